@@ -1,0 +1,59 @@
+#include "app/startup.h"
+
+#include "app/remote_key_filter.h"
+#include "app/system_appearance.h"
+#include "app/cached_network_factory.h"
+#include "services/preferences.h"
+#include "services/settings.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <clocale>
+
+Q_LOGGING_CATEGORY(lcStartup, "ombrix.startup")
+
+Startup::Startup(StartupOptions options, QObject* parent)
+    : QObject(parent), _options(std::move(options)) {}
+
+Startup::~Startup() = default;
+
+void Startup::run() {
+    // libmpv refuses to start unless numbers are formatted the C way.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QString error;
+    const QString deploymentPath = DeploymentConfig::locate(_options.deploymentPath);
+    _deployment = DeploymentConfig::fromFile(deploymentPath, &error);
+    if (!error.isEmpty())
+        qCWarning(lcStartup) << "deployment settings unreadable:" << deploymentPath << error;
+    if (!_deployment.panelConfigured())
+        qCInfo(lcStartup) << "panel not configured";
+
+    const QString prefsPath =
+        _options.preferencesPath.isEmpty() ? Preferences::defaultPath() : _options.preferencesPath;
+    _preferences = new Preferences(prefsPath, this);
+    _settings = new Settings(this);
+    _settings->load(_preferences);
+
+    _applyLocale();
+    connect(_settings, &Settings::languageChanged, this, &Startup::_applyLocale);
+
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->installEventFilter(new RemoteKeyFilter(app));
+}
+
+void Startup::_applyLocale() {
+    const QLocale locale(_settings->language() == "en" ? QLocale::English : QLocale::Arabic);
+    QLocale::setDefault(locale);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setLayoutDirection(locale.textDirection());
+}
+
+void Startup::registerWith(QQmlEngine* engine) {
+    const char* uri = "Ombrix.Services";
+    qmlRegisterSingletonInstance(uri, 1, 0, "Settings", _settings);
+    qmlRegisterSingletonInstance(uri, 1, 0, "SystemAppearance", new SystemAppearance(engine));
+    engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);
+}

@@ -1,0 +1,41 @@
+#include "app/startup.h"
+#include "main_window.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+
+int main(int argc, char* argv[]) {
+    // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Ombrix"));
+    app.setOrganizationName(QStringLiteral("ombrix"));
+    app.setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption deployment("deployment", "Deployment settings file.", "file");
+    const QCommandLineOption screenshot("screenshot", "Save a picture of the window and quit.",
+                                        "png");
+    const QCommandLineOption delay("screenshot-delay", "Wait before the picture (ms).", "ms",
+                                   "1500");
+    parser.addOptions({deployment, screenshot, delay});
+    parser.process(app);
+
+    Startup startup({parser.value(deployment), {}});
+    startup.run();
+
+    MainWindow window(startup);
+    window.show();
+
+    if (parser.isSet(screenshot)) {
+        QTimer::singleShot(parser.value(delay).toInt(), &window, [&] {
+            window.grabWindow().save(parser.value(screenshot));
+            app.quit();
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,53 @@
+#include "app/startup.h"
+#include "main_window.h"
+#include "services/settings.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The real window with the real start-up on a throw-away preferences store.
+class TestHostWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir _dir;
+
+private slots:
+    void windowHasItsSizesTitleAndRoot() {
+        Startup startup({"/nonexistent.json", _dir.filePath("a.ini")});
+        startup.run();
+        MainWindow window(startup);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.title(), QString("Ombrix"));
+        QCOMPARE(window.size(), QSize(1280, 760));
+        QCOMPARE(window.minimumSize(), QSize(960, 560));
+        QVERIFY(window.errors().isEmpty());
+        QVERIFY(window.rootObject());
+        QVERIFY(window.rootObject()->findChild<QQuickItem*>("navigator"));
+    }
+
+    void languageFlipsTheDirectionAtOnce() {
+        Startup startup({"/nonexistent.json", _dir.filePath("b.ini")});
+        startup.run();
+        QCOMPARE(qApp->layoutDirection(), Qt::RightToLeft); // Arabic by default
+        MainWindow window(startup);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* root = window.rootObject();
+        QVERIFY(root);
+        auto mirrored = [root] {
+            return root->property("LayoutMirroring.enabled").isValid()
+                       ? root->property("LayoutMirroring.enabled").toBool()
+                       : qApp->layoutDirection() == Qt::RightToLeft;
+        };
+        QVERIFY(mirrored());
+        startup.settings()->setLanguage("en");
+        QCOMPARE(qApp->layoutDirection(), Qt::LeftToRight);
+        auto* label = root->findChild<QObject*>("stateLabel");
+        QVERIFY(label);
+        QTRY_VERIFY(label->property("text").toString().startsWith("en · ltr"));
+    }
+};
+
+QTEST_MAIN(TestHostWindow)
+#include "tst_host_window.moc"
