@@ -13,5 +13,4 @@ dbus-run-session -- bash -c '
   cd "'"$build"'" && xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --output-on-failure --parallel "$(nproc)" "$@"' bash "$@" | tee /tmp/ombrix-ctest.log
 status=${PIPESTATUS[0]}
-grep -E '^[0-9]+% tests passed' /tmp/ombrix-ctest.log || true
 exit "$status"
