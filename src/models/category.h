@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QTypeInfo>
 
 // A category of live channels, movies or series.
 struct Category {
@@ -14,4 +15,6 @@ struct Category {
     bool operator==(const Category&) const = default;
 };
 
+// Made of implicitly shared texts and plain values: lists move it with memmove.
+Q_DECLARE_TYPEINFO(Category, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Category)

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QTypeInfo>
 
 #include <optional>
 
@@ -30,4 +31,6 @@ struct EpgEntry {
     bool operator==(const EpgEntry&) const = default;
 };
 
+// Made of implicitly shared texts and plain values: lists move it with memmove.
+Q_DECLARE_TYPEINFO(EpgEntry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(EpgEntry)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QTypeInfo>
 
 // One episode of a season. The descriptive fields come from its object "info".
 struct Episode {
@@ -19,4 +20,6 @@ struct Episode {
     bool operator==(const Episode&) const = default;
 };
 
+// Made of implicitly shared texts and plain values: lists move it with memmove.
+Q_DECLARE_TYPEINFO(Episode, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Episode)

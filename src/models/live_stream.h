@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QTypeInfo>
 
 // A live channel of the catalogue.
 struct LiveStream {
@@ -17,4 +18,6 @@ struct LiveStream {
     bool operator==(const LiveStream&) const = default;
 };
 
+// Made of implicitly shared texts and plain values: lists move it with memmove.
+Q_DECLARE_TYPEINFO(LiveStream, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(LiveStream)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QTypeInfo>
 
 #include <optional>
 
@@ -21,4 +22,6 @@ struct Series {
     bool operator==(const Series&) const = default;
 };
 
+// Made of implicitly shared texts and plain values: lists move it with memmove.
+Q_DECLARE_TYPEINFO(Series, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Series)

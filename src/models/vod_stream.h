@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QTypeInfo>
 
 #include <optional>
 
@@ -21,4 +22,6 @@ struct VodStream {
     bool operator==(const VodStream&) const = default;
 };
 
+// Made of implicitly shared texts and plain values: lists move it with memmove.
+Q_DECLARE_TYPEINFO(VodStream, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(VodStream)

@@ -7,9 +7,11 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcXtream, "ombrix.xtream")
 
@@ -83,7 +85,9 @@ XtreamApi::XtreamApi(const Account& account, XtreamApiOptions options, QObject* 
       _network(options.network ? options.network : new QNetworkAccessManager(this)),
       _limits(options.limits), _workerThreshold(options.workerThreshold) {}
 
-XtreamApi::~XtreamApi() = default;
+XtreamApi::~XtreamApi() {
+    _dropOnWorker(std::exchange(_cache, {}));
+}
 
 // ---- addresses ------------------------------------------------------------------------------
 
@@ -271,7 +275,14 @@ void XtreamApi::_shared(const QString& key, const QUrl& url, FetchOptions option
 }
 
 void XtreamApi::clearCache() {
-    _cache.clear();
+    _dropOnWorker(std::exchange(_cache, {}));
+}
+
+void XtreamApi::_dropOnWorker(QHash<QString, std::shared_ptr<CacheEntry>> cache) {
+    // Freeing a catalogue of tens of thousands of records takes longer than a frame.
+    if (!cache.isEmpty())
+        QThreadPool::globalInstance()->start(
+            [cache = std::move(cache)]() mutable { cache.clear(); });
 }
 
 template <typename T>

@@ -125,6 +125,7 @@ private:
     void _fetchOnce(const QUrl& url, std::chrono::milliseconds limit, XtreamParser parser,
                     Done done);
     void _switchTo(const QString& address);
+    static void _dropOnWorker(QHash<QString, std::shared_ptr<CacheEntry>> cache);
     void _shared(const QString& key, const QUrl& url, FetchOptions options, Deliver deliver);
     template <typename T, typename Start> static QFuture<T> _promised(Start start);
     template <typename T>

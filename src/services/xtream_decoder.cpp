@@ -170,12 +170,118 @@ QJsonValue toQJson(od::value v) {
     return {};
 }
 
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+char32_t hex4(const char* p) {
+    char32_t code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        code <<= 4;
+        if (c >= '0' && c <= '9')
+            code |= char32_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            code |= char32_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            code |= char32_t(c - 'A' + 10);
+        else
+            throw simdjson::simdjson_error(simdjson::STRING_ERROR);
+    }
+    return code;
+}
+
+// The content of a JSON string value, read from the input itself: most strings have no escapes
+// and are used in place, the others are unescaped into `scratch`. (simdjson's own unescaping
+// writes every string read into a buffer that grows with the document.) The view lasts until
+// `scratch` is used again. The input was checked to be UTF-8 with closed strings before, so the
+// scans stop at the closing quote.
+std::string_view stringOf(od::value v, std::string& scratch) {
+    const char* const start = v.get_raw_json_string().value().raw();
+    const char* p = start;
+    while (*p != '"' && *p != '\\')
+        ++p;
+    if (*p == '"')
+        return std::string_view(start, size_t(p - start));
+    scratch.assign(start, size_t(p - start));
+    while (*p != '"') {
+        const char* run = p;
+        while (*p != '"' && *p != '\\')
+            ++p;
+        scratch.append(run, size_t(p - run));
+        if (*p == '"')
+            break;
+        const char escaped = p[1];
+        p += 2;
+        switch (escaped) {
+        case '"':
+        case '\\':
+        case '/':
+            scratch += escaped;
+            break;
+        case 'b':
+            scratch += '\b';
+            break;
+        case 'f':
+            scratch += '\f';
+            break;
+        case 'n':
+            scratch += '\n';
+            break;
+        case 'r':
+            scratch += '\r';
+            break;
+        case 't':
+            scratch += '\t';
+            break;
+        case 'u': {
+            char32_t code = hex4(p);
+            p += 4;
+            if (code >= 0xD800 && code < 0xDC00 && p[0] == '\\' && p[1] == 'u') {
+                const char32_t low = hex4(p + 2);
+                if (low >= 0xDC00 && low < 0xE000) {
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    p += 6;
+                }
+            }
+            if (code >= 0xD800 && code < 0xE000)
+                code = 0xFFFD; // a lone surrogate
+            appendUtf8(scratch, code);
+            break;
+        }
+        default:
+            throw simdjson::simdjson_error(simdjson::STRING_ERROR);
+        }
+    }
+    return scratch;
+}
+
+// What the readers of one document share: the unescaping buffer and the shared short texts.
+struct Context {
+    std::string scratch;
+    Interner intern;
+};
+
 // The tolerant readers of json_read.h, on On Demand values. Each reads its value once.
-QString textOf(od::value v, Interner* intern = nullptr) {
+QString textOf(od::value v, Context& c, bool shared = false) {
     switch (v.type().value()) {
     case od::json_type::string: {
-        const std::string_view s = v.get_string().value();
-        return intern ? (*intern)(s) : fromUtf8(s);
+        const std::string_view s = stringOf(v, c.scratch);
+        return shared ? c.intern(s) : fromUtf8(s);
     }
     case od::json_type::number: {
         od::number n = v.get_number().value();
@@ -196,10 +302,10 @@ QString textOf(od::value v, Interner* intern = nullptr) {
     }
 }
 
-std::optional<qint64> intOf(od::value v) {
+std::optional<qint64> intOf(od::value v, Context& c) {
     switch (v.type().value()) {
     case od::json_type::string:
-        return wholeNumber(v.get_string().value());
+        return wholeNumber(stringOf(v, c.scratch));
     case od::json_type::number: {
         od::number n = v.get_number().value();
         switch (n.get_number_type()) {
@@ -216,10 +322,10 @@ std::optional<qint64> intOf(od::value v) {
     }
 }
 
-std::optional<double> realOf(od::value v) {
+std::optional<double> realOf(od::value v, Context& c) {
     switch (v.type().value()) {
     case od::json_type::string:
-        return decimalNumber(v.get_string().value());
+        return decimalNumber(stringOf(v, c.scratch));
     case od::json_type::number:
         return v.get_double().value();
     default:
@@ -239,46 +345,45 @@ std::string_view rawKey(const od::field& field) {
     return std::string_view(start, size_t(end - start));
 }
 
-struct Fields {
-    Interner intern;
+struct Fields : Context {
 
     void read(Category& r, std::string_view key, od::value v) {
         if (key == "category_id")
-            r.id = textOf(v, &intern);
+            r.id = textOf(v, *this, true);
         else if (key == "category_name")
-            r.name = textOf(v);
+            r.name = textOf(v, *this);
     }
     void finish(Category&) {}
 
     void read(LiveStream& r, std::string_view key, od::value v) {
         if (key == "stream_id")
-            r.id = textOf(v);
+            r.id = textOf(v, *this);
         else if (key == "name")
-            r.name = textOf(v);
+            r.name = textOf(v, *this);
         else if (key == "stream_icon")
-            r.icon = textOf(v);
+            r.icon = textOf(v, *this);
         else if (key == "category_id")
-            r.categoryId = textOf(v, &intern);
+            r.categoryId = textOf(v, *this, true);
         else if (key == "num")
-            r.num = intOf(v).value_or(0);
+            r.num = intOf(v, *this).value_or(0);
     }
     void finish(LiveStream&) {}
 
     void read(VodStream& r, std::string_view key, od::value v) {
         if (key == "stream_id")
-            r.id = textOf(v);
+            r.id = textOf(v, *this);
         else if (key == "name")
-            r.name = textOf(v);
+            r.name = textOf(v, *this);
         else if (key == "stream_icon")
-            r.icon = textOf(v);
+            r.icon = textOf(v, *this);
         else if (key == "category_id")
-            r.categoryId = textOf(v, &intern);
+            r.categoryId = textOf(v, *this, true);
         else if (key == "rating")
-            r.rating = realOf(v);
+            r.rating = realOf(v, *this);
         else if (key == "container_extension")
-            r.ext = textOf(v, &intern);
+            r.ext = textOf(v, *this, true);
         else if (key == "added")
-            r.added = intOf(v).value_or(0);
+            r.added = intOf(v, *this).value_or(0);
     }
     void finish(VodStream& r) {
         if (r.ext.isEmpty())
@@ -287,19 +392,19 @@ struct Fields {
 
     void read(Series& r, std::string_view key, od::value v) {
         if (key == "series_id")
-            r.id = textOf(v);
+            r.id = textOf(v, *this);
         else if (key == "name")
-            r.name = textOf(v);
+            r.name = textOf(v, *this);
         else if (key == "cover")
-            r.cover = textOf(v);
+            r.cover = textOf(v, *this);
         else if (key == "plot")
-            r.plot = textOf(v);
+            r.plot = textOf(v, *this);
         else if (key == "category_id")
-            r.categoryId = textOf(v, &intern);
+            r.categoryId = textOf(v, *this, true);
         else if (key == "rating")
-            r.rating = realOf(v);
+            r.rating = realOf(v, *this);
         else if (key == "last_modified")
-            r.lastModified = intOf(v).value_or(0);
+            r.lastModified = intOf(v, *this).value_or(0);
     }
     void finish(Series&) {}
 };
@@ -317,24 +422,24 @@ std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::er
                 return QList<Record>();
             return std::nullopt;
         }
+        od::array list = doc.get_array().value();
         QList<Record> out;
-        out.reserve(body.size() / 512);
+        out.reserve(qsizetype(list.count_elements().value())); // one pass over the tokens
         Fields fields;
-        for (auto element : doc.get_array()) {
+        for (auto element : list) {
             od::value value = element.value();
             if (value.type().value() != od::json_type::object)
                 continue;
-            Record record;
-            for (auto field : value.get_object()) {
+            od::object object = value.get_object().value();
+            Record& record = out.emplace_back(); // filled in place
+            for (auto field : object) {
                 od::field f = fieldOf(field);
                 fields.read(record, rawKey(f), f.value());
             }
             fields.finish(record);
-            out.append(std::move(record));
         }
         if (!doc.current_location().error())
             return std::nullopt; // something follows the list
-        out.squeeze();
         return out;
     } catch (const simdjson::simdjson_error& e) {
         *error = e.error();

@@ -30,6 +30,7 @@ const QByteArray kOdd = R"([
    "last_modified": "-5", "category_name": 12.25},
   {"stream_id": 9223372036854775807, "name": -0.5, "rating": "N/A", "added": 1e30,
    "num": 18446744073709551615, "rating": null},
+  {"name": "tab\there \\ back\/slash", "stream_icon": "\u00e9t\u00E9"},
   {},
   "skip me", 42, null, [1, 2]
 ])";
@@ -57,7 +58,7 @@ private slots:
 
     void oddValuesReadTolerantly() {
         const QList<VodStream> movies = XtreamDecoder::vodStreams(kOdd).value();
-        QCOMPARE(movies.size(), 5);
+        QCOMPARE(movies.size(), 6);
         QCOMPARE(movies[0],
                  (VodStream{"1", "Plain", "http://i/a.png", "4", 7.5, "mkv", 1700000000}));
         QCOMPARE(movies[1].name, QString::fromUtf8("Café 🎬 \"quoted\""));
@@ -69,6 +70,11 @@ private slots:
         QCOMPARE(movies[3].id, "9223372036854775807");
         QVERIFY(!movies[3].rating);
         QCOMPARE(movies[3].added, 0);
+        QCOMPARE(movies[4].name, QString::fromUtf8("tab\there \\ back/slash"));
+        QCOMPARE(movies[4].icon, QString::fromUtf8("été"));
+        // A lone surrogate escape becomes a replacement character.
+        QCOMPARE(XtreamDecoder::vodStreams(R"([{"name": "a\ud83cb"}])")->first().name,
+                 QString("a") + QChar(QChar::ReplacementCharacter) + "b");
         const QList<LiveStream> channels = XtreamDecoder::liveStreams(kOdd).value();
         QCOMPARE(channels[1].num, 2);
         QCOMPARE(channels[2].num, 12);
@@ -84,6 +90,8 @@ private slots:
         QTest::newRow("two lists") << QByteArray("[] []");
         QTest::newRow("bad literal in a field that is read") << QByteArray("[{\"name\": nul}]");
         QTest::newRow("truncated object") << QByteArray("{\"user_info\": {");
+        QTest::newRow("unknown escape in a field that is read")
+            << QByteArray("[{\"name\": \"a\\qb\"}]");
     }
     void notJson() {
         QFETCH(QByteArray, body);

@@ -1,0 +1,406 @@
+// Decoding of large catalogue lists: a 60 000-movie get_vod_streams answer and a 20 000-channel
+// get_live_streams answer, generated the way real servers write them.
+//
+//  - BM_Records*: the program's decoder, bytes to records (MB/s and records/s);
+//  - BM_SimdjsonDom*, BM_QJsonDocument*: raw parses of the same bytes, for comparison (simdjson
+//    with one parser kept across runs, and with a new parser each time);
+//  - BM_QJsonRecords*: the QJsonDocument route to the same records;
+//  - BM_UiGap*: the longest pause of the calling thread's event loop (1 ms ticks) while a list
+//    is decoded on the worker, alone and through a whole request to a local server;
+//  - BM_Memory*: bytes the decoded list keeps and the peak resident growth while decoding, each
+//    as a multiple of the JSON size.
+// After the runs a summary prints the ratios the targets are stated in.
+
+#include "services/xtream_api.h"
+#include "services/xtream_decoder.h"
+#include "services/xtream_transport.h"
+#include "support/catalogue_generator.h"
+#include "support/fake_xtream_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <simdjson.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kMovies = 60000;
+constexpr int kChannels = 20000;
+
+// Bodies as the client keeps them: with the decoder's padding already reserved.
+QByteArray padded(QByteArray body) {
+    body.reserve(body.size() + XtreamDecoder::padding());
+    return body;
+}
+
+const QByteArray& movies() {
+    static const QByteArray body = padded(CatalogueGenerator::vodStreams(kMovies));
+    return body;
+}
+
+const QByteArray& channels() {
+    static const QByteArray body = padded(CatalogueGenerator::liveStreams(kChannels));
+    return body;
+}
+
+void countThroughput(benchmark::State& state, const QByteArray& body, int records) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * records);
+    state.counters["json_MB"] = double(body.size()) / 1e6;
+}
+
+template <typename Decode>
+void decodeRecords(benchmark::State& state, const QByteArray& body, int records, Decode decode) {
+    for (auto _ : state) {
+        auto list = decode(body);
+        if (!list || list->size() != records)
+            state.SkipWithError("decoding failed");
+        state.PauseTiming(); // freeing the records is not part of decoding them
+        list.reset();
+        state.ResumeTiming();
+    }
+    countThroughput(state, body, records);
+}
+
+void BM_RecordsMovies(benchmark::State& state) {
+    decodeRecords(state, movies(), kMovies, XtreamDecoder::vodStreams);
+}
+
+void BM_RecordsChannels(benchmark::State& state) {
+    decodeRecords(state, channels(), kChannels, XtreamDecoder::liveStreams);
+}
+
+void simdjsonDom(benchmark::State& state, const QByteArray& body, int records) {
+    simdjson::dom::parser parser;
+    const simdjson::padded_string_view view(body.constData(), size_t(body.size()),
+                                            size_t(body.capacity()));
+    for (auto _ : state) {
+        auto root = parser.parse(view);
+        if (root.error())
+            state.SkipWithError("simdjson failed");
+        benchmark::DoNotOptimize(root);
+    }
+    countThroughput(state, body, records);
+}
+
+// The same with a new parser each time, as a one-off decode has: its buffers are fresh memory.
+void simdjsonDomFresh(benchmark::State& state, const QByteArray& body, int records) {
+    const simdjson::padded_string_view view(body.constData(), size_t(body.size()),
+                                            size_t(body.capacity()));
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        auto root = parser.parse(view);
+        if (root.error())
+            state.SkipWithError("simdjson failed");
+        benchmark::DoNotOptimize(root);
+    }
+    countThroughput(state, body, records);
+}
+
+void BM_SimdjsonDomFreshMovies(benchmark::State& state) {
+    simdjsonDomFresh(state, movies(), kMovies);
+}
+
+void BM_SimdjsonDomFreshChannels(benchmark::State& state) {
+    simdjsonDomFresh(state, channels(), kChannels);
+}
+
+void BM_SimdjsonDomMovies(benchmark::State& state) {
+    simdjsonDom(state, movies(), kMovies);
+}
+
+void BM_SimdjsonDomChannels(benchmark::State& state) {
+    simdjsonDom(state, channels(), kChannels);
+}
+
+void qjsonDocument(benchmark::State& state, const QByteArray& body, int records) {
+    for (auto _ : state) {
+        QJsonDocument doc = QJsonDocument::fromJson(body);
+        if (doc.array().size() != records)
+            state.SkipWithError("QJsonDocument failed");
+        state.PauseTiming();
+        doc = QJsonDocument();
+        state.ResumeTiming();
+    }
+    countThroughput(state, body, records);
+}
+
+void BM_QJsonDocumentMovies(benchmark::State& state) {
+    qjsonDocument(state, movies(), kMovies);
+}
+
+void BM_QJsonDocumentChannels(benchmark::State& state) {
+    qjsonDocument(state, channels(), kChannels);
+}
+
+template <typename Record> std::optional<QList<Record>> viaQJson(const QByteArray& body) {
+    QList<Record> out;
+    const QJsonArray list = QJsonDocument::fromJson(body).array();
+    out.reserve(list.size());
+    for (const QJsonValue& v : list)
+        if (v.isObject())
+            out.append(Record::fromJson(v.toObject()));
+    return out;
+}
+
+void BM_QJsonRecordsMovies(benchmark::State& state) {
+    decodeRecords(state, movies(), kMovies, viaQJson<VodStream>);
+}
+
+void BM_QJsonRecordsChannels(benchmark::State& state) {
+    decodeRecords(state, channels(), kChannels, viaQJson<LiveStream>);
+}
+
+// ---- the calling thread's event loop while a list decodes ---------------------------------------
+
+// Ticks every millisecond and keeps the longest gap between two ticks.
+class GapMeter {
+public:
+    GapMeter() {
+        _tick.setTimerType(Qt::PreciseTimer);
+        _tick.setInterval(1);
+        QObject::connect(&_tick, &QTimer::timeout, [this] {
+            const qint64 now = _clock.nsecsElapsed();
+            _longest = std::max(_longest, now - _last);
+            _last = now;
+        });
+    }
+    void start() {
+        _clock.start();
+        _last = 0;
+        _longest = 0;
+        _tick.start();
+    }
+    double stopMs() {
+        _tick.stop();
+        _longest = std::max(_longest, _clock.nsecsElapsed() - _last);
+        return double(_longest) / 1e6;
+    }
+
+private:
+    QTimer _tick;
+    QElapsedTimer _clock;
+    qint64 _last = 0;
+    qint64 _longest = 0;
+};
+
+void BM_UiGapWorkerDecode(benchmark::State& state) {
+    const QByteArray& body = movies();
+    double worst = 0;
+    double freeing = 0;
+    QObject context;
+    GapMeter meter;
+    for (auto _ : state) {
+        QEventLoop loop;
+        std::optional<XtreamDecoded> result;
+        meter.start();
+        XtreamTransport::decode({body, XtreamParser::VodStreams}, XtreamTransport::workerThreshold,
+                                &context, [&](std::optional<XtreamDecoded> decoded) {
+                                    result = std::move(decoded);
+                                    loop.quit();
+                                });
+        loop.exec();
+        worst = std::max(worst, meter.stopMs());
+        if (!result || std::get<QList<VodStream>>(*result).size() != kMovies)
+            state.SkipWithError("decoding failed");
+        // For comparison: what freeing the list on this thread would cost (the client frees
+        // its cache on a worker).
+        QElapsedTimer clock;
+        clock.start();
+        result.reset();
+        freeing = std::max(freeing, double(clock.nsecsElapsed()) / 1e6);
+    }
+    state.counters["max_gap_ms"] = worst;
+    state.counters["free_here_ms"] = freeing;
+}
+
+// The whole request: the answer arrives from a server on another thread, is read on this one
+// and decoded on the worker.
+void BM_UiGapWholeRequest(benchmark::State& state) {
+    const QByteArray& body = movies();
+    QString address;
+    QThread serverThread;
+    serverThread.start();
+    auto* anchor = new QObject; // runs calls on the server's thread
+    anchor->moveToThread(&serverThread);
+    FakeXtreamServer* server = nullptr;
+    QMetaObject::invokeMethod(
+        anchor,
+        [&] {
+            server = new FakeXtreamServer(1);
+            server->addAccount("user", "pass");
+            server->setReply("get_vod_streams", 200, body);
+            address = server->address();
+        },
+        Qt::BlockingQueuedConnection);
+    double worst = 0;
+    GapMeter meter;
+    for (auto _ : state) {
+        XtreamApi api(Account({.server = address, .username = "user", .password = "pass"}));
+        meter.start();
+        QFuture<QList<VodStream>> answer = api.vodStreams();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (answer.isFinished())
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+        worst = std::max(worst, meter.stopMs());
+        if (answer.result().size() != kMovies)
+            state.SkipWithError("request failed");
+    }
+    QMetaObject::invokeMethod(
+        anchor, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+    delete anchor;
+    state.counters["max_gap_ms"] = worst;
+}
+
+// ---- memory ----------------------------------------------------------------------------------
+
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+qint64 statusKb(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+template <typename Decode>
+void memoryOf(benchmark::State& state, const QByteArray& body, Decode decode) {
+    double kept = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        QFile refs("/proc/self/clear_refs"); // "5" resets the peak resident size
+        const bool canResetPeak = refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+        refs.close();
+        const qint64 rssBefore = statusKb("VmRSS:");
+        const size_t heapBefore = heapInUse();
+        auto list = decode(body);
+        const size_t heapAfter = heapInUse();
+        const qint64 hwm = statusKb("VmHWM:");
+        kept = double(heapAfter - heapBefore) / double(body.size());
+        peak = canResetPeak ? double(hwm - rssBefore) * 1024.0 / double(body.size()) : -1;
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["kept_x_json"] = kept;
+    state.counters["peak_growth_x_json"] = peak;
+    state.counters["json_MB"] = double(body.size()) / 1e6;
+}
+
+void BM_MemoryMovies(benchmark::State& state) {
+    memoryOf(state, movies(), XtreamDecoder::vodStreams);
+}
+
+void BM_MemoryChannels(benchmark::State& state) {
+    memoryOf(state, channels(), XtreamDecoder::liveStreams);
+}
+
+// ---- summary ---------------------------------------------------------------------------------
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            // CPU time of the process (all threads, kernel included): steadier than wall time on
+            // a shared machine, and page faults count.
+            _seconds[name] =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [key, counter] : run.counters)
+                _counters[name + "." + key] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nSummary (CPU times)\n");
+        for (const char* list : {"Movies", "Channels"}) {
+            const std::string l = list;
+            const double records = _seconds["BM_Records" + l];
+            const double dom = _seconds["BM_SimdjsonDom" + l];
+            const double fresh = _seconds["BM_SimdjsonDomFresh" + l];
+            const double qt = _seconds["BM_QJsonDocument" + l];
+            const double qtRecords = _seconds["BM_QJsonRecords" + l];
+            if (records <= 0 || dom <= 0)
+                continue;
+            std::printf("  %-8s into records %.1f ms; simdjson parse %.1f ms (new parser %.1f ms); "
+                        "QJsonDocument parse %.1f ms, to records %.1f ms\n",
+                        list, records * 1e3, dom * 1e3, fresh * 1e3, qt * 1e3, qtRecords * 1e3);
+            std::printf("           decoding into records runs at %.0f %% of simdjson's raw parse "
+                        "throughput (%.0f %% with a new parser each time; target >= 40 %%), "
+                        "%.1fx the QJsonDocument route\n",
+                        100.0 * dom / records, 100.0 * fresh / records, qtRecords / records);
+            std::printf("           memory: records keep %.2fx the JSON size, resident peak grows "
+                        "%.2fx while decoding (target <= 2x)\n",
+                        _counters["BM_Memory" + l + ".kept_x_json"],
+                        _counters["BM_Memory" + l + ".peak_growth_x_json"]);
+        }
+        std::printf("  longest event-loop gap: %.2f ms while the worker decodes, %.2f ms over the "
+                    "whole request (target <= 16 ms); freeing the movies here would take %.1f ms\n",
+                    _counters["BM_UiGapWorkerDecode.max_gap_ms"],
+                    _counters["BM_UiGapWholeRequest.max_gap_ms"],
+                    _counters["BM_UiGapWorkerDecode.free_here_ms"]);
+    }
+
+private:
+    std::map<std::string, double> _seconds;
+    std::map<std::string, double> _counters;
+};
+
+} // namespace
+
+// Memory first, while the heap is still fresh.
+BENCHMARK(BM_MemoryMovies)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryChannels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsMovies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonDomMovies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonDomFreshMovies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QJsonDocumentMovies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QJsonRecordsMovies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonDomChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonDomFreshChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QJsonDocumentChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QJsonRecordsChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiGapWorkerDecode)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiGapWholeRequest)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
