@@ -166,44 +166,48 @@ QJsonValue either(const QJsonObject& object, QLatin1StringView a, QLatin1StringV
     return first.isNull() || first.isUndefined() ? object.value(b) : first;
 }
 
-std::optional<qint64> wholeNumber(QStringView text) {
+namespace {
+
+// The trimmed text as ASCII bytes in `buffer`; absent when it holds anything else (which no
+// number does) or does not fit.
+template <size_t N> std::optional<std::string_view> asciiOf(QStringView text, char (&buffer)[N]) {
     text = text.trimmed();
-    if (text.size() > 64)
+    if (size_t(text.size()) > N)
         return std::nullopt;
-    char buffer[64];
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= 0x80)
             return std::nullopt;
         buffer[i] = static_cast<char>(c);
     }
-    return parseWhole(std::string_view(buffer, size_t(text.size())));
+    return std::string_view(buffer, size_t(text.size()));
+}
+
+QString fromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+} // namespace
+
+std::optional<qint64> wholeNumber(QStringView text) {
+    char buffer[64];
+    const auto ascii = asciiOf(text, buffer);
+    return ascii ? parseWhole(*ascii) : std::nullopt;
 }
 
 std::optional<qint64> wholeNumber(std::string_view utf8) {
-    if (!isAscii(utf8))
-        return wholeNumber(QStringView(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))));
-    return parseWhole(trimAscii(utf8));
+    // Non-ASCII text may still hold Unicode white space around the number.
+    return isAscii(utf8) ? parseWhole(trimAscii(utf8)) : wholeNumber(fromUtf8(utf8));
 }
 
 std::optional<double> decimalNumber(QStringView text) {
-    text = text.trimmed();
-    if (text.size() > 400)
-        return std::nullopt;
     char buffer[400];
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80)
-            return std::nullopt;
-        buffer[i] = static_cast<char>(c);
-    }
-    return parseDecimal(std::string_view(buffer, size_t(text.size())));
+    const auto ascii = asciiOf(text, buffer);
+    return ascii ? parseDecimal(*ascii) : std::nullopt;
 }
 
 std::optional<double> decimalNumber(std::string_view utf8) {
-    if (!isAscii(utf8))
-        return decimalNumber(QStringView(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))));
-    return parseDecimal(trimAscii(utf8));
+    return isAscii(utf8) ? parseDecimal(trimAscii(utf8)) : decimalNumber(fromUtf8(utf8));
 }
 
 } // namespace JsonRead

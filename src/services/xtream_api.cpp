@@ -62,14 +62,11 @@ XtreamCheck checkOf(const XtreamReply& reply, const std::optional<XtreamDecoded>
         }
         return {std::nullopt, QStringLiteral("server")};
     }
-    const QByteArray start = reply.body.trimmed().left(1);
-    if (start == "<")
+    const auto first = std::find_if(reply.body.cbegin(), reply.body.cend(),
+                                    [](char c) { return !QChar::isSpace(uchar(c)); });
+    if (first != reply.body.cend() && *first == '<')
         return {std::nullopt, QStringLiteral("html")};
     return {std::nullopt, QStringLiteral("server")};
-}
-
-XtreamException failure(const QString& code) {
-    return XtreamException(code);
 }
 
 } // namespace
@@ -191,15 +188,15 @@ void XtreamApi::_fetchOnce(const QUrl& url, std::chrono::milliseconds limit, Xtr
     XtreamTransport::get(_network, url, limit, this,
                          [this, parser, done = std::move(done)](XtreamReply reply) mutable {
                              if (!reply.answered) {
-                                 done(failure(XtreamException::connectionError));
+                                 done(XtreamException(XtreamException::connectionError));
                                  return;
                              }
                              if (reply.status == 401 || reply.status == 403) {
-                                 done(failure(XtreamException::invalidLogin));
+                                 done(XtreamException(XtreamException::invalidLogin));
                                  return;
                              }
                              if (reply.status != 200) {
-                                 done(failure(XtreamException::connectionError));
+                                 done(XtreamException(XtreamException::connectionError));
                                  return;
                              }
                              XtreamTransport::decode(
@@ -208,7 +205,7 @@ void XtreamApi::_fetchOnce(const QUrl& url, std::chrono::milliseconds limit, Xtr
                                      if (decoded)
                                          done(std::move(*decoded));
                                      else
-                                         done(failure(XtreamException::connectionError));
+                                         done(XtreamException(XtreamException::connectionError));
                                  });
                          });
 }

@@ -246,6 +246,29 @@ private slots:
         QCOMPARE(_server->count("get_live_streams"), 3);
     }
 
+    void clearingTheCacheKeepsPendingCallersAnswered() {
+        auto api = makeApi(accountOn(_server->address(0)));
+        _server->setDelay(0, 150);
+        auto pending = api->vodCategories();
+        api->clearCache();
+        auto fresh = api->vodCategories();
+        QCOMPARE(resultOf(pending).size(), 2);
+        QCOMPARE(resultOf(fresh).size(), 2);
+        QCOMPARE(_server->count("get_vod_categories"), 2);
+    }
+
+    void destroyingTheClientCancelsItsAnswers() {
+        auto api = makeApi(accountOn(_server->address(0)));
+        _server->setBehaviour(0, Behaviour::Hang);
+        auto list = api->vodStreams();
+        auto signIn = api->authenticate();
+        api.reset();
+        QVERIFY(finishes(list));
+        QVERIFY(list.isCanceled());
+        QVERIFY(finishes(signIn));
+        QVERIFY(signIn.isCanceled());
+    }
+
     void failedListIsAskedAgain() {
         auto api = makeApi(accountOn(_server->address(0)));
         _server->setBehaviour(0, Behaviour::TruncatedJson);
