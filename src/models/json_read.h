@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <string_view>
+
+// The tolerant readers every record decoder uses. Nothing a server sends makes them fail: a
+// missing or badly typed value becomes an empty text, 0, false or an absent value.
+//
+//  - textOf: null or missing gives ""; a text gives itself; any other value its text form
+//    (12 gives "12", 7.5 gives "7.5", true gives "true"; a number with a whole value is
+//    written without a fraction, 7.0 gives "7", as JSON does not tell 7.0 from 7).
+//  - intOf: the whole number written in the text of the value (optional sign, decimal digits,
+//    white space around it ignored); anything else is absent.
+//  - realOf: null or missing stays absent; otherwise the decimal number written in the text of
+//    the value, or absent when that text is not a (finite) number.
+//  - objectOf / listOf: a value of another type gives an empty object / list.
+namespace JsonRead {
+
+QString textOf(const QJsonValue& value);
+std::optional<qint64> intOf(const QJsonValue& value);
+qint64 intOr(const QJsonValue& value, qint64 fallback = 0);
+std::optional<double> realOf(const QJsonValue& value);
+QJsonObject objectOf(const QJsonValue& value);
+QJsonArray listOf(const QJsonValue& value);
+// True only for the JSON boolean true.
+bool isTrue(const QJsonValue& value);
+// The value under key a or, when that key is missing or null, the value under key b.
+QJsonValue either(const QJsonObject& object, QLatin1StringView a, QLatin1StringView b);
+
+// The rules on their own, shared with the fast catalogue decoder so that both routes read a
+// value the same way.
+QString numberText(double real);
+QString numberText(qint64 whole);
+std::optional<qint64> wholeNumber(QStringView text);
+std::optional<qint64> wholeNumber(std::string_view utf8);
+std::optional<double> decimalNumber(QStringView text);
+std::optional<double> decimalNumber(std::string_view utf8);
+
+// Whether a JSON value is a number with a whole value that fits qint64.
+bool isWholeNumber(const QJsonValue& value);
+
+} // namespace JsonRead
