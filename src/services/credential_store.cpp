@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <qt6keychain/keychain.h>
@@ -17,6 +18,28 @@ namespace {
 bool backendMissing(QKeychain::Error error) {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
            error == QKeychain::OtherError;
+}
+
+template <typename T>
+QFuture<T> ready(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+template <typename T>
+std::shared_ptr<QPromise<T>> started() {
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template <typename T>
+void settle(const std::shared_ptr<QPromise<T>>& promise, T value) {
+    promise->addResult(std::move(value));
+    promise->finish();
 }
 
 } // namespace
@@ -42,34 +65,31 @@ void CredentialStore::_switchToFallback(const QString& reason) {
         << "readable only by this user";
 }
 
-void CredentialStore::read(const QString& accountId, ReadDone done) {
+QFuture<std::optional<QString>> CredentialStore::read(const QString& accountId) {
     // A password written while the secret service was down stays in the file until the next
     // save moves it, so the file is always consulted when the service has nothing.
-    if (_fallback) {
-        done(_fileRead(accountId));
-        return;
-    }
+    if (_fallback)
+        return ready(_fileRead(accountId));
+    auto done = started<std::optional<QString>>();
     auto* job = new QKeychain::ReadPasswordJob(_service, this);
     job->setKey(_key(accountId));
     connect(job, &QKeychain::Job::finished, this, [this, job, accountId, done] {
         if (job->error() == QKeychain::NoError) {
-            done(job->textData());
+            settle(done, std::optional<QString>(job->textData()));
             return;
         }
         if (backendMissing(job->error()))
             _switchToFallback(job->errorString());
-        done(_fileRead(accountId));
+        settle(done, _fileRead(accountId));
     });
     job->start();
+    return done->future();
 }
 
-void CredentialStore::write(const QString& accountId, const QString& password, Done done) {
-    if (_fallback) {
-        const bool ok = _fileWrite(accountId, password);
-        if (done)
-            done(ok);
-        return;
-    }
+QFuture<bool> CredentialStore::write(const QString& accountId, const QString& password) {
+    if (_fallback)
+        return ready(_fileWrite(accountId, password));
+    auto done = started<bool>();
     auto* job = new QKeychain::WritePasswordJob(_service, this);
     job->setKey(_key(accountId));
     job->setTextData(password);
@@ -83,27 +103,25 @@ void CredentialStore::write(const QString& accountId, const QString& password, D
             _switchToFallback(job->errorString());
             ok = _fileWrite(accountId, password);
         }
-        if (done)
-            done(ok);
+        settle(done, ok);
     });
     job->start();
+    return done->future();
 }
 
-void CredentialStore::remove(const QString& accountId, Done done) {
+QFuture<bool> CredentialStore::remove(const QString& accountId) {
     const bool fileOk = !_fileRead(accountId) || _fileWrite(accountId, std::nullopt);
-    if (_fallback) {
-        if (done)
-            done(fileOk);
-        return;
-    }
+    if (_fallback)
+        return ready(fileOk);
+    auto done = started<bool>();
     auto* job = new QKeychain::DeletePasswordJob(_service, this);
     job->setKey(_key(accountId));
     connect(job, &QKeychain::Job::finished, this, [job, fileOk, done] {
         const auto error = job->error();
-        if (done)
-            done(fileOk && (error == QKeychain::NoError || error == QKeychain::EntryNotFound));
+        settle(done, fileOk && (error == QKeychain::NoError || error == QKeychain::EntryNotFound));
     });
     job->start();
+    return done->future();
 }
 
 std::optional<QString> CredentialStore::_fileRead(const QString& accountId) const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // Account passwords: in the desktop's secret service (through QtKeychain), one entry per
@@ -11,17 +11,15 @@
 class CredentialStore : public QObject {
     Q_OBJECT
 public:
-    using ReadDone = std::function<void(std::optional<QString>)>;
-    using Done = std::function<void(bool ok)>;
-
     CredentialStore(const QString& service, const QString& fallbackPath, QObject* parent = nullptr);
 
     // The fallback file in the app's data folder.
     static QString defaultFallbackPath();
 
-    void read(const QString& accountId, ReadDone done);
-    void write(const QString& accountId, const QString& password, Done done = {});
-    void remove(const QString& accountId, Done done = {});
+    // Never fail: a missing entry reads as absent, a failed write or removal gives false.
+    QFuture<std::optional<QString>> read(const QString& accountId);
+    QFuture<bool> write(const QString& accountId, const QString& password);
+    QFuture<bool> remove(const QString& accountId);
 
     bool usingFallback() const { return _fallback; }
 

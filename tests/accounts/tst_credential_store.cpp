@@ -12,36 +12,20 @@ class TestCredentialStore : public QObject {
     QTemporaryDir _dir;
     QString _service = "ombrix-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
 
-    std::optional<QString> readNow(CredentialStore& store, const QString& id) {
-        std::optional<QString> result;
-        bool finished = false;
-        store.read(id, [&](std::optional<QString> value) {
-            result = value;
-            finished = true;
-        });
-        if (!QTest::qWaitFor([&] { return finished; }, 20000))
-            qFatal("read never finished");
-        return result;
-    }
-    bool call(const std::function<void(CredentialStore::Done)>& op) {
-        bool ok = false, finished = false;
-        op([&](bool value) {
-            ok = value;
-            finished = true;
-        });
-        if (!QTest::qWaitFor([&] { return finished; }, 20000))
-            qFatal("operation never finished");
-        return ok;
+    template <typename T>
+    static T wait(QFuture<T> future) {
+        if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
+            qFatal("credential store never answered");
+        return future.result();
     }
 
 private slots:
     void writeReadRemove() {
         const QString file = _dir.filePath("credentials.json");
         CredentialStore store(_service, file);
-        QVERIFY(
-            call([&](auto done) { store.write("acc-1", QString::fromUtf8("pä ss\"1"), done); }));
-        QCOMPARE(readNow(store, "acc-1"), std::optional<QString>(QString::fromUtf8("pä ss\"1")));
-        QCOMPARE(readNow(store, "unknown"), std::nullopt);
+        QVERIFY(wait(store.write("acc-1", QString::fromUtf8("pä ss\"1"))));
+        QCOMPARE(wait(store.read("acc-1")), std::optional<QString>(QString::fromUtf8("pä ss\"1")));
+        QCOMPARE(wait(store.read("unknown")), std::nullopt);
 
         const bool expectFallback = qEnvironmentVariableIsSet("OMBRIX_EXPECT_FALLBACK");
         QCOMPARE(store.usingFallback(), expectFallback);
@@ -57,19 +41,19 @@ private slots:
                     !QFile(file).readAll().contains("pä"));
         }
 
-        QVERIFY(call([&](auto done) { store.remove("acc-1", done); }));
-        QCOMPARE(readNow(store, "acc-1"), std::nullopt);
+        QVERIFY(wait(store.remove("acc-1")));
+        QCOMPARE(wait(store.read("acc-1")), std::nullopt);
     }
 
     void anotherStoreSeesTheSamePassword() {
         const QString file = _dir.filePath("shared.json");
         {
             CredentialStore first(_service, file);
-            QVERIFY(call([&](auto done) { first.write("acc-2", "secret", done); }));
+            QVERIFY(wait(first.write("acc-2", "secret")));
         }
         CredentialStore second(_service, file);
-        QCOMPARE(readNow(second, "acc-2"), std::optional<QString>("secret"));
-        QVERIFY(call([&](auto done) { second.remove("acc-2", done); }));
+        QCOMPARE(wait(second.read("acc-2")), std::optional<QString>("secret"));
+        QVERIFY(wait(second.remove("acc-2")));
     }
 };
 
