@@ -180,7 +180,8 @@ QFuture<std::optional<QJsonObject>> PanelTransport::_post(const PanelFields& fie
     _load();
     auto rotation = std::make_shared<Rotation>();
     rotation->bases = _bases();
-    if (rotation->bases.isEmpty())
+    // Learned bases alone do not make a panel: without a built-in one nothing is sent.
+    if (!configured() || rotation->bases.isEmpty())
         return readyFuture<std::optional<QJsonObject>>(std::nullopt);
     rotation->now = _now();
     rotation->start = std::max<int>(0, rotation->bases.indexOf(_lastBase));

@@ -62,6 +62,8 @@ private slots:
     }
 
     void notConfiguredAnswersAbsentAtOnce() {
+        // Bases learned in an earlier run do not count as a panel.
+        _store->setValue("panel_extra", "[\"https://learned.example.com\"]");
         auto t = _transport({});
         QSignalSpy attempts(t.get(), &PanelTransport::attemptStarted);
         const auto answer = t->_post(kProbe);
