@@ -50,9 +50,11 @@ AppState::AppState(Preferences* prefs, CredentialStore* credentials, PanelTransp
 AppState::~AppState() = default;
 
 std::shared_ptr<XtreamApi> AppState::_makeApi(const Account& account, OnSwitch onSwitch) const {
-    if (_xtreamFactory)
-        return _xtreamFactory(account, std::move(onSwitch));
-    return std::make_shared<XtreamApi>(account, std::move(onSwitch));
+    XtreamApiOptions options = _xtreamOptions;
+    options.onSwitch = std::move(onSwitch);
+    // Deleted on the event loop: the last owner may let go inside one of its answers.
+    return std::shared_ptr<XtreamApi>(new XtreamApi(account, options),
+                                      [](XtreamApi* api) { api->deleteLater(); });
 }
 
 // ---- getters ------------------------------------------------------------------------------
@@ -99,8 +101,8 @@ QString AppState::_nowMicros() {
 // ---- load and activation --------------------------------------------------------------------
 
 Async<void> AppState::load() {
-    _identity = _platformId ? DeviceIdentity::load(_prefs, _platformId)
-                            : DeviceIdentity::load(_prefs);
+    _identity =
+        _platformId ? DeviceIdentity::load(_prefs, _platformId) : DeviceIdentity::load(_prefs);
     const QJsonArray list = stored(_prefs, kAccounts).array();
     QList<Account> accounts;
     for (const QJsonValue& element : list) {
@@ -113,19 +115,7 @@ Async<void> AppState::load() {
         QString password = inRecord;
         const QString id = Account::fromJson(record).id();
         if (inRecord.isEmpty()) {
-            const std::optional<QString> secret = co_await QFuture<std::optional<QString>>(
-                [this, id] {
-                    QPromise<std::optional<QString>> promise;
-                    auto future = promise.future();
-                    promise.start();
-                    auto shared = std::make_shared<QPromise<std::optional<QString>>>(
-                        std::move(promise));
-                    _credentials->read(id, [shared](std::optional<QString> value) {
-                        shared->addResult(value);
-                        shared->finish();
-                    });
-                    return future;
-                }());
+            const std::optional<QString> secret = co_await _credentials->read(id);
             password = secret.value_or(QString());
             if (secret)
                 _storedSecrets.insert(id, password);
@@ -168,15 +158,7 @@ Async<void> AppState::_saveAccounts() {
     }
     _prefs->setValue(kAccounts, compact(list));
     for (const Account& a : changedSecrets) {
-        const bool ok = co_await QFuture<bool>([this, a] {
-            auto shared = std::make_shared<QPromise<bool>>();
-            shared->start();
-            _credentials->write(a.id(), a.password(), [shared](bool ok) {
-                shared->addResult(ok);
-                shared->finish();
-            });
-            return shared->future();
-        }());
+        const bool ok = co_await _credentials->write(a.id(), a.password());
         if (ok)
             _storedSecrets.insert(a.id(), a.password());
         else
@@ -261,23 +243,24 @@ Async<void> AppState::loginWithCode(QString username, QString password, QString 
                       race->promise.addResult(client->account());
                       race->promise.finish();
                   })
-            .onFailed(this, [race](const XtreamException& error) {
-                if (error.code() == XtreamException::invalidLogin)
-                    race->sawInvalidLogin = true;
-                if (--race->pending == 0 && !race->done) {
-                    race->done = true;
-                    race->promise.setException(XtreamException(
-                        race->sawInvalidLogin ? XtreamException::invalidLogin
-                                              : XtreamException::connectionError));
-                    race->promise.finish();
-                }
-            })
+            .onFailed(this,
+                      [race](const XtreamException& error) {
+                          if (error.code() == XtreamException::invalidLogin)
+                              race->sawInvalidLogin = true;
+                          if (--race->pending == 0 && !race->done) {
+                              race->done = true;
+                              race->promise.setException(XtreamException(
+                                  race->sawInvalidLogin ? XtreamException::invalidLogin
+                                                        : XtreamException::connectionError));
+                              race->promise.finish();
+                          }
+                      })
             .onFailed(this, [race] {
                 if (--race->pending == 0 && !race->done) {
                     race->done = true;
-                    race->promise.setException(XtreamException(
-                        race->sawInvalidLogin ? XtreamException::invalidLogin
-                                              : XtreamException::connectionError));
+                    race->promise.setException(
+                        XtreamException(race->sawInvalidLogin ? XtreamException::invalidLogin
+                                                              : XtreamException::connectionError));
                     race->promise.finish();
                 }
             });

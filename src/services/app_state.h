@@ -7,6 +7,7 @@
 #include "services/async.h"
 #include "services/device_identity.h"
 #include "services/panel_api.h"
+#include "services/xtream_api.h"
 
 #include <QList>
 #include <QMap>
@@ -21,7 +22,6 @@ class CredentialStore;
 class PanelTransport;
 class PersonalLibrary;
 class Preferences;
-class XtreamApi;
 
 // The program's central state: the accounts, the current one with its server client and
 // cached status, the panel's remote configuration and reseller data, and (through `library`)
@@ -41,10 +41,7 @@ class AppState : public QObject {
     Q_PROPERTY(QString mac READ mac CONSTANT FINAL)
 
 public:
-    // Makes the server client of an account; tests hand in one with short time limits.
     using OnSwitch = std::function<void(const Account&)>;
-    using XtreamFactory =
-        std::function<std::shared_ptr<XtreamApi>(const Account&, OnSwitch onSwitch)>;
 
     struct Timing {
         std::chrono::milliseconds panelCheck{60'000};
@@ -54,10 +51,13 @@ public:
              QObject* parent = nullptr);
     ~AppState() override;
 
-    void setXtreamFactory(XtreamFactory factory) { _xtreamFactory = std::move(factory); }
+    // Time limits and HTTP client of every server client made from now on (tests scale them).
+    void setXtreamOptions(XtreamApiOptions options) { _xtreamOptions = std::move(options); }
     void setTiming(Timing timing) { _timing = timing; }
     // Identity source for tests (the machine id otherwise).
-    void setPlatformId(std::function<QByteArray()> platformId) { _platformId = std::move(platformId); }
+    void setPlatformId(std::function<QByteArray()> platformId) {
+        _platformId = std::move(platformId);
+    }
 
     Async<void> load();
 
@@ -128,7 +128,7 @@ private:
     CredentialStore* _credentials;
     PanelTransport* _transport;
     PersonalLibrary* _library;
-    XtreamFactory _xtreamFactory;
+    XtreamApiOptions _xtreamOptions;
     Timing _timing;
     std::function<QByteArray()> _platformId;
 

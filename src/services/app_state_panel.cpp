@@ -17,8 +17,7 @@ const QString kResellers = QStringLiteral("resellers");
 const QString kPanelInfo = QStringLiteral("panelInfo");
 const QString kVersion = QStringLiteral(OMBRIX_VERSION);
 
-template <typename T>
-QJsonValue jsonOrNull(const std::optional<T>& value) {
+template <typename T> QJsonValue jsonOrNull(const std::optional<T>& value) {
     return value ? QJsonValue(value->toJson()) : QJsonValue(QJsonValue::Null);
 }
 
@@ -248,7 +247,8 @@ void AppState::_loadResellers() {
             return;
         }
         const QJsonObject entry = JsonRead::objectOf(it.value());
-        loaded.insert(rid, ResellerInfo{JsonRead::textOf(entry.value("status")), {},
+        loaded.insert(rid, ResellerInfo{JsonRead::textOf(entry.value("status")),
+                                        {},
                                         JsonRead::textOf(entry.value("support")),
                                         JsonRead::textOf(entry.value("logo"))});
     }
@@ -258,8 +258,9 @@ void AppState::_loadResellers() {
 void AppState::_saveResellers() {
     QJsonObject all;
     for (auto it = _resellers.cbegin(); it != _resellers.cend(); ++it)
-        all.insert(QString::number(it.key()),
-                   QJsonObject{{"status", it->status}, {"support", it->support}, {"logo", it->logo}});
+        all.insert(
+            QString::number(it.key()),
+            QJsonObject{{"status", it->status}, {"support", it->support}, {"logo", it->logo}});
     _prefs->setValue(kResellers,
                      QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
 }

@@ -16,24 +16,27 @@
 // When the coroutine is a member of a QObject, that object is its context: should the object
 // be destroyed while the coroutine waits, the coroutine is never resumed (it cannot touch a
 // dead object).
-template <typename T>
-class Async;
+template <typename T> class Async;
+
+// The awaited future was cancelled without an answer.
+struct AsyncCanceled : std::exception {
+    const char* what() const noexcept override { return "cancelled"; }
+};
 
 namespace async_detail {
 
-template <typename T>
-struct PromiseBase {
+template <typename T> struct PromiseBase {
     QPromise<T> promise;
     QPointer<QObject> context;
     bool hasContext = false;
 
     PromiseBase() = default;
     template <typename Self, typename... Args>
-        requires std::derived_from<std::remove_cvref_t<Self>, QObject>
+    requires std::derived_from<std::remove_cvref_t<Self>, QObject>
     explicit PromiseBase(Self& self, Args&&...) : context(&self), hasContext(true) {}
     template <typename Self, typename... Args>
-        requires(!std::derived_from<std::remove_cvref_t<Self>, QObject>)
-    explicit PromiseBase(Self&&, Args&&...) {}
+    requires(!std::derived_from<std::remove_cvref_t<Self>, QObject>) explicit PromiseBase(
+        Self&&, Args&&...) {}
 
     std::suspend_never initial_suspend() noexcept {
         promise.start();
@@ -45,8 +48,7 @@ struct PromiseBase {
         promise.finish();
     }
 
-    template <typename U>
-    struct Awaiter {
+    template <typename U> struct Awaiter {
         QFuture<U> future;
         QPointer<QObject> context;
         bool hasContext;
@@ -63,6 +65,11 @@ struct PromiseBase {
             watcher->setFuture(future);
         }
         U await_resume() {
+            // A client destroyed while we waited cancels its answer: that is a failure here.
+            if (future.isCanceled() && future.resultCount() == 0) {
+                future.waitForFinished(); // an exception stored with the cancel comes out first
+                throw AsyncCanceled();
+            }
             if constexpr (std::is_void_v<U>)
                 future.waitForFinished(); // rethrows a stored exception
             else
@@ -70,26 +77,22 @@ struct PromiseBase {
         }
     };
 
-    template <typename U>
-    Awaiter<U> await_transform(QFuture<U> future) {
+    template <typename U> Awaiter<U> await_transform(QFuture<U> future) {
         return {std::move(future), context, hasContext};
     }
-    template <typename U>
-    Awaiter<U> await_transform(Async<U> task) {
+    template <typename U> Awaiter<U> await_transform(Async<U> task) {
         return {task.future(), context, hasContext};
     }
 };
 
 } // namespace async_detail
 
-template <typename T>
-class Async {
+template <typename T> class Async {
 public:
     struct promise_type : async_detail::PromiseBase<T> {
         using async_detail::PromiseBase<T>::PromiseBase;
         Async get_return_object() { return Async(this->promise.future()); }
-        template <typename V>
-        void return_value(V&& value) {
+        template <typename V> void return_value(V&& value) {
             this->promise.addResult(std::forward<V>(value));
             this->promise.finish();
         }
@@ -103,8 +106,7 @@ private:
     QFuture<T> _future;
 };
 
-template <>
-class Async<void> {
+template <> class Async<void> {
 public:
     struct promise_type : async_detail::PromiseBase<void> {
         using async_detail::PromiseBase<void>::PromiseBase;

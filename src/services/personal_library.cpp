@@ -25,7 +25,8 @@ QJsonDocument storedJson(Preferences* store, const QString& key) {
     if (!store->contains(key))
         return {};
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(store->value(key).toString().toUtf8(), &error);
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(store->value(key).toString().toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         qCWarning(lcLibrary) << "skipping undecodable" << key.section('_', 0, 0);
     return doc;
@@ -53,9 +54,8 @@ int removeKey(QList<SavedItem>& items, const QString& key) {
 } // namespace
 
 PersonalLibrary::PersonalLibrary(Preferences* store, QObject* parent)
-    : QObject(parent), _store(store),
-      _adult(QStringLiteral("adult|xxx|\\+18|18\\+|للكبار"),
-             QRegularExpression::CaseInsensitiveOption) {}
+    : QObject(parent), _store(store), _adult(QStringLiteral("adult|xxx|\\+18|18\\+|للكبار"),
+                                             QRegularExpression::CaseInsensitiveOption) {}
 
 QStringList PersonalLibrary::keysFor(const QString& accountId) {
     return {kFavorites + accountId, kRecents + accountId, kProgress + accountId,

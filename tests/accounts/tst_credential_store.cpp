@@ -12,8 +12,7 @@ class TestCredentialStore : public QObject {
     QTemporaryDir _dir;
     QString _service = "ombrix-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
 
-    template <typename T>
-    static T wait(QFuture<T> future) {
+    template <typename T> static T wait(QFuture<T> future) {
         if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
             qFatal("credential store never answered");
         return future.result();

@@ -118,8 +118,8 @@ private slots:
     }
 
     void adultDefaultAndTheViewersChoice() {
-        const QList<Category> live{{"1", "News"}, {"2", "XXX Night"}, {"3", "أفلام للكبار"},
-                                   {"4", "Kids +18"}};
+        const QList<Category> live{
+            {"1", "News"}, {"2", "XXX Night"}, {"3", "أفلام للكبار"}, {"4", "Kids +18"}};
         QCOMPARE(ids(_lib->visibleCategories("live", live)), QStringList{"1"});
         _lib->setHidden("live", live, {"1", "gone"});
         QCOMPARE(ids(_lib->visibleCategories("live", live)), (QStringList{"2", "3", "4"}));
