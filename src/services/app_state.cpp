@@ -157,6 +157,10 @@ Async<void> AppState::_saveAccounts() {
             changedSecrets << a;
     }
     _prefs->setValue(kAccounts, compact(list));
+    // Both keys go to the store before the slower credential writes, so quitting in between
+    // never leaves the list without its current account.
+    if (_currentId)
+        _prefs->setValue(kCurrent, *_currentId);
     for (const Account& a : changedSecrets) {
         const bool ok = co_await _credentials->write(a.id(), a.password());
         if (ok)
@@ -164,8 +168,6 @@ Async<void> AppState::_saveAccounts() {
         else
             qCWarning(lcAppState) << "could not keep the password of account" << a.id();
     }
-    if (_currentId)
-        _prefs->setValue(kCurrent, *_currentId);
 }
 
 // ---- sign-in ------------------------------------------------------------------------------
