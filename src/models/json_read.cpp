@@ -76,16 +76,11 @@ std::optional<double> parseDecimal(std::string_view s) {
 
 } // namespace
 
-namespace {
-
-// A real that holds a whole number small enough for qint64 (7.0 but not 7.5 or 1e30).
 std::optional<qint64> wholeReal(double real) {
     if (std::isfinite(real) && real == std::floor(real) && std::fabs(real) < 9.2e18)
         return static_cast<qint64>(real);
     return std::nullopt;
 }
-
-} // namespace
 
 QString numberText(double real) {
     if (const auto whole = wholeReal(real))
@@ -155,6 +150,11 @@ QJsonObject objectOf(const QJsonValue& value) {
 
 QJsonArray listOf(const QJsonValue& value) {
     return value.isArray() ? value.toArray() : QJsonArray();
+}
+
+QString firstTextOf(const QJsonValue& value) {
+    return value.isArray() && !value.toArray().isEmpty() ? textOf(value.toArray().first())
+                                                         : QString();
 }
 
 bool isTrue(const QJsonValue& value) {

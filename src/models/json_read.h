@@ -28,6 +28,8 @@ qint64 intOr(const QJsonValue& value, qint64 fallback = 0);
 std::optional<double> realOf(const QJsonValue& value);
 QJsonObject objectOf(const QJsonValue& value);
 QJsonArray listOf(const QJsonValue& value);
+// The text of the first element of a non-empty list; anything else gives "".
+QString firstTextOf(const QJsonValue& value);
 // True only for the JSON boolean true.
 bool isTrue(const QJsonValue& value);
 // The value under key a or, when that key is missing or null, the value under key b.
@@ -39,6 +41,8 @@ QString numberText(double real);
 QString numberText(qint64 whole);
 std::optional<qint64> wholeNumber(QStringView text);
 std::optional<qint64> wholeNumber(std::string_view utf8);
+// A real that holds a whole number within qint64 (7.0 but not 7.5 or 1e30).
+std::optional<qint64> wholeReal(double real);
 std::optional<double> decimalNumber(QStringView text);
 std::optional<double> decimalNumber(std::string_view utf8);
 

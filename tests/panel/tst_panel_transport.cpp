@@ -229,6 +229,14 @@ private slots:
         QCOMPARE(t->lastBase(), _panel->base(0)); // it answered, so it is recorded
     }
 
+    // The panel refuses a wrong application key with a JSON error: that is an answer, so the
+    // rotation ends there without data.
+    void wrongKeyEndsWithoutData() {
+        auto t = _transport(_panel->bases().mid(0, 2));
+        QVERIFY(!awaitResult(t->_post({{"k", "wrong"}, {"action", "matches"}})).has_value());
+        QCOMPARE(_panel->requests().size(), 1);
+    }
+
     void slowAndBrokenBasesAreSkipped() {
         _panel->setBehaviour(0, Behaviour::Hang);
         _panel->setBehaviour(1, Behaviour::NotJson);

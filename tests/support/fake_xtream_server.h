@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <memory>
+#include <vector>
+
+class QTcpSocket;
+
+// What a fake IPTV server offers. Lists are filtered by "category_id" when a request names one.
+struct FakeXtreamCatalogue {
+    QJsonArray liveCategories;
+    QJsonArray vodCategories;
+    QJsonArray seriesCategories;
+    QJsonArray liveStreams;
+    QJsonArray vodStreams;
+    QJsonArray series;
+    QHash<QString, QJsonObject> seriesInfo; // by series id
+    QHash<QString, QJsonObject> vodInfo;    // by movie id
+    QHash<QString, QJsonArray> epg;         // "epg_listings" by stream id
+
+    // A small catalogue as messy as real ones: ids as numbers or texts, "rating" "" or "7.5",
+    // null icons, episodes keyed by season or as a list of lists, Base64 EPG titles.
+    static FakeXtreamCatalogue sample();
+};
+
+// An IPTV server (player_api.php) on 127.0.0.1, reachable on one port per address so that an
+// account's main address and backups are separate listeners that can misbehave one by one. It
+// checks the account, answers from its catalogue (or a test-given raw reply), and records every
+// request. Real servers send the same catalogue from every address, and so does this one.
+class FakeXtreamServer : public QObject {
+    Q_OBJECT
+public:
+    enum class Behaviour {
+        Answer,        // answers normally
+        Refuse,        // the port is closed: connection refused
+        Hang,          // accepts and reads, never answers
+        Drop,          // closes the connection without an answer
+        Html,          // 200 with a web page
+        Unauthorized,  // 401
+        Forbidden,     // 403
+        ServerError,   // 500
+        NotFound,      // 404 with a web page
+        TruncatedJson, // 200 with the first half of the JSON answer
+    };
+
+    struct Request {
+        int address = -1;
+        QString path;
+        QUrlQuery query;
+        QByteArray userAgent;
+        QString action() const { return query.queryItemValue(QStringLiteral("action")); }
+        QString param(const QString& name) const {
+            return query.queryItemValue(name, QUrl::FullyDecoded);
+        }
+    };
+
+    explicit FakeXtreamServer(int addressCount = 1, QObject* parent = nullptr);
+    ~FakeXtreamServer() override;
+
+    // "http://127.0.0.1:<port>" of address i.
+    QString address(int i = 0) const;
+    QStringList addresses() const;
+    // An address where nothing listens.
+    static QString refusingAddress();
+
+    void setBehaviour(int address, Behaviour behaviour);
+    void setBehaviourAll(Behaviour behaviour);
+    // Answers of address i come this many milliseconds late.
+    void setDelay(int address, int milliseconds);
+
+    // An account the server accepts; `userInfo` overrides fields of the stock "user_info".
+    void addAccount(const QString& username, const QString& password,
+                    const QJsonObject& userInfo = {});
+    // An account the server knows but reports as not accepted ("auth": 0).
+    void addRejectedAccount(const QString& username, const QString& password);
+
+    FakeXtreamCatalogue& catalogue() { return _catalogue; }
+    void setCatalogue(const FakeXtreamCatalogue& catalogue) { _catalogue = catalogue; }
+    // A raw answer for an action ("" for the sign-in request) that replaces the catalogue's.
+    void setReply(const QString& action, int status, const QByteArray& body,
+                  const QByteArray& contentType = "application/json");
+    void clearReplies() { _replies.clear(); }
+
+    const QList<Request>& requests() const { return _requests; }
+    QList<Request> requestsTo(int address) const;
+    int count(const QString& action) const;
+    void clearRequests() { _requests.clear(); }
+
+signals:
+    void received(const FakeXtreamServer::Request& request);
+
+private:
+    struct Listener;
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+    };
+    struct Known {
+        QString password;
+        bool accepted = true;
+        QJsonObject userInfo;
+    };
+
+    void _read(int address, QTcpSocket* socket);
+    void _respond(int address, QTcpSocket* socket, const Request& request);
+    Reply _answer(int address, const Request& request) const;
+    QJsonObject _signIn(int address, const QString& username) const;
+
+    std::vector<std::unique_ptr<Listener>> _listeners;
+    FakeXtreamCatalogue _catalogue;
+    QHash<QString, Known> _accounts;
+    QHash<QString, Reply> _replies;
+    QList<Request> _requests;
+};
