@@ -1,14 +1,20 @@
 #include "app/startup.h"
 
+#include "app/cached_network_factory.h"
 #include "app/remote_key_filter.h"
 #include "app/system_appearance.h"
-#include "app/cached_network_factory.h"
+#include "services/app_state.h"
+#include "services/credential_store.h"
+#include "services/panel_transport.h"
 #include "services/preferences.h"
 #include "services/settings.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <clocale>
 
@@ -40,6 +46,27 @@ void Startup::run() {
     _applyLocale();
     connect(_settings, &Settings::languageChanged, this, &Startup::_applyLocale);
 
+    // The accounts must be known before the first screen is chosen.
+    _network = new QNetworkAccessManager(this);
+    _credentials = new CredentialStore(_options.credentialService,
+                                       _options.credentialFallbackPath.isEmpty()
+                                           ? CredentialStore::defaultFallbackPath()
+                                           : _options.credentialFallbackPath,
+                                       this);
+    _panelTransport = new PanelTransport(PanelTransportConfig::fromDeployment(_deployment),
+                                         _preferences, _network, this);
+    _appState = new AppState(_preferences, _credentials, _panelTransport, this);
+    const QFuture<void> loaded = _appState->load();
+    if (!loaded.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<void> watcher;
+        connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(loaded);
+        loop.exec();
+    }
+    // Runs for the whole life of the program; the first screen does not wait for it.
+    _appState->syncWithPanel();
+
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->installEventFilter(new RemoteKeyFilter(app));
 }
@@ -54,6 +81,7 @@ void Startup::_applyLocale() {
 void Startup::registerWith(QQmlEngine* engine) {
     const char* uri = "Ombrix.Services";
     qmlRegisterSingletonInstance(uri, 1, 0, "Settings", _settings);
+    qmlRegisterSingletonInstance(uri, 1, 0, "AppState", _appState);
     qmlRegisterSingletonInstance(uri, 1, 0, "SystemAppearance", new SystemAppearance(engine));
     engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);
 }

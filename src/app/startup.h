@@ -5,13 +5,19 @@
 #include <QObject>
 #include <memory>
 
+class AppState;
+class CredentialStore;
+class PanelTransport;
 class Preferences;
 class Settings;
+class QNetworkAccessManager;
 class QQmlEngine;
 
 struct StartupOptions {
-    QString deploymentPath; // empty: DeploymentConfig::locate decides
+    QString deploymentPath;  // empty: DeploymentConfig::locate decides
     QString preferencesPath; // empty: Preferences::defaultPath()
+    QString credentialService = QStringLiteral("Ombrix");
+    QString credentialFallbackPath; // empty: CredentialStore::defaultFallbackPath()
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
@@ -28,6 +34,7 @@ public:
     void registerWith(QQmlEngine* engine);
 
     Settings* settings() const { return _settings; }
+    AppState* appState() const { return _appState; }
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
 
@@ -38,4 +45,8 @@ private:
     DeploymentConfig _deployment;
     Preferences* _preferences = nullptr;
     Settings* _settings = nullptr;
+    QNetworkAccessManager* _network = nullptr;
+    CredentialStore* _credentials = nullptr;
+    PanelTransport* _panelTransport = nullptr;
+    AppState* _appState = nullptr;
 };

@@ -13,7 +13,7 @@ class TestHostWindow : public QObject {
 
 private slots:
     void windowHasItsSizesTitleAndRoot() {
-        Startup startup({"/nonexistent.json", _dir.filePath("a.ini")});
+        Startup startup({"/nonexistent.json", _dir.filePath("a.ini"), "ombrix-test", _dir.filePath("ca.json")});
         startup.run();
         MainWindow window(startup);
         window.show();
@@ -27,7 +27,7 @@ private slots:
     }
 
     void languageFlipsTheDirectionAtOnce() {
-        Startup startup({"/nonexistent.json", _dir.filePath("b.ini")});
+        Startup startup({"/nonexistent.json", _dir.filePath("b.ini"), "ombrix-test", _dir.filePath("cb.json")});
         startup.run();
         QCOMPARE(qApp->layoutDirection(), Qt::RightToLeft); // Arabic by default
         MainWindow window(startup);

@@ -1,0 +1,330 @@
+#include "app_state_fixture.h"
+#include "services/personal_library.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+using B = FakeXtreamServer::Behaviour;
+
+class TestAppState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signingInAgainReplacesTheAccountAtTheEnd() {
+        AppStateFixture f;
+        QSignalSpy spy(f.state.get(), &AppState::changed);
+        f.wait(f.state->login(f.account("a")).future());
+        QVERIFY(spy.count() >= 1);
+        f.wait(f.state->login(f.account("b")).future());
+        Account renamed({.id = "a",
+                         .name = "Renamed",
+                         .server = f.server.address(0),
+                         .username = "alice",
+                         .password = "secret"});
+        f.wait(f.state->login(renamed).future());
+        QCOMPARE(f.ids(), (QStringList{"b", "a"}));
+        QCOMPARE(f.state->current()->name(), QString("Renamed"));
+        QVERIFY(f.state->userInfo().has_value());
+        QVERIFY(f.prefs->contains("userInfo_a"));
+        // A user-added account is reported to the panel.
+        QTRY_VERIFY(f.panelActions().contains("report"));
+    }
+
+    void aFailedSignInChangesNothing() {
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        const QString storedBefore = f.prefs->value("accounts").toString();
+        QCOMPARE(f.failure(f.state->login(f.account("x", 0, "alice", "wrong")).future()),
+                 QString("invalidLogin"));
+        f.server.setBehaviourAll(B::Refuse);
+        QCOMPARE(f.failure(f.state->login(f.account("y")).future()), QString("connectionError"));
+        QCOMPARE(f.ids(), QStringList{"a"});
+        QCOMPARE(f.state->currentId(), QString("a"));
+        QCOMPARE(f.prefs->value("accounts").toString(), storedBefore);
+    }
+
+    void hostCodeSignsInOnTheHostThatAnswers() {
+        AppStateFixture f;
+        f.panel.setAnswer(
+            "code",
+            QJsonObject{
+                {"hosts",
+                 QJsonArray{QJsonObject{{"id", 1}, {"url", FakeXtreamServer::refusingAddress()}},
+                            QJsonObject{{"id", 2}, {"url", f.server.address(1)}}}},
+                {"rid", 7},
+                {"support", "+100"},
+                {"logo", "http://logo.test/l.png"}});
+        f.wait(f.state->loginWithCode("alice", "secret", "ABC", "").future());
+        const Account current = *f.state->current();
+        QCOMPARE(current.server(), f.server.address(1));
+        QCOMPARE(current.dnsId(), std::optional<qint64>(2));
+        QCOMPARE(current.rid(), std::optional<qint64>(7));
+        QCOMPARE(current.name(), QString("alice"));
+        QCOMPARE(f.state->supportNumber(), QString("+100"));
+        QCOMPARE(f.state->brandLogo(), QString("http://logo.test/l.png"));
+    }
+
+    void hostCodeFailures() {
+        AppStateFixture f;
+        // One host refuses the account, the other never answers: the refusal decides.
+        f.server.setBehaviour(0, B::Unauthorized);
+        f.server.setBehaviour(1, B::Hang);
+        f.panel.setAnswer(
+            "code",
+            QJsonObject{{"hosts", QJsonArray{QJsonObject{{"id", 1}, {"url", f.server.address(0)}},
+                                             QJsonObject{{"id", 2}, {"url", f.server.address(1)}}}},
+                        {"rid", 9},
+                        {"support", "+900"}});
+        QCOMPARE(f.failure(f.state->loginWithCode("alice", "secret", "ABC", "TV").future()),
+                 QString("invalidLogin"));
+        // The reseller's entry is kept even though nobody could sign in.
+        QCOMPARE(f.state->resellers().value(9).support, QString("+900"));
+        QVERIFY(f.state->accounts().isEmpty());
+
+        f.panel.setAnswer("code", QJsonObject{{"hosts", QJsonArray{}}});
+        QCOMPARE(f.failure(f.state->loginWithCode("alice", "secret", "ABC", "").future()),
+                 QString("connectionError"));
+        f.panel.setAnswer("code", QJsonObject{{"error", "code_invalid"}});
+        QCOMPARE(f.failure(f.state->loginWithCode("alice", "secret", "ABC", "").future()),
+                 QString("codeInvalid"));
+    }
+
+    void panelAssignsAPlaylistToADeviceWithoutAccounts() {
+        AppStateFixture f;
+        f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
+        QCOMPARE(f.wait(f.state->applyAssigned().future()), true);
+        QCOMPARE(f.state->currentId(), QString("panel-p1"));
+        QVERIFY(f.state->current()->fromPanel());
+
+        AppStateFixture g;
+        g.assign({AppStateFixture::playlist("p2", g.server.address(0), {}, "wrong")});
+        QCOMPARE(g.wait(g.state->applyAssigned().future()), false);
+        QCOMPARE(g.ids(), QStringList{"panel-p2"});
+        QVERIFY(!g.state->hasCurrent());
+    }
+
+    void stalePanelAccounts() {
+        AppStateFixture f;
+        f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
+        QVERIFY(f.wait(f.state->applyAssigned().future()));
+        // No longer assigned, but the only and current account: it stays.
+        f.assign({});
+        f.wait(f.state->applyAssigned().future());
+        QCOMPARE(f.ids(), QStringList{"panel-p1"});
+
+        f.wait(f.state->login(f.account("u1")).future());
+        f.wait(f.state->switchTo(f.state->accounts().first()).future());
+        QCOMPARE(f.state->currentId(), QString("panel-p1"));
+        f.wait(f.state->applyAssigned().future());
+        QCOMPARE(f.ids(), QStringList{"u1"});
+        QCOMPARE(f.state->currentId(), QString("u1"));
+    }
+
+    void panelAccountStaysOnItsBackup() {
+        AppStateFixture f;
+        f.server.setBehaviour(0, B::Refuse);
+        const QJsonObject p =
+            AppStateFixture::playlist("p1", f.server.address(0), {f.server.address(1)});
+        f.assign({p});
+        QVERIFY(f.wait(f.state->applyAssigned().future()));
+        QCOMPARE(f.state->current()->server(), f.server.address(1));
+        QCOMPARE(f.state->current()->primary(), f.server.address(0));
+
+        f.server.setBehaviour(0, B::Answer);
+        const QString storedBefore = f.prefs->value("accounts").toString();
+        f.assign({p}); // main address first again
+        QCOMPARE(f.wait(f.state->applyAssigned().future()), false);
+        QCOMPARE(f.state->current()->server(), f.server.address(1));
+        QCOMPARE(f.prefs->value("accounts").toString(), storedBefore);
+    }
+
+    void currentWorks_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("serverBehaviour");
+        QTest::addColumn<int>("panelBehaviour");
+        QTest::addColumn<bool>("works");
+        const int answer = int(B::Answer);
+        const int panelAnswers = int(FakePanel::Behaviour::Answer);
+        const int panelRefuses = int(FakePanel::Behaviour::Refuse);
+        QTest::newRow("active") << "Active" << answer << panelAnswers << true;
+        QTest::newRow("empty status") << "" << answer << panelAnswers << true;
+        QTest::newRow("expired") << "Expired" << answer << panelAnswers << false;
+        QTest::newRow("wrong password")
+            << "Active" << int(B::Unauthorized) << panelAnswers << false;
+        QTest::newRow("dead server, network up")
+            << "Active" << int(B::Refuse) << panelAnswers << false;
+        QTest::newRow("offline") << "Active" << int(B::Refuse) << panelRefuses << true;
+        QTest::newRow("server sends html") << "Active" << int(B::Html) << panelAnswers << false;
+    }
+
+    void currentWorks() {
+        QFETCH(QString, status);
+        QFETCH(int, serverBehaviour);
+        QFETCH(int, panelBehaviour);
+        QFETCH(bool, works);
+        AppStateFixture f;
+        f.server.addAccount("bob", "pw", QJsonObject{{"status", status}});
+        f.wait(f.state->login(f.account("b", 0, "bob", "pw")).future());
+        f.server.setBehaviourAll(B(serverBehaviour));
+        f.panel.setBehaviour(0, FakePanel::Behaviour(panelBehaviour));
+        QCOMPARE(f.wait(f.state->currentWorks().future()), works);
+    }
+
+    void currentWorksWithoutPanelOrAccount() {
+        AppStateFixture f(false);
+        QCOMPARE(f.wait(f.state->currentWorks().future()), false); // no account at all
+        f.wait(f.state->login(f.account("a")).future());
+        f.server.setBehaviourAll(B::Refuse);
+        QCOMPARE(f.wait(f.state->currentWorks().future()), true); // cannot tell: assume offline
+        QVERIFY(f.panel.requests().isEmpty());
+    }
+
+    void removingAccounts() {
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->login(f.account("b")).future());
+        f.state->library()->toggleFavorite(SavedItem{"movie", "1", "M", {}, {}});
+        QVERIFY(f.prefs->contains("favorites_b"));
+        f.wait(f.state->remove(*f.state->current()).future());
+        QCOMPARE(f.state->currentId(), QString("a"));
+        QCOMPARE(f.prefs->value("currentAccount").toString(), QString("a"));
+        QVERIFY(!f.prefs->contains("favorites_b"));
+        QVERIFY(!f.prefs->contains("userInfo_b"));
+        QTRY_VERIFY(f.panelActions().contains("remove"));
+
+        f.wait(f.state->remove(*f.state->current()).future());
+        QVERIFY(!f.state->hasCurrent());
+        QVERIFY(!f.prefs->contains("currentAccount"));
+        QVERIFY(f.state->accounts().isEmpty());
+        f.restart();
+        QVERIFY(f.state->accounts().isEmpty());
+    }
+
+    void updateOfferOnlyForItsVersion_data() {
+        QTest::addColumn<QString>("updateFor");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("older version") << "2.9.4" << false;
+        QTest::newRow("this version") << OMBRIX_VERSION << true;
+    }
+
+    void updateOfferOnlyForItsVersion() {
+        QFETCH(QString, updateFor);
+        QFETCH(bool, offered);
+        AppStateFixture f;
+        const QJsonObject info{
+            {"login", QJsonObject{{"title", "Hi"}, {"text", "Welcome"}}},
+            {"notice", QJsonValue::Null},
+            {"welcome", QJsonValue::Null},
+            {"home", QJsonValue::Null},
+            {"manualHost", true},
+            {"pair", "true"},
+            {"matches", false},
+            {"playErrors", QJsonObject{}},
+            {"update", QJsonObject{{"mode", "force"}, {"title", "New"}, {"url", "http://u"}}},
+            {"updateFor", updateFor}};
+        f.prefs->setValue("panelInfo", QString::fromUtf8(QJsonDocument(info).toJson()));
+        f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
+        f.wait(f.state->loadPanelInfo().future());
+        QCOMPARE(f.state->update().has_value(), offered);
+        QCOMPARE(f.state->loginMessage()->title, QString("Hi"));
+        QVERIFY(f.state->manualHost());
+        QVERIFY(!f.state->pairOffered()); // only the JSON true switches it on
+    }
+
+    void freshPanelConfigurationIsCached() {
+        AppStateFixture f;
+        f.panel.setAnswer("config", QJsonObject{{"login_message", QJsonObject{{"text", "Hello"}}},
+                                                {"pair", true}});
+        f.wait(f.state->loadPanelInfo().future());
+        QVERIFY(f.state->pairOffered());
+        const QJsonObject stored =
+            QJsonDocument::fromJson(f.prefs->value("panelInfo").toString().toUtf8()).object();
+        QCOMPARE(stored.value("updateFor").toString(), QString(OMBRIX_VERSION));
+        QCOMPARE(stored.value("pair").toBool(), true);
+        QVERIFY(stored.value("update").isNull());
+    }
+
+    void syncKeepsKnownResellersAndMovesHosts() {
+        AppStateFixture f;
+        f.prefs->setValue(
+            "resellers",
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"3", QJsonObject{{"status", "ok"},
+                                                                          {"support", "111"},
+                                                                          {"logo", ""}}}})
+                                  .toJson()));
+        f.restart();
+        QCOMPARE(f.state->resellers().value(3).support, QString("111"));
+        // A code account on host 5 of reseller 3.
+        Account a({.id = "c",
+                   .name = "c",
+                   .server = f.server.address(0),
+                   .username = "alice",
+                   .password = "secret",
+                   .dnsId = 5,
+                   .rid = 3});
+        f.wait(f.state->login(a).future());
+        f.panel.setAnswer(
+            "resellers",
+            QJsonObject{
+                {"resellers",
+                 QJsonObject{
+                     {"3", QJsonObject{{"status", "unknown"},
+                                       {"support", "x"},
+                                       {"hosts", QJsonArray{QJsonObject{
+                                                     {"id", 5}, {"url", f.server.address(1)}}}}}},
+                     {"0", QJsonObject{{"status", "ok"}, {"support", "999"}}}}}});
+        f.wait(f.state->syncWithPanel().future());
+        QCOMPARE(f.state->resellers().value(3).support, QString("111"));
+        QCOMPARE(f.state->resellers().value(0).support, QString("999"));
+        // The host list of an "unknown" entry still moves the account to the host's address.
+        QCOMPARE(f.state->current()->server(), f.server.address(1));
+        QVERIFY(f.state->panelTimerRunning());
+        const QStringList rids = [&] {
+            for (const auto& r : f.panel.requests())
+                if (r.field("action") == "resellers")
+                    return r.field("rids").split(',');
+            return QStringList();
+        }();
+        QCOMPARE(rids, (QStringList{"0", "3"}));
+    }
+
+    void everythingComesBackAfterARestart() {
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->login(f.account("b", 1)).future());
+        f.wait(f.state->switchTo(f.state->accounts().first()).future());
+        f.state->library()->toggleFavorite(SavedItem{"live", "9", "Ch", {}, {}});
+        f.state->library()->saveProgress("movie:1", 60'000, 600'000);
+        QVERIFY(!f.prefs->value("accounts").toString().contains("secret"));
+        f.restart();
+        QCOMPARE(f.ids(), (QStringList{"a", "b"}));
+        QCOMPARE(f.state->currentId(), QString("a"));
+        QCOMPARE(f.state->current()->password(), QString("secret"));
+        QCOMPARE(f.state->accounts().last().password(), QString("secret"));
+        QVERIFY(f.state->userInfo().has_value());
+        QVERIFY(f.state->library()->isFavorite("live", "9"));
+        QVERIFY(f.state->library()->progressOf("movie:1").has_value());
+        QVERIFY(f.state->api());
+    }
+
+    void aPasswordStillInTheListMovesToTheCredentialStore() {
+        AppStateFixture f;
+        const QJsonArray legacy{QJsonObject{{"id", "old"},
+                                            {"name", "Old"},
+                                            {"server", f.server.address(0)},
+                                            {"username", "alice"},
+                                            {"password", "secret"}},
+                                QJsonValue("not an account")};
+        f.prefs->setValue("accounts", QString::fromUtf8(QJsonDocument(legacy).toJson()));
+        f.prefs->setValue("currentAccount", "old");
+        f.restart();
+        QCOMPARE(f.state->current()->password(), QString("secret"));
+        f.wait(f.state->switchTo(*f.state->current()).future());
+        QVERIFY(!f.prefs->value("accounts").toString().contains("secret"));
+        f.restart();
+        QCOMPARE(f.state->current()->password(), QString("secret"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppState)
+#include "tst_app_state.moc"

@@ -1,0 +1,79 @@
+// The demo server: an IPTV server and a provider panel on 127.0.0.1 for trying Ombrix without a
+// subscription. The panel assigns the demo playlist to every device, so the program signs in by
+// itself; the deployment file it writes points the program at this panel.
+#include "support/fake_panel.h"
+#include "support/fake_xtream_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTextStream>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Ombrix demo IPTV server and provider panel");
+    parser.addHelpOption();
+    const QCommandLineOption deployment("write-deployment",
+                                        "Write the deployment settings for Ombrix here.", "file");
+    const QCommandLineOption user("user", "Demo user name.", "name", "demo");
+    const QCommandLineOption password("password", "Demo password.", "password", "demo");
+    parser.addOptions({deployment, user, password});
+    parser.process(app);
+
+    // Not a secret: it only identifies the app to this local demo panel.
+    const QString appKey = QStringLiteral("ombrix-demo");
+    FakeXtreamServer server(2);
+    server.setCatalogue(FakeXtreamCatalogue::sample());
+    server.addAccount(parser.value(user), parser.value(password),
+                      QJsonObject{{"status", "Active"}, {"max_connections", "2"}});
+    FakePanel panel(appKey);
+    const QJsonObject playlist{{"id", "demo"},
+                               {"title", "Ombrix Demo"},
+                               {"server", server.address(0)},
+                               {"username", parser.value(user)},
+                               {"password", parser.value(password)},
+                               {"backups", QJsonArray{server.address(1)}}};
+    panel.setAnswer("device", QJsonObject{{"playlists", QJsonArray{playlist}}});
+    panel.setAnswer(
+        "code",
+        QJsonObject{{"hosts", QJsonArray{QJsonObject{{"id", 1}, {"url", server.address(0)}}}},
+                    {"rid", 0},
+                    {"support", "+000000000"}});
+    panel.setAnswer("config",
+                    QJsonObject{{"login_message", QJsonObject{{"title", "Ombrix demo"},
+                                                              {"text", "Host code: any; user "
+                                                                       "and password: " +
+                                                                           parser.value(user)}}},
+                                {"manual_host", true},
+                                {"pair", false},
+                                {"matches", false}});
+
+    QTextStream out(stdout);
+    out << "IPTV server: " << server.address(0) << " (backup " << server.address(1) << ")\n"
+        << "user: " << parser.value(user) << "  password: " << parser.value(password) << "\n"
+        << "panel: " << panel.base(0) << Qt::endl;
+
+    if (parser.isSet(deployment)) {
+        const QJsonObject settings{{"panelUrls", QJsonArray{panel.base(0)}},
+                                   {"panelAppKey", appKey},
+                                   {"connectivityCheckUrl", panel.connectivityUrl(0)}};
+        const QString path = parser.value(deployment);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            out << "cannot write " << path << Qt::endl;
+            return 1;
+        }
+        file.write(QJsonDocument(settings).toJson());
+        if (!file.commit())
+            return 1;
+        out << "deployment settings: " << path << Qt::endl;
+    }
+    return app.exec();
+}
