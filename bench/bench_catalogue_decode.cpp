@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QThread>
 #include <QTimer>
 
@@ -196,6 +197,21 @@ private:
     qint64 _longest = 0;
 };
 
+// The same meter with nothing to do for as long as a decode takes: what the machine's scheduler
+// alone costs the event loop (other processes on a shared machine preempt it).
+void BM_UiGapIdle(benchmark::State& state) {
+    double worst = 0;
+    GapMeter meter;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        meter.start();
+        loop.exec();
+        worst = std::max(worst, meter.stopMs());
+    }
+    state.counters["max_gap_ms"] = worst;
+}
+
 void BM_UiGapWorkerDecode(benchmark::State& state) {
     const QByteArray& body = movies();
     double worst = 0;
@@ -206,7 +222,7 @@ void BM_UiGapWorkerDecode(benchmark::State& state) {
         QEventLoop loop;
         std::optional<XtreamDecoded> result;
         meter.start();
-        XtreamTransport::decode({body, XtreamParser::VodStreams}, XtreamTransport::workerThreshold,
+        XtreamTransport::decode({body}, XtreamParser::VodStreams, XtreamTransport::workerThreshold,
                                 &context, [&](std::optional<XtreamDecoded> decoded) {
                                     result = std::move(decoded);
                                     loop.quit();
@@ -247,8 +263,12 @@ void BM_UiGapWholeRequest(benchmark::State& state) {
         Qt::BlockingQueuedConnection);
     double worst = 0;
     GapMeter meter;
+    QNetworkAccessManager network;
     for (auto _ : state) {
-        XtreamApi api(Account({.server = address, .username = "user", .password = "pass"}));
+        XtreamApiOptions options;
+        options.network = &network;
+        XtreamApi api(Account({.server = address, .username = "user", .password = "pass"}),
+                      options);
         meter.start();
         QFuture<QList<VodStream>> answer = api.vodStreams();
         QEventLoop loop;
@@ -365,9 +385,11 @@ public:
                         _counters["BM_Memory" + l + ".peak_growth_x_json"]);
         }
         std::printf("  longest event-loop gap: %.2f ms while the worker decodes, %.2f ms over the "
-                    "whole request (target <= 16 ms); freeing the movies here would take %.1f ms\n",
+                    "whole request (target <= 16 ms), %.2f ms idle; freeing the movies here would "
+                    "take %.1f ms\n",
                     _counters["BM_UiGapWorkerDecode.max_gap_ms"],
                     _counters["BM_UiGapWholeRequest.max_gap_ms"],
+                    _counters["BM_UiGapIdle.max_gap_ms"],
                     _counters["BM_UiGapWorkerDecode.free_here_ms"]);
     }
 
@@ -391,6 +413,7 @@ BENCHMARK(BM_SimdjsonDomChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonDomFreshChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QJsonDocumentChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QJsonRecordsChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiGapIdle)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UiGapWorkerDecode)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UiGapWholeRequest)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -62,10 +62,13 @@ XtreamCheck checkOf(const XtreamReply& reply, const std::optional<XtreamDecoded>
         }
         return {std::nullopt, QStringLiteral("server")};
     }
-    const auto first = std::find_if(reply.body.cbegin(), reply.body.cend(),
-                                    [](char c) { return !QChar::isSpace(uchar(c)); });
-    if (first != reply.body.cend() && *first == '<')
-        return {std::nullopt, QStringLiteral("html")};
+    for (const QByteArray& part : reply.parts) {
+        const auto first = std::find_if(part.cbegin(), part.cend(),
+                                        [](char c) { return !QChar::isSpace(uchar(c)); });
+        if (first != part.cend())
+            return {std::nullopt,
+                    *first == '<' ? QStringLiteral("html") : QStringLiteral("server")};
+    }
     return {std::nullopt, QStringLiteral("server")};
 }
 
@@ -200,7 +203,7 @@ void XtreamApi::_fetchOnce(const QUrl& url, std::chrono::milliseconds limit, Xtr
                                  return;
                              }
                              XtreamTransport::decode(
-                                 {std::move(reply.body), parser}, _workerThreshold, this,
+                                 std::move(reply.parts), parser, _workerThreshold, this,
                                  [done](std::optional<XtreamDecoded> decoded) {
                                      if (decoded)
                                          done(std::move(*decoded));
@@ -401,7 +404,7 @@ QFuture<XtreamCheck> XtreamApi::check() {
                                  finish(std::nullopt);
                                  return;
                              }
-                             XtreamTransport::decode({reply.body, XtreamParser::Json},
+                             XtreamTransport::decode(reply.parts, XtreamParser::Json,
                                                      _workerThreshold, this, finish);
                          });
     return answer;

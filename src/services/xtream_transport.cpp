@@ -4,13 +4,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <QtConcurrent>
 
 #include <memory>
-
-namespace XtreamTransport {
 
 namespace {
 
@@ -23,16 +20,50 @@ bool isStatusError(QNetworkReply::NetworkError error) {
             error <= QNetworkReply::UnknownServerError);
 }
 
+// The pieces of a body as one array with the decoder's padding after it.
+QByteArray joined(QList<QByteArray> parts) {
+    const qsizetype padding = XtreamDecoder::padding();
+    if (parts.size() == 1 && parts.first().capacity() - parts.first().size() >= padding)
+        return std::move(parts.first());
+    qsizetype size = 0;
+    for (const QByteArray& part : parts)
+        size += part.size();
+    QByteArray body;
+    body.reserve(size + padding);
+    for (QByteArray& part : parts) {
+        body.append(part);
+        part = QByteArray(); // each piece is freed once copied
+    }
+    return body;
+}
+
 } // namespace
+
+qsizetype XtreamReply::size() const {
+    qsizetype size = 0;
+    for (const QByteArray& part : parts)
+        size += part.size();
+    return size;
+}
+
+QByteArray XtreamReply::body() const {
+    return joined(parts);
+}
+
+namespace XtreamTransport {
 
 void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseconds limit,
          QObject* context, std::function<void(XtreamReply)> done) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     QNetworkReply* reply = network->get(request);
+    // The client stops reading from the network while this much waits to be taken, so that each
+    // piece taken on this thread is small: a catalogue of tens of megabytes never arrives here
+    // in one copy that outlasts a frame.
+    reply->setReadBufferSize(readBufferSize);
 
     struct State {
-        QByteArray body;
+        QList<QByteArray> parts;
         bool timedOut = false;
     };
     auto state = std::make_shared<State>();
@@ -46,24 +77,10 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
     });
     timer->start(limit);
 
-    // Read as it arrives into a buffer sized once from Content-Length, with room for the
-    // decoder's padding, so a large body is neither held twice nor copied at the end.
+    // Take each piece as it arrives; the decoding worker joins them.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state] {
-        if (state->body.isEmpty()) {
-            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (length > 0 && length < (qint64(1) << 31))
-                state->body.reserve(qsizetype(length) + XtreamDecoder::padding());
-        }
-        const qint64 available = reply->bytesAvailable();
-        if (available <= 0)
-            return;
-        const qsizetype needed = state->body.size() + qsizetype(available);
-        if (state->body.capacity() < needed)
-            state->body.reserve(needed * 3 / 2 + XtreamDecoder::padding());
-        const qsizetype at = state->body.size();
-        state->body.resize(needed);
-        const qint64 read = reply->read(state->body.data() + at, available);
-        state->body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+        if (reply->bytesAvailable() > 0)
+            state->parts.append(reply->readAll());
     });
 
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
@@ -76,23 +93,25 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
                            (error == QNetworkReply::NoError || isStatusError(error));
             if (out.answered) {
                 out.status = status.toInt();
-                state->body.append(reply->readAll());
-                if (state->body.capacity() - state->body.size() < XtreamDecoder::padding())
-                    state->body.reserve(state->body.size() + XtreamDecoder::padding());
-                out.body = std::move(state->body);
+                if (reply->bytesAvailable() > 0)
+                    state->parts.append(reply->readAll());
+                out.parts = std::move(state->parts);
             }
             done(std::move(out));
         });
 }
 
-void decode(XtreamDecodeJob job, qsizetype threshold, QObject* context,
+void decode(QList<QByteArray> parts, XtreamParser parser, qsizetype threshold, QObject* context,
             std::function<void(std::optional<XtreamDecoded>)> done) {
-    if (job.body.size() < threshold) {
-        done(job.run());
+    qsizetype size = 0;
+    for (const QByteArray& part : parts)
+        size += part.size();
+    if (size < threshold) {
+        done(XtreamDecodeJob{joined(std::move(parts)), parser}.run());
         return;
     }
-    QtConcurrent::run([job = std::move(job)] {
-        return job.run();
+    QtConcurrent::run([parts = std::move(parts), parser]() mutable {
+        return XtreamDecodeJob{joined(std::move(parts)), parser}.run();
     }).then(context, [done = std::move(done)](std::optional<XtreamDecoded> result) {
         done(std::move(result));
     });
