@@ -7,6 +7,7 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -212,19 +213,19 @@ char32_t hex4(const char* p) {
 // scans stop at the closing quote.
 std::string_view stringOf(od::value v, std::string& scratch) {
     const char* const start = v.get_raw_json_string().value().raw();
-    const char* p = start;
-    while (*p != '"' && *p != '\\')
-        ++p;
+    // strcspn scans with SIMD; it stops at the closing quote, well inside the padded input.
+    const char* p = start + std::strcspn(start, "\"\\");
     if (*p == '"')
         return std::string_view(start, size_t(p - start));
     scratch.assign(start, size_t(p - start));
     while (*p != '"') {
         const char* run = p;
-        while (*p != '"' && *p != '\\')
-            ++p;
+        p += std::strcspn(p, "\"\\");
         scratch.append(run, size_t(p - run));
         if (*p == '"')
             break;
+        if (*p != '\\')
+            throw simdjson::simdjson_error(simdjson::STRING_ERROR); // a raw NUL: not JSON
         const char escaped = p[1];
         p += 2;
         switch (escaped) {

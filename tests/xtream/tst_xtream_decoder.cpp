@@ -35,6 +35,9 @@ const QByteArray kOdd = R"([
   "skip me", 42, null, [1, 2]
 ])";
 
+// A raw NUL inside a text, followed by an escaped quote: the scan must not run past the text.
+const char kRawNul[] = "[{\"name\": \"a\0\\\"b\"}, {\"name\": \"c\"}]";
+
 } // namespace
 
 class TestXtreamDecoder : public QObject {
@@ -90,6 +93,7 @@ private slots:
         QTest::newRow("two lists") << QByteArray("[] []");
         QTest::newRow("bad literal in a field that is read") << QByteArray("[{\"name\": nul}]");
         QTest::newRow("truncated object") << QByteArray("{\"user_info\": {");
+        QTest::newRow("raw NUL in a text that is read") << QByteArray(kRawNul, sizeof(kRawNul) - 1);
         QTest::newRow("unknown escape in a field that is read")
             << QByteArray("[{\"name\": \"a\\qb\"}]");
     }
