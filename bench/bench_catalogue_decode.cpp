@@ -9,7 +9,12 @@
 //    is decoded on the worker, alone and through a whole request to a local server;
 //  - BM_Memory*: bytes the decoded list keeps and the peak resident growth while decoding, each
 //    as a multiple of the JSON size.
-// After the runs a summary prints the ratios the targets are stated in.
+// After the runs a summary prints the ratios the targets are stated in, from CPU times.
+//
+// A one-off decode works in fresh memory, and so does every run of the 60 000-movie list here
+// (its parser buffers are above glibc's mmap threshold and the heap is trimmed after each run).
+// To see the steady state with a warm heap as well, run it once more with
+//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432
 
 #include "services/xtream_api.h"
 #include "services/xtream_decoder.h"
