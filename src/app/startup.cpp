@@ -3,6 +3,9 @@
 #include "app/cached_network_factory.h"
 #include "app/remote_key_filter.h"
 #include "app/system_appearance.h"
+#include "l10n/translator.h"
+#include "qml/cpp/logo_image_provider.h"
+#include "qml/cpp/theme_controller.h"
 #include "services/app_state.h"
 #include "services/credential_store.h"
 #include "services/panel_transport.h"
@@ -82,6 +85,14 @@ void Startup::registerWith(QQmlEngine* engine) {
     const char* uri = "Ombrix.Services";
     qmlRegisterSingletonInstance(uri, 1, 0, "Settings", _settings);
     qmlRegisterSingletonInstance(uri, 1, 0, "AppState", _appState);
-    qmlRegisterSingletonInstance(uri, 1, 0, "SystemAppearance", new SystemAppearance(engine));
+    auto* appearance = new SystemAppearance(engine);
+    qmlRegisterSingletonInstance(uri, 1, 0, "SystemAppearance", appearance);
+    // Presentation: the texts and the theme follow the settings; the logo comes from C++.
+    qmlRegisterSingletonInstance(uri, 1, 0, "Translator", new Translator(_settings, engine));
+    qmlRegisterSingletonInstance(uri, 1, 0, "Theme",
+                                 new ThemeController(_settings, appearance, engine));
+    engine->addImageProvider(QStringLiteral("ombrix"), new LogoImageProvider);
+    engine->addImportPath(QStringLiteral("qrc:/")); // screens in sub-folders import Ombrix
+    QGuiApplication::setFont(ThemeController::uiFont());
     engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);
 }

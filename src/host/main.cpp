@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -22,14 +23,19 @@ int main(int argc, char* argv[]) {
                                         "png");
     const QCommandLineOption delay("screenshot-delay", "Wait before the picture (ms).", "ms",
                                    "1500");
-    parser.addOptions({deployment, screenshot, delay});
+    const QCommandLineOption gallery("gallery", "Show every control in each state (developers).");
+    parser.addOptions({deployment, screenshot, delay, gallery});
     parser.process(app);
 
     Startup startup({parser.value(deployment), {}});
     startup.run();
 
     MainWindow window(startup);
+    if (parser.isSet(gallery) && window.rootObject())
+        window.rootObject()->setProperty("developerGallery", true);
     window.show();
+    if (parser.isSet(gallery))
+        window.requestActivate(); // so the gallery shows the focus even without a window manager
 
     if (parser.isSet(screenshot)) {
         QTimer::singleShot(parser.value(delay).toInt(), &window, [&] {

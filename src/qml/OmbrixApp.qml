@@ -2,29 +2,40 @@ import QtQuick
 import QtQuick.Controls
 import Ombrix.Services
 
-// The root of every screen: direction from the language, appearance from the settings, and the
-// route stack of the whole program.
+// The root of every screen: direction from the language, the theme from the palette and
+// appearance (the Theme singleton), the remote-control keys and the route stack of the program.
 Item {
     id: root
 
-    readonly property bool dark: Settings.appearance === "dark"
-                                 || (Settings.appearance === "system" && SystemAppearance.dark)
+    readonly property bool dark: Theme.dark
+    // Set by the host's --gallery option: shows the developer view of every control.
+    property bool developerGallery: false
 
-    LayoutMirroring.enabled: Settings.language === "ar"
+    LayoutMirroring.enabled: Tr.lang === "ar"
     LayoutMirroring.childrenInherit: true
 
-    StackView {
-        id: navigator
-        objectName: "navigator"
+    onDeveloperGalleryChanged: {
+        if (developerGallery)
+            navigator.replace(null, Qt.resolvedUrl("screens/GalleryPage.qml"));
+    }
+
+    RemoteKeys {
         anchors.fill: parent
         focus: true
-        initialItem: StartInfoPage {
-            dark: root.dark
-        }
-        Keys.onEscapePressed: event => {
-            if (navigator.depth > 1) {
-                navigator.pop();
-                event.accepted = true;
+
+        StackView {
+            id: navigator
+            objectName: "navigator"
+            anchors.fill: parent
+            focus: true
+            initialItem: StartInfoPage {
+                dark: root.dark
+            }
+            Keys.onEscapePressed: event => {
+                if (navigator.depth > 1) {
+                    navigator.pop();
+                    event.accepted = true;
+                }
             }
         }
     }

@@ -1,32 +1,34 @@
 import QtQuick
-import QtQuick.Controls
+import Ombrix
 import Ombrix.Services
 
 // First route until the sign-in and home screens exist: shows what start-up put in force.
-Page {
+BgScaffold {
     id: page
     objectName: "startInfoPage"
-    property bool dark: false
 
-    background: Rectangle {
-        color: page.dark ? "#101114" : "#f6f4ef"
-    }
+    property bool dark: false
 
     Column {
         anchors.centerIn: parent
         spacing: 12
-        Label {
-            objectName: "languageLabel"
-            text: Settings.language === "ar" ? "أومبريكس" : "Ombrix"
-            font.pixelSize: 48
-            color: page.dark ? "white" : "#1b1b1f"
+
+        AppLogo {
             anchors.horizontalCenter: parent.horizontalCenter
         }
-        Label {
+        Text {
+            objectName: "languageLabel"
+            text: Tr.tr("welcome")
+            font.pixelSize: 40
+            font.bold: true
+            color: Theme.fg
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Text {
             objectName: "stateLabel"
             text: Settings.language + " · " + (Qt.application.layoutDirection === Qt.RightToLeft ? "rtl" : "ltr")
                   + " · " + Settings.paletteId + " · " + (page.dark ? "dark" : "light")
-            color: page.dark ? "#c8c8d0" : "#55555f"
+            color: Theme.muted
             font.pixelSize: 20
             anchors.horizontalCenter: parent.horizontalCenter
         }

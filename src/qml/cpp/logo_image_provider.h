@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QQuickImageProvider>
+
+// Serves the logo to QML: "logo" is the emblem as drawn, "crown/<palette id>" the emblem in
+// that palette's colour (unchanged for gold, an unknown id counts as gold).
+class LogoImageProvider : public QQuickImageProvider {
+public:
+    LogoImageProvider();
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+};

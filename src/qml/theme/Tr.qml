@@ -1,0 +1,19 @@
+pragma Singleton
+import QtQuick
+import Ombrix.Services
+
+// Texts by key in the viewer's language. A binding that calls tr() reads lang, so it is
+// evaluated again the moment the language changes.
+QtObject {
+    readonly property string lang: Translator.lang
+
+    function tr(key) {
+        return Translator.textIn(lang, key);
+    }
+    function formatDate(date) {
+        return Translator.formatDate(date);
+    }
+    function formatDuration(milliseconds) {
+        return Translator.formatDuration(milliseconds);
+    }
+}

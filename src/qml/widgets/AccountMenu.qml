@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Ombrix
+import Ombrix.Services
+
+// The account menu: a card that drops from the top-end corner with the current account, every
+// stored account to switch to, and the ways to add, manage, inspect and reload.
+Popup {
+    id: menu
+    objectName: "accountMenu"
+
+    property StackView navigator: null
+    readonly property bool mirrored: Tr.lang === "ar"
+
+    // `reload` finished (with or without success).
+    signal reloaded()
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    padding: 0
+    width: Math.min(380, parent ? parent.width - 40 : 380)
+    height: Math.min(card.implicitHeight, (parent ? parent.height : 760) - 90)
+    x: parent ? (mirrored ? 20 : parent.width - width - 20) : 0
+    y: 58
+    transformOrigin: mirrored ? Item.TopLeft : Item.TopRight
+
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160 }
+        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 160; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
+    }
+
+    onOpened: {
+        const row = accounts.currentRow;
+        const item = row >= 0 ? rows.itemAt(row) : null;
+        if (item)
+            item.forceActiveFocus();
+        else if (addEntry)
+            addEntry.forceActiveFocus();
+    }
+
+    Routes {
+        id: routes
+        navigator: menu.navigator
+    }
+
+    AccountsModel {
+        id: accounts
+        appState: AppState
+        onSwitched: routes.home()
+    }
+
+    AccountSummary {
+        id: summary
+        appState: AppState
+        onReloaded: menu.reloaded()
+    }
+
+    background: Item {
+        RectangularGlow {
+            anchors.fill: cardBackground
+            glowRadius: 14
+            cornerRadius: 24 + glowRadius
+            color: Theme.shadow
+        }
+        Rectangle {
+            id: cardBackground
+            anchors.fill: parent
+            radius: 24
+            color: Theme.card
+        }
+    }
+
+    contentItem: RemoteKeys {
+        focus: true
+        LayoutMirroring.enabled: menu.mirrored
+        LayoutMirroring.childrenInherit: true
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentHeight: card.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            AccountMenuCard {
+                id: card
+                width: flick.width
+                summary: summary
+                accounts: accounts
+                onPickCurrent: menu.close()
+                onPick: row => accounts.switchTo(row)
+                onAddPlaylist: { menu.close(); routes.addAccount(); }
+                onManagePlaylists: { menu.close(); routes.playlists(); }
+                onSubscription: { menu.close(); routes.account(); }
+                onReload: { menu.close(); summary.reload(); }
+            }
+        }
+    }
+
+    readonly property Repeater rows: card.rows
+    readonly property Item addEntry: card.addEntry
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import Ombrix
+import Ombrix.Services
+
+// Sign-in from a phone: the pairing link as a QR code with the code itself and its countdown.
+// Display only; the pairing runs in PairController and ends in `paired`.
+Rectangle {
+    id: card
+    objectName: "pairCard"
+
+    property alias appState: pairing.appState
+    readonly property alias controller: pairing
+
+    signal paired(string username, string password, string code)
+
+    implicitWidth: 250
+    implicitHeight: column.implicitHeight + 32
+    radius: 20
+    color: "white"
+    border.width: 1
+    border.color: Theme.dark ? "#2E2F35" : "#E9E3D6"
+
+    PairController {
+        id: pairing
+        onPaired: (username, password, code) => card.paired(username, password, code)
+        Component.onCompleted: _start()
+    }
+
+    Column {
+        id: column
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 10
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+
+            MaterialIcon {
+                name: "smartphone"
+                size: 22
+                color: Theme.accent
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: Tr.tr("pairTitle")
+                color: "#1D1B16"
+                font.pixelSize: 17
+                font.weight: Font.Black
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+
+        Text {
+            width: parent.width
+            text: Tr.tr("pairHint")
+            color: "#7A7265"
+            font.pixelSize: 12.5
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        Item {
+            width: 150
+            height: 150
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            QrCodeItem {
+                objectName: "pairQr"
+                anchors.fill: parent
+                visible: pairing.code !== ""
+                text: pairing.code !== "" ? pairing.url : ""
+            }
+            Text {
+                objectName: "pairLoading"
+                anchors.fill: parent
+                visible: pairing.code === ""
+                text: Tr.tr("pairLoading")
+                color: "#7A7265"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Text {
+            width: parent.width
+            visible: pairing.code !== ""
+            text: Tr.tr("pairOr").replace("{url}", pairing.page)
+            color: "#7A7265"
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+
+        Text {
+            objectName: "pairCode"
+            width: parent.width
+            visible: pairing.code !== ""
+            text: pairing.code
+            color: "#1D1B16"
+            font.pixelSize: 26
+            font.weight: Font.Black
+            font.letterSpacing: 5
+            horizontalAlignment: Text.AlignHCenter
+            LayoutMirroring.enabled: false
+        }
+
+        Text {
+            objectName: "pairWait"
+            width: parent.width
+            visible: pairing.code !== ""
+            text: Tr.tr("pairWait").replace("{t}", pairing.remaining)
+            color: "#2E8B57"
+            font.pixelSize: 12
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+}

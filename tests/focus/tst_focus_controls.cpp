@@ -1,0 +1,233 @@
+#include "support/quick_scene.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Two tiles, one above the other, counting their activations; an inert tile; a text field.
+const QByteArray kTiles = R"(
+import QtQuick
+import Ombrix
+Item {
+    property int upper: 0
+    property int lower: 0
+    RemoteKeys {
+        objectName: "remote"
+        anchors.fill: parent
+        focus: true
+        Column {
+            x: 40; y: 40; spacing: 20
+            FocusTile { objectName: "a"; width: 200; height: 60; focusScale: 1.1; action: () => upper++ }
+            FocusTile { objectName: "b"; width: 200; height: 60; action: () => lower++ }
+            FocusTile { objectName: "inert"; width: 200; height: 60 }
+            TvTextField { objectName: "field"; width: 300; label: "Name" }
+        }
+    }
+}
+)";
+
+// A form: a plain field, a password field that submits, and a way to rebuild the password one.
+const QByteArray kForm = R"(
+import QtQuick
+import Ombrix
+Item {
+    property int submits: 0
+    property alias reopened: loader.active
+    RemoteKeys {
+        anchors.fill: parent
+        focus: true
+        Column {
+            x: 40; y: 40; spacing: 20
+            TvTextField { objectName: "user"; width: 300; label: "User" }
+            Loader {
+                id: loader
+                sourceComponent: TvTextField {
+                    objectName: "pass"; width: 300; label: "Password"; password: true
+                    submitAction: () => submits++
+                }
+            }
+        }
+    }
+}
+)";
+
+} // namespace
+
+class TestFocusControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pointerFocusShowsNoRingUntilAKey() {
+        QuickScene s;
+        QVERIFY(s.load(kTiles));
+        QQuickItem* a = s.item("a");
+        s.click(a);
+        QVERIFY(a->hasActiveFocus());
+        QCOMPARE(s.root()->property("upper").toInt(), 1);
+        QCOMPARE(a->property("focused").toBool(), false);
+        QTRY_COMPARE(a->scale(), 1.0);
+
+        s.key(Qt::Key_Down); // shows where the focus is, does not move it
+        QCOMPARE(s.focusName(), QString("a"));
+        QCOMPARE(a->property("focused").toBool(), true);
+        QTRY_COMPARE(a->scale(), 1.1);
+
+        s.key(Qt::Key_Down);
+        QCOMPARE(s.focusName(), QString("b"));
+        QTRY_COMPARE(a->scale(), 1.0);
+    }
+
+    void autofocusOnceOnScreen() {
+        QuickScene s;
+        QVERIFY(s.load(R"(
+import QtQuick
+import QtQuick.Controls
+import Ombrix
+RemoteKeys {
+    focus: true
+    StackView {
+        anchors.fill: parent
+        focus: true
+        initialItem: Column {
+            FocusTile { objectName: "first"; width: 100; height: 40; action: () => {} }
+            FocusTile { objectName: "wanted"; width: 100; height: 40; autofocus: true; action: () => {} }
+        }
+    }
+}
+)"));
+        QTRY_COMPARE(s.focusName(), QString("wanted"));
+    }
+
+    void activationKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+        QTest::newRow("Select") << int(Qt::Key_Select) << int(Qt::NoModifier) << 1;
+        QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << 0;
+    }
+
+    void activationKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, runs);
+        QuickScene s;
+        QVERIFY(s.load(kTiles));
+        QSignalSpy keyboard(s.item("remote"), SIGNAL(keyboardRequested()));
+        s.item("b")->forceActiveFocus();
+        s.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(s.root()->property("lower").toInt(), runs);
+        QCOMPARE(s.root()->property("upper").toInt(), 0);
+        QCOMPARE(keyboard.count(), 0); // the tile handled it
+    }
+
+    void inertTileTakesNoFocus() {
+        QuickScene s;
+        QVERIFY(s.load(kTiles));
+        QQuickItem* inert = s.item("inert");
+        QVERIFY(!inert->activeFocusOnTab());
+        s.item("b")->forceActiveFocus();
+        s.click(inert);
+        QCOMPARE(s.focusName(), QString("b"));
+        s.key(Qt::Key_Down); // back to keys: shows the focus where it is
+        QCOMPARE(s.focusName(), QString("b"));
+        s.key(Qt::Key_Down); // passes over the inert tile to the field
+        QCOMPARE(s.focusName(), QString("input"));
+    }
+
+    void selectInATextFieldAsksForTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Select") << int(Qt::Key_Select);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void selectInATextFieldAsksForTheKeyboard() {
+        QFETCH(int, key);
+        QuickScene s;
+        QVERIFY(s.load(kTiles));
+        QSignalSpy keyboard(s.item("remote"), SIGNAL(keyboardRequested()));
+        s.item("input")->forceActiveFocus();
+        s.key(Qt::Key(key));
+        QCOMPARE(keyboard.count(), 1);
+        QCOMPARE(s.root()->property("lower").toInt(), 0);
+    }
+
+    void passwordShowsAndHides() {
+        QuickScene s;
+        QVERIFY(s.load(kForm));
+        auto passInput = [&] { return QuickScene::find(s.item("pass"), "input"); };
+        QCOMPARE(passInput()->property("echoMode").toInt(), 2); // TextInput.Password
+        s.click(QuickScene::find(s.item("pass"), "revealButton"));
+        QCOMPARE(passInput()->property("echoMode").toInt(), 0); // TextInput.Normal
+        QuickScene::find(s.item("pass"), "revealButton")->forceActiveFocus();
+        s.key(Qt::Key_Return);
+        QCOMPARE(passInput()->property("echoMode").toInt(), 2);
+        s.click(QuickScene::find(s.item("pass"), "revealButton"));
+        QCOMPARE(passInput()->property("echoMode").toInt(), 0);
+
+        // Opening the form again hides the password again.
+        s.root()->setProperty("reopened", false);
+        s.root()->setProperty("reopened", true);
+        QTRY_VERIFY(s.item("pass"));
+        QCOMPARE(s.item("pass")->property("revealed").toBool(), false);
+        QCOMPARE(passInput()->property("echoMode").toInt(), 2);
+    }
+
+    void nextAndDone() {
+        QuickScene s;
+        QVERIFY(s.load(kForm));
+        QQuickItem* user = s.item("user");
+        QCOMPARE(user->property("enterKeyType").toInt(), int(Qt::EnterKeyNext));
+        QCOMPARE(s.item("pass")->property("enterKeyType").toInt(), int(Qt::EnterKeyDone));
+
+        QuickScene::find(user, "input")->forceActiveFocus();
+        s.type("viewer");
+        s.key(Qt::Key_Return); // "next": on to the password
+        QCOMPARE(QuickScene::find(s.item("pass"), "input")->hasActiveFocus(), true);
+        QCOMPARE(s.root()->property("submits").toInt(), 0);
+        s.type("pw");
+        s.key(Qt::Key_Return); // "done": runs the form's submit
+        QCOMPARE(s.root()->property("submits").toInt(), 1);
+        QCOMPARE(user->property("text").toString(), QString("viewer"));
+    }
+
+    void validation() {
+        QuickScene s;
+        QVERIFY(s.load(R"(
+import QtQuick
+import Ombrix
+TvTextField { objectName: "f"; width: 300; label: "Server"
+    validator: text => text === "" ? Tr.tr("required") : "" }
+)"));
+        QQuickItem* field = s.root();
+        QVariant ok;
+        QVERIFY(QMetaObject::invokeMethod(field, "validate", Q_RETURN_ARG(QVariant, ok)));
+        QCOMPARE(ok, QVariant(false));
+        QCOMPARE(field->property("errorText").toString(), QString("This field is required"));
+        field->setProperty("text", "http://a.example:8080");
+        QVERIFY(QMetaObject::invokeMethod(field, "validate", Q_RETURN_ARG(QVariant, ok)));
+        QCOMPARE(ok, QVariant(true));
+        QCOMPARE(field->property("errorText").toString(), QString());
+    }
+
+    void textsFollowTheLanguageAtOnce() {
+        QuickScene s("ar");
+        QVERIFY(s.load(R"(
+import QtQuick
+import Ombrix
+Text { text: Tr.tr("settings") + "|" + Tr.lang }
+)"));
+        QCOMPARE(s.root()->property("text").toString(), QString("الإعدادات|ar"));
+        s.settings()->setLanguage("en");
+        QCOMPARE(s.root()->property("text").toString(), QString("Settings|en"));
+        s.settings()->setLanguage("fr");
+        QCOMPARE(s.root()->property("text").toString(), QString("الإعدادات|ar"));
+    }
+};
+
+QTEST_MAIN(TestFocusControls)
+#include "tst_focus_controls.moc"

@@ -1,0 +1,275 @@
+#include "app/system_appearance.h"
+#include "qml/cpp/app_palette.h"
+#include "qml/cpp/crown_tint.h"
+#include "qml/cpp/focus_tile_look.h"
+#include "qml/cpp/logo_art.h"
+#include "qml/cpp/logo_image_provider.h"
+#include "qml/cpp/theme_controller.h"
+#include "qml/cpp/theme_data.h"
+#include "services/settings.h"
+#include "support/quick_scene.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QColor argb(QRgb value) {
+    return QColor::fromRgba(value);
+}
+
+} // namespace
+
+class TestTheme : public QObject {
+    Q_OBJECT
+
+private slots:
+    void palettesInOrder() {
+        QStringList ids;
+        for (const AppPalette& palette : AppPalette::all())
+            ids << palette.id;
+        QCOMPARE(ids, QStringList({"gold", "blue", "ruby", "emerald", "purple", "silver"}));
+        const AppPalette& blue = AppPalette::byId("blue");
+        QCOMPARE(blue.nameEn, QString("Ocean Blue"));
+        QCOMPARE(blue.name("ar"), QString("أزرق"));
+        QCOMPARE(blue.name("en"), QString("Ocean Blue"));
+        QCOMPARE(blue.accent, argb(0xFF4FA3FF));
+        QCOMPARE(blue.deep, argb(0xFF0B1A33));
+        QCOMPARE(blue.accentDeep, argb(0xFF1E4F9C));
+    }
+
+    void unknownPaletteIsGold_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("empty") << "";
+        QTest::newRow("unknown") << "teal";
+        QTest::newRow("case matters") << "Gold";
+    }
+
+    void unknownPaletteIsGold() {
+        QFETCH(QString, id);
+        QCOMPARE(AppPalette::byId(id).id, QString("gold"));
+    }
+
+    void accentLightIs45PercentToWhite() {
+        // Gold 0xD9A93E: 217 → 234.1, 169 → 207.7, 62 → 148.85.
+        QCOMPARE(AppPalette::byId("gold").accentLight(), QColor(234, 208, 149));
+        for (const AppPalette& palette : AppPalette::all()) {
+            const QColor a = palette.accent, l = palette.accentLight();
+            QVERIFY(qAbs(l.red() - (a.red() + 0.45 * (255 - a.red()))) <= 0.5);
+            QVERIFY(qAbs(l.green() - (a.green() + 0.45 * (255 - a.green()))) <= 0.5);
+            QVERIFY(qAbs(l.blue() - (a.blue() + 0.45 * (255 - a.blue()))) <= 0.5);
+            QCOMPARE(l.alpha(), 255);
+        }
+    }
+
+    void buildThemeReplacesTheRoles() {
+        const AppPalette& ruby = AppPalette::byId("ruby");
+        const ThemeData dark = buildTheme(ruby, true);
+        const ThemeData light = buildTheme(ruby);
+        QVERIFY(dark.dark && !light.dark);
+        QCOMPARE(dark.primary, ruby.accentLight());
+        QCOMPARE(dark.onPrimary, argb(0xFF1D1B16));
+        QCOMPARE(light.primary, argb(0xFF1D1B16));
+        QCOMPARE(light.onPrimary, ruby.accentLight());
+        QCOMPARE(dark.secondary, ruby.accent);
+        QCOMPARE(dark.surface, argb(0xFF1C1D21));
+        QCOMPARE(light.surface, argb(0xFFFFFFFF));
+        QCOMPARE(dark.onSurface, argb(0xFFF2EFE8));
+        QCOMPARE(light.bg, argb(0xFFF6F3EC));
+        QCOMPARE(dark.bg, argb(0xFF111214));
+        QCOMPARE(light.chip, argb(0xFFF1EDE4));
+        QCOMPARE(light.muted, argb(0xFF8B8473));
+        QCOMPARE(dark.line, argb(0xFF2E2F35));
+        QCOMPARE(dark.okGreen, argb(0xFF2BB38A));
+        QCOMPARE(dark.shadow, argb(0x8A000000));
+        QCOMPARE(light.shadow, argb(0x14000000));
+        QCOMPARE(dark.focus.rgb(), ruby.accent.rgb());
+        QCOMPARE(dark.focus.alpha(), 64);
+        QCOMPARE(Xt::of(dark), Xt(ruby, true));
+        QCOMPARE(Xt::of(light).accentLight, ruby.accentLight());
+    }
+
+    void themeWithoutXtFallsBackToGold() {
+        ThemeData foreign;
+        foreign.dark = true;
+        const Xt xt = Xt::of(foreign);
+        QCOMPARE(xt.accent, argb(0xFFD9A93E));
+        QCOMPARE(xt.accentLight, AppPalette::byId("gold").accentLight());
+        QVERIFY(xt.dark);
+        foreign.dark = false;
+        QVERIFY(!Xt::of(foreign).dark);
+    }
+
+    void appearancePicksTheTheme_data() {
+        QTest::addColumn<QString>("appearance");
+        QTest::addColumn<bool>("systemDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << "dark" << false << true;
+        QTest::newRow("light") << "light" << true << false;
+        QTest::newRow("system dark") << "system" << true << true;
+        QTest::newRow("system light") << "system" << false << false;
+        QTest::newRow("anything else is light") << "sepia" << true << false;
+    }
+
+    void appearancePicksTheTheme() {
+        QFETCH(QString, appearance);
+        QFETCH(bool, systemDark);
+        QFETCH(bool, dark);
+        QCOMPARE(ThemeController::isDark(appearance, systemDark), dark);
+    }
+
+    void controllerFollowsTheSettings() {
+        Settings settings;
+        SystemAppearance system;
+        ThemeController theme(&settings, &system);
+        QCOMPARE(theme.palette().id, QString("gold"));
+        QVERIFY(!theme.dark());
+        QCOMPARE(theme.bg(), argb(0xFFF6F3EC));
+
+        QSignalSpy spy(&theme, &ThemeController::changed);
+        settings.setAppearance("dark");
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(theme.dark());
+        QCOMPARE(theme.bg(), argb(0xFF111214));
+        QCOMPARE(theme.card(), theme.darkTheme().card);
+
+        settings.setPalette("emerald");
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(theme.accent(), argb(0xFF2FD39A));
+        QCOMPARE(theme.lightTheme().xt.accent, argb(0xFF2FD39A));
+
+        settings.setPalette("nonsense"); // shows gold
+        QCOMPARE(theme.palette().id, QString("gold"));
+        settings.setLanguage("en"); // not a theme matter
+        QCOMPARE(spy.count(), 3);
+    }
+
+    void goldCrownIsTheLogoAsDrawn() {
+        LogoImageProvider provider;
+        QSize size;
+        const QImage gold = provider.requestImage("crown/gold", &size, QSize(0, 120));
+        QCOMPARE(size.height(), 120);
+        QCOMPARE(gold, LogoArt::render(QSize(0, 120)));
+        QCOMPARE(provider.requestImage("crown/unknown", &size, QSize(0, 120)), gold);
+        QCOMPARE(provider.requestImage("logo", &size, QSize(0, 120)), gold);
+        QVERIFY(provider.requestImage("crown/silver", &size, QSize(0, 120)) != gold);
+    }
+
+    void crownTintMatrix() {
+        QImage source(2, 1, QImage::Format_ARGB32);
+        source.setPixel(0, 0, qRgba(200, 100, 40, 128));
+        source.setPixel(1, 0, qRgba(255, 255, 255, 255));
+        const QColor tint = AppPalette::byId("silver").accentLight();
+        const QImage out = CrownTint::apply(source, tint);
+
+        const double level = 0.375 * 200 + 0.7375 * 100 + 0.1375 * 40; // 153.25
+        const QRgb p = out.pixel(0, 0);
+        QCOMPARE(qRed(p), qRound(tint.redF() * level));
+        QCOMPARE(qGreen(p), qRound(tint.greenF() * level));
+        QCOMPARE(qBlue(p), qRound(tint.blueF() * level));
+        QCOMPARE(qAlpha(p), 128);
+        // White reaches 1.25 × the tint: clamped at full.
+        QCOMPARE(out.pixel(1, 0), qRgba(255, 255, 255, 255));
+    }
+
+    void brandMarkFallsBackToTheEmblem() {
+        QuickScene s;
+        QVERIFY(s.load(R"(
+import QtQuick
+import Ombrix
+Row {
+    BrandMark { objectName: "plain"; size: 40 }
+    BrandMark { objectName: "broken"; size: 40; brandLogo: "qrc:/nonexistent/logo.png" }
+}
+)"));
+        QQuickItem* plain = s.item("plain");
+        QCOMPARE(plain->property("showsReseller").toBool(), false);
+        QCOMPARE(plain->height(), 40.0);
+        QTRY_COMPARE(s.item("broken")->property("showsReseller").toBool(), false);
+    }
+
+    void tileLook_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("gradient");
+        QTest::addColumn<QVariant>("color");
+        QTest::addColumn<bool>("outlined");
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("borderWidth");
+        QTest::addColumn<bool>("shadow");
+
+        const AppPalette& gold = AppPalette::byId("gold");
+        const QColor night = argb(0xFF1D1B16), fgDark = argb(0xFFF2EFE8), fgLight = night;
+        const QColor cardDark = argb(0xFF1C1D21), white = argb(0xFFFFFFFF);
+        const QVariant none;
+        // dark, selected, gradient, color, outlined, flat, focused
+        QTest::newRow("plain light") << false << false << false << none << false << false << false
+                                     << fgLight << white << 0.0 << true;
+        QTest::newRow("plain dark, focused") << true << false << false << none << false << false
+                                             << true << fgDark << cardDark << 3.0 << true;
+        QTest::newRow("own colour, outlined")
+            << false << false << false << QVariant(QColor("#336699")) << true << false << false
+            << fgLight << QColor("#336699") << 1.4 << true;
+        QTest::newRow("outlined and focused: the ring")
+            << false << false << false << none << true << false << true << fgLight << white << 3.0
+            << true;
+        QTest::newRow("selected dark") << true << true << false << none << false << false << false
+                                       << night << gold.accentLight() << 0.0 << true;
+        QTest::newRow("selected light, focused")
+            << false << true << false << none << false << false << true << gold.accentLight()
+            << night << 3.0 << true;
+        QTest::newRow("gradient ignores colour and selection")
+            << true << true << true << QVariant(QColor("red")) << false << false << false << night
+            << QColor(Qt::transparent) << 0.0 << true;
+        QTest::newRow("flat never casts a shadow")
+            << false << false << false << none << false << true << true << fgLight << white << 3.0
+            << false;
+        QTest::newRow("transparent casts none")
+            << true << false << false << QVariant(QColor(Qt::transparent)) << false << false << true
+            << fgDark << QColor(Qt::transparent) << 3.0 << false;
+    }
+
+    void tileLook() {
+        QFETCH(bool, dark);
+        QFETCH(bool, selected);
+        QFETCH(bool, gradient);
+        QFETCH(QVariant, color);
+        QFETCH(bool, outlined);
+        QFETCH(bool, flat);
+        QFETCH(bool, focused);
+        const AppPalette& gold = AppPalette::byId("gold");
+
+        FocusTileLook look;
+        look.setProperty("dark", dark);
+        look.setProperty("accent", gold.accent);
+        look.setProperty("accentLight", gold.accentLight());
+        look.setProperty("color", color);
+        look.setProperty("hasGradient", gradient);
+        look.setProperty("selected", selected);
+        look.setProperty("outlined", outlined);
+        look.setProperty("flat", flat);
+        look.setProperty("focused", focused);
+
+        QTEST(look.foreground(), "foreground");
+        QTEST(look.background(), "background");
+        QTEST(look.borderWidth(), "borderWidth");
+        QTEST(look.hasShadow(), "shadow");
+        if (focused) {
+            QCOMPARE(look.borderColor(), gold.accent); // the ring is the accent, selected or not
+            QCOMPARE(look.shadowBlur(), 18.0);
+            QCOMPARE(look.shadowColor().rgb(), gold.accent.rgb());
+            QCOMPARE(look.shadowColor().alpha(), 89); // 35 %
+        } else {
+            QCOMPARE(look.shadowBlur(), 12.0);
+            QCOMPARE(look.shadowColor(), dark ? argb(0x8A000000) : argb(0x14000000));
+        }
+        QCOMPARE(look.splashColor().alpha(), 38); // 15 %
+        QCOMPARE(look.hoverColor().alpha(), 10);  // 4 %
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"
