@@ -27,7 +27,9 @@ int main(int argc, char* argv[]) {
     parser.addOptions({deployment, screenshot, delay, gallery});
     parser.process(app);
 
-    Startup startup({parser.value(deployment), {}});
+    StartupOptions options;
+    options.deploymentPath = parser.value(deployment);
+    Startup startup(options);
     startup.run();
 
     MainWindow window(startup);

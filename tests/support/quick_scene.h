@@ -16,7 +16,10 @@
 class QuickScene {
 public:
     explicit QuickScene(const QString& language = QStringLiteral("en"))
-        : _startup({QStringLiteral("/nonexistent.json"), _dir.filePath("ombrix.ini")}) {
+        : _startup({.deploymentPath = QStringLiteral("/nonexistent.json"),
+                    .preferencesPath = _dir.filePath("ombrix.ini"),
+                    .credentialService = QStringLiteral("ombrix-test"),
+                    .credentialFallbackPath = _dir.filePath("credentials.json")}) {
         _startup.run();
         _startup.settings()->setLanguage(language);
         _startup.registerWith(_view.engine());
