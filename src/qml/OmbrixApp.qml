@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Ombrix
 import Ombrix.Services
 
 // The root of every screen: direction from the language, the theme from the palette and
@@ -13,6 +14,12 @@ Item {
 
     LayoutMirroring.enabled: Tr.lang === "ar"
     LayoutMirroring.childrenInherit: true
+
+    // The first route follows the stored accounts: first-run sign-in, the playlists, or start.
+    StartController {
+        id: starter
+        appState: AppState
+    }
 
     onDeveloperGalleryChanged: {
         if (developerGallery)
@@ -28,9 +35,8 @@ Item {
             objectName: "navigator"
             anchors.fill: parent
             focus: true
-            initialItem: StartInfoPage {
-                dark: root.dark
-            }
+            initialItem: ["screens/LoginScreen.qml", "screens/PlaylistsScreen.qml",
+                          "screens/StartScreen.qml"][starter.firstRoute]
             Keys.onEscapePressed: event => {
                 if (navigator.depth > 1) {
                     navigator.pop();

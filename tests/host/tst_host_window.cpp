@@ -13,7 +13,8 @@ class TestHostWindow : public QObject {
 
 private slots:
     void windowHasItsSizesTitleAndRoot() {
-        Startup startup({"/nonexistent.json", _dir.filePath("a.ini"), "ombrix-test", _dir.filePath("ca.json")});
+        Startup startup(
+            {"/nonexistent.json", _dir.filePath("a.ini"), "ombrix-test", _dir.filePath("ca.json")});
         startup.run();
         MainWindow window(startup);
         window.show();
@@ -27,7 +28,8 @@ private slots:
     }
 
     void languageFlipsTheDirectionAtOnce() {
-        Startup startup({"/nonexistent.json", _dir.filePath("b.ini"), "ombrix-test", _dir.filePath("cb.json")});
+        Startup startup(
+            {"/nonexistent.json", _dir.filePath("b.ini"), "ombrix-test", _dir.filePath("cb.json")});
         startup.run();
         QCOMPARE(qApp->layoutDirection(), Qt::RightToLeft); // Arabic by default
         MainWindow window(startup);
@@ -43,9 +45,10 @@ private slots:
         QVERIFY(mirrored());
         startup.settings()->setLanguage("en");
         QCOMPARE(qApp->layoutDirection(), Qt::LeftToRight);
-        auto* label = root->findChild<QObject*>("stateLabel");
-        QVERIFY(label);
-        QTRY_VERIFY(label->property("text").toString().startsWith("en · ltr"));
+        // Without accounts the first screen is the sign-in form; its text follows at once.
+        auto* title = root->findChild<QObject*>("loginTitle");
+        QVERIFY(title);
+        QTRY_COMPARE(title->property("text").toString(), QString("Sign in"));
     }
 };
 

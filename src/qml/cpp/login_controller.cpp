@@ -197,25 +197,39 @@ void LoginController::_stopChecking() {
     emit checkingChanged();
 }
 
+void LoginController::_leave() {
+    _left = true;
+    _stopChecking();
+}
+
 void LoginController::_checkAssigned() {
-    if (_busy || !_appState)
+    if (_busy || _left || _asking || !_appState)
         return;
+    _asking = true;
     QFuture<bool> assigned = _appState->applyAssigned();
     assigned
         .then(this,
               [this](bool signedIn) {
+                  _asking = false;
+                  if (_left)
+                      return;
                   if (signedIn) {
                       _goHome();
                   } else if (_appState && _appState->accountCount() > 0) {
-                      _stopChecking();
+                      _leave();
                       emit goPlaylists();
                   }
               })
-        .onFailed(this, [] { qCDebug(lcScreens) << "assignment check failed"; });
+        .onFailed(this, [this] {
+            _asking = false;
+            qCDebug(lcScreens) << "assignment check failed";
+        });
 }
 
 void LoginController::_goHome() {
-    _stopChecking();
+    if (_left)
+        return;
+    _leave();
     emit goHome();
 }
 
@@ -247,7 +261,7 @@ void LoginController::_setError(const QString& key) {
 }
 
 void LoginController::_submit() {
-    if (_busy || !_appState)
+    if (_busy || _left || !_appState)
         return;
     const QStringList blank = _blankRequired();
     if (_missing != blank) {

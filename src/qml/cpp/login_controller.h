@@ -131,11 +131,17 @@ private:
     void _setBusy(bool busy);
     void _setError(const QString& key);
     void _stopChecking();
+    void _leave();
     QStringList _blankRequired() const;
 
     AppState* _appState = nullptr;
     bool _adding = false;
     bool _started = false;
+    // The screen is on its way out: later answers must not navigate again.
+    bool _left = false;
+    // One assignment check at a time: a second one could see the first one's account half
+    // signed in and send the viewer to the playlists instead of home.
+    bool _asking = false;
     bool _codeMode = false;
     bool _serverMode = false;
     bool _busy = false;

@@ -13,6 +13,8 @@ class StartController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)
+    // The first route for the accounts stored when the app state was given.
+    Q_PROPERTY(Route firstRoute READ firstRoute NOTIFY appStateChanged FINAL)
 
 public:
     enum Route { Login, Playlists, Start };
@@ -23,8 +25,7 @@ public:
     AppState* appState() const { return _appState; }
     void setAppState(AppState* appState);
 
-    // The first route for the accounts stored now.
-    Q_INVOKABLE Route firstRoute() const;
+    Route firstRoute() const;
     // Asks once whether the current account works; `accountFailed` when it does not.
     Q_INVOKABLE void _check();
 

@@ -35,8 +35,11 @@ FocusTile {
         id: menu
         navigator: button.navigator
         onReloaded: snack.show(Tr.tr("reloaded"))
-        // The focus comes back to the button once the menu is gone.
-        onClosed: button.forceActiveFocus()
+        // The focus comes back to the button once the menu is gone, unless a screen opened.
+        onClosed: {
+            if (!navigated)
+                button.forceActiveFocus();
+        }
     }
 
     SnackBar {

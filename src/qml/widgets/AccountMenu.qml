@@ -11,10 +11,15 @@ Popup {
     objectName: "accountMenu"
 
     property StackView navigator: null
-    readonly property bool mirrored: Tr.lang === "ar"
+    readonly property bool fromLeft: Tr.lang === "ar"
+
+    // An entry opened another screen: the focus belongs to that screen now.
+    property bool navigated: false
 
     // `reload` finished (with or without success).
     signal reloaded()
+
+    onAboutToShow: navigated = false
 
     parent: Overlay.overlay
     modal: true
@@ -22,9 +27,9 @@ Popup {
     padding: 0
     width: Math.min(380, parent ? parent.width - 40 : 380)
     height: Math.min(card.implicitHeight, (parent ? parent.height : 760) - 90)
-    x: parent ? (mirrored ? 20 : parent.width - width - 20) : 0
+    x: parent ? (fromLeft ? 20 : parent.width - width - 20) : 0
     y: 58
-    transformOrigin: mirrored ? Item.TopLeft : Item.TopRight
+    transformOrigin: fromLeft ? Item.TopLeft : Item.TopRight
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.35)
@@ -64,6 +69,13 @@ Popup {
         onReloaded: menu.reloaded()
     }
 
+    // Closes the menu, then shows the next screen above the current one.
+    function _open(route) {
+        navigated = true;
+        close();
+        route();
+    }
+
     background: Item {
         RectangularGlow {
             anchors.fill: cardBackground
@@ -81,7 +93,7 @@ Popup {
 
     contentItem: RemoteKeys {
         focus: true
-        LayoutMirroring.enabled: menu.mirrored
+        LayoutMirroring.enabled: menu.fromLeft
         LayoutMirroring.childrenInherit: true
 
         Flickable {
@@ -98,9 +110,9 @@ Popup {
                 accounts: accounts
                 onPickCurrent: menu.close()
                 onPick: row => accounts.switchTo(row)
-                onAddPlaylist: { menu.close(); routes.addAccount(); }
-                onManagePlaylists: { menu.close(); routes.playlists(); }
-                onSubscription: { menu.close(); routes.account(); }
+                onAddPlaylist: menu._open(routes.addAccount)
+                onManagePlaylists: menu._open(routes.playlists)
+                onSubscription: menu._open(routes.account)
                 onReload: { menu.close(); summary.reload(); }
             }
         }

@@ -56,7 +56,7 @@ Rectangle {
             width: parent.width
             text: Tr.tr("pairHint")
             color: "#7A7265"
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrix
+import Ombrix.Services
+
+// The stored accounts: switch to one, delete one, or add another. Also the first route when
+// accounts exist but none is current.
+BgScaffold {
+    id: screen
+    objectName: "playlistsScreen"
+
+    Routes {
+        id: routes
+        navigator: screen.StackView.view
+    }
+
+    AccountsModel {
+        id: accounts
+        appState: AppState
+        onSwitched: routes.home()
+        // Only the removal of the last account leaves nothing to pick from here.
+        onRemoved: (hasCurrent, remaining) => {
+            if (!hasCurrent && remaining === 0)
+                routes.firstRunLogin();
+        }
+        Component.onCompleted: applyAssigned()
+    }
+
+    // The focus starts on the current account, else on "Add playlist".
+    StackView.onActivated: {
+        const row = accounts.currentRow >= 0 ? rows.itemAt(accounts.currentRow) : null;
+        (row || addTile).forceActiveFocus();
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: list.height + 64
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: list
+            y: 32
+            width: Math.min(720, flick.width - 48)
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 12
+
+            Row {
+                spacing: 12
+                height: 48
+
+                FocusTile {
+                    objectName: "backButton"
+                    visible: screen.StackView.view !== null && screen.StackView.view.depth > 1
+                    width: 44
+                    height: 44
+                    radius: 22
+                    flat: true
+                    color: Theme.chip
+                    focusScale: 1.1
+                    action: visible ? () => routes.back() : null
+                    anchors.verticalCenter: parent.verticalCenter
+
+                    MaterialIcon {
+                        anchors.centerIn: parent
+                        // The arrow points to where the screen came from.
+                        name: screen.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
+                        color: Theme.fg
+                    }
+                }
+                GradientIcon {
+                    icon: "playlist_play"
+                    size: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: Tr.tr("playlist")
+                    color: Theme.fg
+                    font.pixelSize: 24
+                    font.bold: true
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+
+            Repeater {
+                id: rows
+                model: accounts
+
+                PlaylistTile {
+                    required property int index
+                    objectName: "playlist" + index
+                    width: list.width
+                    action: () => accounts.switchTo(index)
+                    onDeleteRequested: accounts.remove(index)
+                }
+            }
+
+            FocusTile {
+                id: addTile
+                objectName: "addPlaylist"
+                width: list.width
+                height: 60
+                radius: 12
+                outlined: true
+                focusScale: 1.02
+                action: () => routes.addAccount()
+
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 10
+
+                    MaterialIcon {
+                        name: "add"
+                        color: Theme.accent
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: Tr.tr("addPlaylist")
+                        color: Theme.fg
+                        font.pixelSize: 16
+                        font.bold: true
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQml
+import QtQuick.Controls
+
+// The routes of the sign-in and account screens on the root navigator. A screen holds one,
+// given its StackView; everything that moves between these screens goes through it.
+QtObject {
+    property StackView navigator: null
+
+    readonly property url homeUrl: Qt.resolvedUrl("HomePlaceholder.qml")
+    readonly property url loginUrl: Qt.resolvedUrl("LoginScreen.qml")
+    readonly property url playlistsUrl: Qt.resolvedUrl("PlaylistsScreen.qml")
+    readonly property url accountUrl: Qt.resolvedUrl("AccountScreen.qml")
+
+    // The whole route stack becomes one fresh screen.
+    function _replaceAll(url, properties) {
+        if (navigator)
+            navigator.replace(null, url, properties || {});
+    }
+    function _push(url, properties) {
+        if (navigator)
+            navigator.push(url, properties || {});
+    }
+
+    function home() { _replaceAll(homeUrl); }
+    function firstRunLogin() { _replaceAll(loginUrl, { adding: false }); }
+    function playlistsOnly() { _replaceAll(playlistsUrl); }
+    function addAccount() { _push(loginUrl, { adding: true }); }
+    function playlists() { _push(playlistsUrl); }
+    function account() { _push(accountUrl); }
+    function back() {
+        if (navigator && navigator.depth > 1)
+            navigator.pop();
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrix
+import Ombrix.Services
+
+// The first route while an account is current: the home screen, and one check that the
+// account still works; when it does not, the playlists screen goes on top so the viewer can
+// pick or fix an account.
+Item {
+    id: start
+    objectName: "startScreen"
+
+    Routes {
+        id: routes
+        navigator: start.StackView.view
+    }
+
+    StartController {
+        id: starter
+        appState: AppState
+        onAccountFailed: routes.playlists()
+        Component.onCompleted: _check()
+    }
+
+    StackView.onActivated: home.focusInitial()
+
+    HomePlaceholder {
+        id: home
+        anchors.fill: parent
+        navigator: start.StackView.view
+    }
+}

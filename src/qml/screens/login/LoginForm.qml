@@ -1,0 +1,219 @@
+import QtQuick
+import Ombrix
+import Ombrix.Services
+
+// The sign-in form: title, subtitle, the panel's message, the fields of the form in force, the
+// switch between server address and host code, the error and the log-in button, then the hint
+// about the MAC. Fields hand their texts to the controller and show its verdicts.
+Column {
+    id: form
+
+    required property LoginController controller
+
+    spacing: 14
+
+    // The server field, or with a panel the user name, takes the focus when the screen opens.
+    function focusInitial() {
+        (form.controller.codeMode ? usernameField : serverField).input.forceActiveFocus();
+    }
+
+    // The required fields show "This field is required" after a submit that left them blank.
+    function _requiredError(field) {
+        return form.controller.missing.indexOf(field) >= 0 ? Tr.tr("required") : "";
+    }
+
+    Connections {
+        target: form.controller
+        function onMissingChanged() {
+            for (const field of [serverField, usernameField, passwordField, manualServerField])
+                field.validate();
+        }
+    }
+
+    Text {
+        objectName: "loginTitle"
+        width: parent.width
+        text: Tr.tr("loginTitle")
+        color: Theme.fg
+        font.pixelSize: 30
+        font.weight: Font.Black
+        wrapMode: Text.Wrap
+    }
+
+    Text {
+        width: parent.width
+        text: Tr.tr(form.controller.codeMode ? "loginSubtitleNew" : "loginSubtitle")
+        color: Theme.muted
+        font.pixelSize: 15
+        wrapMode: Text.Wrap
+    }
+
+    LoginMessageBox {
+        objectName: "loginMessage"
+        width: parent.width
+        visible: form.controller.hasMessage
+        title: form.controller.messageTitle
+        text: form.controller.messageText
+    }
+
+    TvTextField {
+        id: nameField
+        objectName: "nameField"
+        width: parent.width
+        visible: !form.controller.apple
+        label: Tr.tr("playlistName")
+        icon: "label"
+        text: form.controller.name
+        onTextChanged: form.controller.name = text
+    }
+
+    TvTextField {
+        id: serverField
+        objectName: "serverField"
+        width: parent.width
+        visible: !form.controller.codeMode
+        label: Tr.tr("server")
+        hint: Tr.tr("serverHint")
+        icon: "dns"
+        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+        textDirection: Qt.LeftToRight
+        validator: () => form._requiredError("server")
+        text: form.controller.server
+        onTextChanged: form.controller.server = text
+    }
+
+    TvTextField {
+        id: usernameField
+        objectName: "usernameField"
+        width: parent.width
+        label: Tr.tr("username")
+        icon: "person"
+        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+        textDirection: Qt.LeftToRight
+        validator: () => form._requiredError("username")
+        text: form.controller.username
+        onTextChanged: form.controller.username = text
+    }
+
+    TvTextField {
+        id: passwordField
+        objectName: "passwordField"
+        width: parent.width
+        label: Tr.tr("password")
+        icon: "lock"
+        password: true
+        textDirection: Qt.LeftToRight
+        validator: () => form._requiredError("password")
+        submitAction: form.controller.codeMode ? null : () => form.controller._submit()
+        text: form.controller.password
+        onTextChanged: form.controller.password = text
+    }
+
+    // With a panel whose provider allows it: the server address in place of the code.
+    TvTextField {
+        id: manualServerField
+        objectName: "manualServerField"
+        width: parent.width
+        visible: form.controller.codeMode && form.controller.serverSignIn
+        label: Tr.tr("server")
+        hint: Tr.tr("serverHint")
+        icon: "link"
+        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+        textDirection: Qt.LeftToRight
+        validator: () => visible ? form._requiredError("server") : ""
+        submitAction: () => form.controller._submit()
+        text: form.controller.server
+        onTextChanged: form.controller.server = text
+    }
+
+    TvTextField {
+        id: codeField
+        objectName: "codeField"
+        width: parent.width
+        visible: form.controller.codeMode && !form.controller.serverSignIn
+        label: Tr.tr(form.controller._codeKey("resellerCode"))
+        icon: form.controller.apple ? "dns" : "vpn_key"
+        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+        textDirection: Qt.LeftToRight
+        submitAction: () => form.controller._submit()
+        text: form.controller.code
+        onTextChanged: form.controller.code = text
+    }
+
+    Item {
+        width: parent.width
+        height: modeSwitch.height
+        visible: form.controller.codeMode && form.controller.manualHost
+
+        FocusTile {
+            id: modeSwitch
+            objectName: "modeSwitch"
+            anchors.right: parent.right
+            width: modeLabel.implicitWidth + 24
+            height: 36
+            radius: 18
+            flat: true
+            color: "transparent"
+            focusScale: 1.04
+            action: () => form.controller.serverMode = !form.controller.serverMode
+
+            Text {
+                id: modeLabel
+                anchors.centerIn: parent
+                text: Tr.tr(form.controller.serverMode ? form.controller._codeKey("useHostCode")
+                                                        : "useServerUrl")
+                color: Theme.accent
+                font.pixelSize: 14
+                font.bold: true
+            }
+        }
+    }
+
+    Text {
+        objectName: "errorText"
+        width: parent.width
+        visible: form.controller.error !== ""
+        text: Tr.tr(form.controller.error)
+        color: Theme.error
+        font.pixelSize: 14
+        wrapMode: Text.Wrap
+    }
+
+    FocusTile {
+        id: loginButton
+        objectName: "loginButton"
+        width: parent.width
+        height: 50
+        radius: 14
+        color: Theme.accent
+        enabled: !form.controller.busy
+        action: () => form.controller._submit()
+
+        Text {
+            anchors.centerIn: parent
+            visible: !form.controller.busy
+            text: Tr.tr("loginBtn")
+            color: Theme.night
+            font.pixelSize: 17
+            font.bold: true
+        }
+
+        Spinner {
+            anchors.centerIn: parent
+            visible: form.controller.busy
+            running: visible
+            width: 22
+            height: 22
+            color: Theme.night
+        }
+    }
+
+    Text {
+        width: parent.width
+        text: Tr.tr("macAutoHint")
+        color: Theme.muted
+        font.pixelSize: 12
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import Ombrix
+import Ombrix.Services
+
+// The panel's message for the sign-in screen: a tinted box with an optional title and text.
+Rectangle {
+    id: box
+
+    property string title
+    property string text
+
+    readonly property color primary: Theme.current.primary
+
+    implicitHeight: content.implicitHeight + 24
+    radius: 10
+    color: Qt.rgba(primary.r, primary.g, primary.b, 0.12)
+    border.width: 1
+    border.color: Qt.rgba(primary.r, primary.g, primary.b, 0.5)
+
+    Column {
+        id: content
+        x: 12
+        y: 12
+        width: parent.width - 24
+        spacing: 4
+
+        Text {
+            width: parent.width
+            visible: box.title !== ""
+            text: box.title
+            color: box.primary
+            font.bold: true
+            font.pixelSize: 15
+            wrapMode: Text.Wrap
+        }
+        Text {
+            width: parent.width
+            visible: box.text !== ""
+            text: box.text
+            color: Theme.fg
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+    }
+}
