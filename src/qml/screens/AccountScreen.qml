@@ -52,7 +52,7 @@ BgScaffold {
 
         Column {
             id: content
-            width: Math.min(flick.width - 48, 820)
+            width: Math.min(flick.width - 48, 1060)
             anchors.horizontalCenter: parent.horizontalCenter
             y: Math.max(24, (flick.height - height) / 2)
             spacing: 24
@@ -114,7 +114,10 @@ BgScaffold {
 
             Flow {
                 id: stats
-                width: Math.min(parent.width, 3 * 250 + 2 * spacing)
+                // As many tiles per row as fit, the rows centred.
+                readonly property int shown: daysTile.visible ? 4 : 3
+                readonly property int perRow: Math.max(1, Math.min(shown, Math.floor((parent.width + spacing) / (250 + spacing))))
+                width: perRow * 250 + (perRow - 1) * spacing
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 14
 
@@ -137,6 +140,7 @@ BgScaffold {
                     value: summary.hasExpiry ? Tr.formatDate(summary.expiry) : Tr.tr("unlimited")
                 }
                 StatTile {
+                    id: daysTile
                     objectName: "statDaysLeft"
                     visible: summary.hasExpiry
                     icon: "hourglass_bottom"

@@ -28,8 +28,6 @@ BgScaffold {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: 20
-        layoutDirection: Qt.LeftToRight
-        LayoutMirroring.enabled: false
 
         BrandMark {
             size: 40

@@ -93,6 +93,8 @@ Column {
                 objectName: "menuUsername"
                 width: parent.width
                 text: card.summary.username
+                // Start-aligned in either direction, whatever the script of the text.
+                horizontalAlignment: Text.AlignLeft
                 color: Theme.fg
                 font.pixelSize: 16
                 font.bold: true
@@ -105,6 +107,7 @@ Column {
                 text: Tr.tr("expires") + ": " + (card.summary.hasExpiry
                                                   ? Tr.formatDate(card.summary.expiry)
                                                   : Tr.tr("unlimited"))
+                horizontalAlignment: Text.AlignLeft
                 color: Theme.muted
                 font.pixelSize: 13
                 elide: Text.ElideRight

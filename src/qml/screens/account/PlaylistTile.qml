@@ -57,6 +57,8 @@ FocusTile {
         Text {
             width: parent.width
             text: tile.name
+            // Start-aligned in either direction, whatever the script of the text.
+            horizontalAlignment: Text.AlignLeft
             color: tile.foreground
             font.pixelSize: 16
             font.bold: true
@@ -65,6 +67,7 @@ FocusTile {
         Text {
             width: parent.width
             text: tile.username
+            horizontalAlignment: Text.AlignLeft
             color: tile.selected ? tile.foreground : Theme.muted
             opacity: tile.selected ? 0.75 : 1
             font.pixelSize: 13

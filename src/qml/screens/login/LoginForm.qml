@@ -34,6 +34,7 @@ Column {
         objectName: "loginTitle"
         width: parent.width
         text: Tr.tr("loginTitle")
+        horizontalAlignment: Text.AlignLeft
         color: Theme.fg
         font.pixelSize: 30
         font.weight: Font.Black
@@ -43,6 +44,7 @@ Column {
     Text {
         width: parent.width
         text: Tr.tr(form.controller.codeMode ? "loginSubtitleNew" : "loginSubtitle")
+        horizontalAlignment: Text.AlignLeft
         color: Theme.muted
         font.pixelSize: 15
         wrapMode: Text.Wrap
@@ -174,6 +176,7 @@ Column {
         width: parent.width
         visible: form.controller.error !== ""
         text: Tr.tr(form.controller.error)
+        horizontalAlignment: Text.AlignLeft
         color: Theme.error
         font.pixelSize: 14
         wrapMode: Text.Wrap

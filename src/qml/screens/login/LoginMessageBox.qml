@@ -28,6 +28,7 @@ Rectangle {
             width: parent.width
             visible: box.title !== ""
             text: box.title
+            horizontalAlignment: Text.AlignLeft
             color: box.primary
             font.bold: true
             font.pixelSize: 15
@@ -37,6 +38,7 @@ Rectangle {
             width: parent.width
             visible: box.text !== ""
             text: box.text
+            horizontalAlignment: Text.AlignLeft
             color: Theme.fg
             font.pixelSize: 14
             wrapMode: Text.Wrap
