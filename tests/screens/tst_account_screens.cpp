@@ -148,6 +148,17 @@ private slots:
         QTRY_COMPARE(h.focusName(), QString("playlist1")); // the current account
         h.key(Qt::Key_Escape);
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
+
+        // "Reload" closes the menu and says so once the data is refreshed.
+        QTRY_COMPARE(h.focusName(), QString("accountButton"));
+        h.key(Qt::Key_Return);
+        QTRY_COMPARE(h.focusName(), QString("menuAccount1"));
+        for (int i = 0; i < 6 && h.focusName() != "menuReload"; ++i)
+            h.key(Qt::Key_Down);
+        QCOMPARE(h.focusName(), QString("menuReload"));
+        h.key(Qt::Key_Return);
+        QTRY_COMPARE(h.text("snackText"), QString("Data refreshed"));
+        QTRY_COMPARE(h.focusName(), QString("accountButton"));
     }
 
     void theAccountScreenShowsTheSubscription() {

@@ -7,7 +7,7 @@ namespace {
 
 // The login screen on the root navigator as the program has it, with the assignment check
 // shortened to a tenth of a second.
-QByteArray loginScene(bool adding) {
+QByteArray loginScene(bool adding, const QByteArray& platform = "") {
     return QByteArray(R"(
 import QtQuick
 import QtQuick.Controls
@@ -25,13 +25,14 @@ Item {
                 if (ADDING)
                     push(Qt.resolvedUrl("qrc:/Ombrix/screens/HomePlaceholder.qml"));
                 push(Qt.resolvedUrl("qrc:/Ombrix/screens/LoginScreen.qml"),
-                     { adding: ADDING, checkInterval: 100 });
+                     { adding: ADDING, checkInterval: 100, platform: "PLATFORM" });
             }
         }
     }
 }
 )")
-        .replace("ADDING", adding ? "true" : "false");
+        .replace("ADDING", adding ? "true" : "false")
+        .replace("PLATFORM", platform);
 }
 
 QJsonObject playlist(const QString& id, const QString& server) {
@@ -195,6 +196,35 @@ private slots:
         QVERIFY(close);
         QMetaObject::invokeMethod(close, "activate");
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
+    }
+
+    void aPhonePairingSignsInThroughTheForm() {
+        ScreenHarness h;
+        h.panel.setAnswer("config", QJsonObject{{"pair", true}, {"manual_host", false}});
+        h.panel.setAnswer(
+            "code", QJsonObject{{"rid", 3},
+                                {"hosts",
+                                 QJsonArray{QJsonObject{{"id", 1}, {"url", h.server.address()}}}}});
+        h.start(true);
+        QVERIFY(h.showScene(loginScene(false, "androidtv")));
+        // The panel's pairing switch arrives with its configuration and shows the card.
+        QTRY_VERIFY(h.item("pairCard"));
+        QObject* pairing = h.root()->findChild<QObject*>("pairController");
+        QVERIFY(pairing);
+        pairing->setProperty("pollInterval", 50);
+        QTRY_COMPARE(h.text("pairCode"), QString("482913"));
+        QCOMPARE(h.text("pairWait"), QString("Waiting for the phone… expires in 10:00"));
+
+        h.panel.setAnswer("pair_poll", QJsonObject{{"status", "ready"},
+                                                   {"username", "alice"},
+                                                   {"password", "secret"},
+                                                   {"code", "777"}});
+        QTRY_COMPARE(h.topName(), QString("homeScreen"));
+        QCOMPARE(h.state()->current()->username(), QString("alice"));
+        bool codeSent = false;
+        for (const auto& request : h.panel.requests())
+            codeSent |= request.field("action") == "code" && request.field("code") == "777";
+        QVERIFY(codeSent);
     }
 
     void theBrandPanelStacksAt700WideAndSitsBesideTheFormAbove() {

@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 
 PairController::PairController(QObject* parent) : QObject(parent) {
+    _countdown.setInterval(1000);
+    _poll.setInterval(3000);
+    _retry.setInterval(20000);
     _retry.setSingleShot(true);
     connect(&_countdown, &QTimer::timeout, this, &PairController::_tick);
     connect(&_poll, &QTimer::timeout, this, &PairController::_check);
@@ -22,6 +25,22 @@ void PairController::setAppState(AppState* appState) {
         return;
     _appState = appState;
     emit appStateChanged();
+}
+
+// A running timer takes a new interval at once.
+void PairController::setTickInterval(int milliseconds) {
+    _countdown.setInterval(milliseconds);
+    emit intervalsChanged();
+}
+
+void PairController::setPollInterval(int milliseconds) {
+    _poll.setInterval(milliseconds);
+    emit intervalsChanged();
+}
+
+void PairController::setRetryInterval(int milliseconds) {
+    _retry.setInterval(milliseconds);
+    emit intervalsChanged();
 }
 
 std::optional<PanelApi> PairController::_panelApi() const {
@@ -51,7 +70,7 @@ void PairController::_start() {
         if (!answer) {
             _code.clear();
             emit changed();
-            _retry.start(_retryInterval);
+            _retry.start();
             return;
         }
         static const QRegularExpression scheme(QStringLiteral("^https?://"));
@@ -60,8 +79,8 @@ void PairController::_start() {
         _page = QString(answer->page).replace(scheme, QString());
         _seconds = int(answer->seconds);
         emit changed();
-        _countdown.start(_tickInterval);
-        _poll.start(_pollInterval);
+        _countdown.start();
+        _poll.start();
     });
 }
 

@@ -24,9 +24,13 @@ class PairController : public QObject {
     Q_PROPERTY(int seconds READ seconds NOTIFY changed FINAL)
     Q_PROPERTY(QString remaining READ remaining NOTIFY changed FINAL)
     Q_PROPERTY(bool polling READ polling NOTIFY changed FINAL)
-    Q_PROPERTY(int tickInterval MEMBER _tickInterval NOTIFY intervalsChanged FINAL)
-    Q_PROPERTY(int pollInterval MEMBER _pollInterval NOTIFY intervalsChanged FINAL)
-    Q_PROPERTY(int retryInterval MEMBER _retryInterval NOTIFY intervalsChanged FINAL)
+    // The length of a countdown second, the poll period and the wait after a failed start (ms).
+    Q_PROPERTY(
+        int tickInterval READ tickInterval WRITE setTickInterval NOTIFY intervalsChanged FINAL)
+    Q_PROPERTY(
+        int pollInterval READ pollInterval WRITE setPollInterval NOTIFY intervalsChanged FINAL)
+    Q_PROPERTY(
+        int retryInterval READ retryInterval WRITE setRetryInterval NOTIFY intervalsChanged FINAL)
 
 public:
     explicit PairController(QObject* parent = nullptr);
@@ -42,6 +46,12 @@ public:
     QString page() const { return _page; }
     int seconds() const { return _seconds; }
     bool polling() const { return _polling; }
+    int tickInterval() const { return _countdown.interval(); }
+    void setTickInterval(int milliseconds);
+    int pollInterval() const { return _poll.interval(); }
+    void setPollInterval(int milliseconds);
+    int retryInterval() const { return _retry.interval(); }
+    void setRetryInterval(int milliseconds);
     // The time left as minutes, ":" and two-digit seconds (125 → "2:05").
     QString remaining() const { return formatRemaining(_seconds); }
     static QString formatRemaining(int seconds);
@@ -69,9 +79,6 @@ private:
     QString _page;
     int _seconds = 0;
     bool _polling = false;
-    int _tickInterval = 1000;
-    int _pollInterval = 3000;
-    int _retryInterval = 20000;
     QTimer _countdown;
     QTimer _poll;
     QTimer _retry;

@@ -22,6 +22,7 @@ Rectangle {
 
     PairController {
         id: pairing
+        objectName: "pairController"
         onPaired: (username, password, code) => card.paired(username, password, code)
         Component.onCompleted: _start()
     }

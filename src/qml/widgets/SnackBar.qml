@@ -33,6 +33,7 @@ Popup {
     }
 
     contentItem: Text {
+        objectName: "snackText"
         text: snack.text
         color: Theme.current.snackText
         font.pixelSize: 15
