@@ -9,7 +9,9 @@
 #include <QPromise>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <qt6keychain/keychain.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCredentials, "ombrix.credentials")
 
@@ -20,8 +22,7 @@ bool backendMissing(QKeychain::Error error) {
            error == QKeychain::OtherError;
 }
 
-template <typename T>
-QFuture<T> ready(T value) {
+template <typename T> QFuture<T> ready(T value) {
     QPromise<T> promise;
     promise.start();
     promise.addResult(std::move(value));
@@ -29,15 +30,13 @@ QFuture<T> ready(T value) {
     return promise.future();
 }
 
-template <typename T>
-std::shared_ptr<QPromise<T>> started() {
+template <typename T> std::shared_ptr<QPromise<T>> started() {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     return promise;
 }
 
-template <typename T>
-void settle(const std::shared_ptr<QPromise<T>>& promise, T value) {
+template <typename T> void settle(const std::shared_ptr<QPromise<T>>& promise, T value) {
     promise->addResult(std::move(value));
     promise->finish();
 }
@@ -46,7 +45,14 @@ void settle(const std::shared_ptr<QPromise<T>>& promise, T value) {
 
 CredentialStore::CredentialStore(const QString& service, const QString& fallbackPath,
                                  QObject* parent)
-    : QObject(parent), _service(service), _fallbackPath(fallbackPath) {}
+    : QObject(parent), _service(service), _fallbackPath(fallbackPath) {
+    // Without a session bus the keychain library would try to start one and wait on it.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool bus = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+                     (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + "/bus"));
+    if (!bus)
+        _switchToFallback(QStringLiteral("no session bus"));
+}
 
 QString CredentialStore::defaultFallbackPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/credentials.json";
@@ -65,63 +71,86 @@ void CredentialStore::_switchToFallback(const QString& reason) {
         << "readable only by this user";
 }
 
-QFuture<std::optional<QString>> CredentialStore::read(const QString& accountId) {
-    // A password written while the secret service was down stays in the file until the next
-    // save moves it, so the file is always consulted when the service has nothing.
-    if (_fallback)
-        return ready(_fileRead(accountId));
-    auto done = started<std::optional<QString>>();
-    auto* job = new QKeychain::ReadPasswordJob(_service, this);
-    job->setKey(_key(accountId));
-    connect(job, &QKeychain::Job::finished, this, [this, job, accountId, done] {
-        if (job->error() == QKeychain::NoError) {
-            settle(done, std::optional<QString>(job->textData()));
+template <typename T>
+QFuture<T> CredentialStore::_run(QKeychain::Job* job, std::function<T(QKeychain::Job*)> finished,
+                                 std::function<T()> noAnswer) {
+    // The job is not owned by the store: destroying a job the keychain library still waits on
+    // crashes it. Its answer is dropped once the store is gone (the connection's context).
+    auto done = started<T>();
+    auto settled = std::make_shared<bool>(false);
+    connect(job, &QKeychain::Job::finished, this, [job, finished, done, settled] {
+        if (std::exchange(*settled, true))
             return;
-        }
-        if (backendMissing(job->error()))
-            _switchToFallback(job->errorString());
-        settle(done, _fileRead(accountId));
+        settle(done, finished(job));
+    });
+    // A secret service that never answers must not hold the program up.
+    QTimer::singleShot(_jobLimit, this, [this, noAnswer, done, settled] {
+        if (std::exchange(*settled, true))
+            return;
+        _switchToFallback(QStringLiteral("no answer in time"));
+        settle(done, noAnswer());
     });
     job->start();
     return done->future();
 }
 
+QFuture<std::optional<QString>> CredentialStore::read(const QString& accountId) {
+    // A password written while the secret service was down stays in the file until the next
+    // save moves it, so the file is always consulted when the service has nothing.
+    if (_fallback)
+        return ready(_fileRead(accountId));
+    auto* job = new QKeychain::ReadPasswordJob(_service);
+    job->setKey(_key(accountId));
+    return _run<std::optional<QString>>(
+        job,
+        [this, accountId](QKeychain::Job* j) -> std::optional<QString> {
+            if (j->error() == QKeychain::NoError)
+                return static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
+            if (backendMissing(j->error()))
+                _switchToFallback(j->errorString());
+            return _fileRead(accountId);
+        },
+        [this, accountId] { return _fileRead(accountId); });
+}
+
 QFuture<bool> CredentialStore::write(const QString& accountId, const QString& password) {
     if (_fallback)
         return ready(_fileWrite(accountId, password));
-    auto done = started<bool>();
-    auto* job = new QKeychain::WritePasswordJob(_service, this);
+    auto* job = new QKeychain::WritePasswordJob(_service);
     job->setKey(_key(accountId));
     job->setTextData(password);
-    connect(job, &QKeychain::Job::finished, this, [this, job, accountId, password, done] {
-        bool ok = job->error() == QKeychain::NoError;
-        if (ok) {
-            // The secret service has it now; an older copy in the file must not linger.
-            if (_fileRead(accountId))
-                _fileWrite(accountId, std::nullopt);
-        } else {
-            _switchToFallback(job->errorString());
-            ok = _fileWrite(accountId, password);
-        }
-        settle(done, ok);
-    });
-    job->start();
-    return done->future();
+    return _run<bool>(
+        job,
+        [this, accountId, password](QKeychain::Job* j) {
+            if (j->error() == QKeychain::NoError) {
+                // The secret service has it now; an older copy in the file must not linger.
+                if (_fileRead(accountId))
+                    _fileWrite(accountId, std::nullopt);
+                return true;
+            }
+            _switchToFallback(j->errorString());
+            return _fileWrite(accountId, password);
+        },
+        [this, accountId, password] { return _fileWrite(accountId, password); });
 }
 
 QFuture<bool> CredentialStore::remove(const QString& accountId) {
     const bool fileOk = !_fileRead(accountId) || _fileWrite(accountId, std::nullopt);
     if (_fallback)
         return ready(fileOk);
-    auto done = started<bool>();
-    auto* job = new QKeychain::DeletePasswordJob(_service, this);
+    auto* job = new QKeychain::DeletePasswordJob(_service);
     job->setKey(_key(accountId));
-    connect(job, &QKeychain::Job::finished, this, [job, fileOk, done] {
-        const auto error = job->error();
-        settle(done, fileOk && (error == QKeychain::NoError || error == QKeychain::EntryNotFound));
-    });
-    job->start();
-    return done->future();
+    return _run<bool>(
+        job,
+        [this, fileOk](QKeychain::Job* j) {
+            const auto error = j->error();
+            if (backendMissing(error)) {
+                _switchToFallback(j->errorString());
+                return fileOk; // the file is all there is
+            }
+            return fileOk && (error == QKeychain::NoError || error == QKeychain::EntryNotFound);
+        },
+        [fileOk] { return fileOk; });
 }
 
 std::optional<QString> CredentialStore::_fileRead(const QString& accountId) const {

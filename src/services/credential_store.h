@@ -3,7 +3,13 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <optional>
+
+namespace QKeychain {
+class Job;
+}
 
 // Account passwords: in the desktop's secret service (through QtKeychain), one entry per
 // account id. When no secret service can be reached at all, passwords go to a file readable
@@ -22,8 +28,13 @@ public:
     QFuture<bool> remove(const QString& accountId);
 
     bool usingFallback() const { return _fallback; }
+    // How long a secret-service job may take before the file takes over.
+    void setJobLimit(std::chrono::milliseconds limit) { _jobLimit = limit; }
 
 private:
+    template <typename T>
+    QFuture<T> _run(QKeychain::Job* job, std::function<T(QKeychain::Job*)> finished,
+                    std::function<T()> noAnswer);
     QString _key(const QString& accountId) const;
     void _switchToFallback(const QString& reason);
     std::optional<QString> _fileRead(const QString& accountId) const;
@@ -32,4 +43,5 @@ private:
     QString _service;
     QString _fallbackPath;
     bool _fallback = false;
+    std::chrono::milliseconds _jobLimit{10'000};
 };

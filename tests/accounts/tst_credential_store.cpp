@@ -44,6 +44,19 @@ private slots:
         QCOMPARE(wait(store.read("acc-1")), std::nullopt);
     }
 
+    void storeGoneWhileTheServiceWorks() {
+        // The answer of a job still running must be dropped, not crash the program.
+        auto store = std::make_unique<CredentialStore>(_service, _dir.filePath("gone.json"));
+        QFuture<bool> pending = store->write("acc-3", "secret");
+        QFuture<std::optional<QString>> reading = store->read("acc-3");
+        store.reset();
+        QTest::qWait(500); // the jobs answer into nothing meanwhile
+        Q_UNUSED(pending);
+        Q_UNUSED(reading);
+        CredentialStore again(_service, _dir.filePath("gone.json"));
+        QVERIFY(wait(again.remove("acc-3")));
+    }
+
     void anotherStoreSeesTheSamePassword() {
         const QString file = _dir.filePath("shared.json");
         {
