@@ -23,6 +23,10 @@ struct PanelConfig {
     PlayErrors playErrors;
 
     static PanelConfig fromJson(const QJsonObject& json);
+    // The form kept between runs ("panelInfo"). The update offer is stored with the program
+    // version it came for and read back only by that version.
+    static PanelConfig fromStored(const QJsonObject& json, const QString& version);
+    QJsonObject toStored(const QString& version) const;
 
     bool operator==(const PanelConfig&) const = default;
 };

@@ -17,10 +17,6 @@ const QString kResellers = QStringLiteral("resellers");
 const QString kPanelInfo = QStringLiteral("panelInfo");
 const QString kVersion = QStringLiteral(OMBRIX_VERSION);
 
-template <typename T> QJsonValue jsonOrNull(const std::optional<T>& value) {
-    return value ? QJsonValue(value->toJson()) : QJsonValue(QJsonValue::Null);
-}
-
 // The account `next` as it should be stored when `existing` is the same playlist: a device
 // that is on one of the playlist's backups stays there, remembering the main address.
 Account keepBackupInUse(const Account& existing, const Account& next) {
@@ -186,17 +182,7 @@ Async<void> AppState::loadPanelInfo() {
     if (_prefs->contains(kPanelInfo) && !_panelConfig.login && !_panelConfig.notice) {
         const QJsonObject info =
             QJsonDocument::fromJson(_prefs->value(kPanelInfo).toString().toUtf8()).object();
-        PanelConfig cached;
-        cached.login = PanelMessage::fromJson(info.value("login"));
-        cached.notice = PanelMessage::fromJson(info.value("notice"));
-        cached.welcome = PanelWelcome::fromJson(info.value("welcome"));
-        cached.home = PanelMessage::fromJson(info.value("home"));
-        cached.manualHost = JsonRead::isTrue(info.value("manualHost"));
-        cached.pair = JsonRead::isTrue(info.value("pair"));
-        cached.matches = JsonRead::isTrue(info.value("matches"));
-        cached.playErrors = PlayErrors::fromJson(info.value("playErrors"));
-        if (info.value("updateFor").toString() == kVersion)
-            cached.update = PanelUpdate::fromJson(info.value("update"));
+        const PanelConfig cached = PanelConfig::fromStored(info, kVersion);
         _applyPanelConfig(cached);
         emit changed();
     }
@@ -204,16 +190,7 @@ Async<void> AppState::loadPanelInfo() {
     const auto fresh = co_await panel().config(account ? account->rid() : std::nullopt);
     if (fresh) {
         _applyPanelConfig(*fresh);
-        QJsonObject info{{"login", jsonOrNull(fresh->login)},
-                         {"notice", jsonOrNull(fresh->notice)},
-                         {"welcome", jsonOrNull(fresh->welcome)},
-                         {"home", jsonOrNull(fresh->home)},
-                         {"manualHost", fresh->manualHost},
-                         {"pair", fresh->pair},
-                         {"matches", fresh->matches},
-                         {"playErrors", fresh->playErrors.toJson()},
-                         {"update", jsonOrNull(fresh->update)},
-                         {"updateFor", kVersion}};
+        const QJsonObject info = fresh->toStored(kVersion);
         _prefs->setValue(kPanelInfo,
                          QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
     }
