@@ -16,11 +16,11 @@
 // To see the steady state with a warm heap as well, run it once more with
 //   GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432
 
-#include "services/xtream_api.h"
-#include "services/xtream_decoder.h"
-#include "services/xtream_transport.h"
-#include "support/catalogue_generator.h"
-#include "support/fake_xtream_server.h"
+#include "services/xtream/xtream_api.h"
+#include "services/xtream/xtream_decoder.h"
+#include "services/xtream/xtream_transport.h"
+#include "fakes/catalogue_generator.h"
+#include "fakes/fake_xtream_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

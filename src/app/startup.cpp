@@ -1,19 +1,17 @@
 #include "app/startup.h"
 
 #include "app/cached_network_factory.h"
-#include "app/remote_key_filter.h"
-#include "app/system_appearance.h"
 #include "l10n/translator.h"
-#include "qml/cpp/logo_image_provider.h"
-#include "qml/cpp/theme_controller.h"
-#include "services/app_state.h"
-#include "services/credential_store.h"
-#include "services/panel_transport.h"
-#include "services/preferences.h"
-#include "services/settings.h"
+#include "services/accounts/app_state.h"
+#include "services/accounts/credential_store.h"
+#include "services/panel/panel_transport.h"
+#include "services/settings/preferences.h"
+#include "services/settings/settings.h"
+#include "ui/logo_image_provider.h"
+#include "ui/remote_key_filter.h"
+#include "ui/system_appearance.h"
+#include "ui/theme_controller.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -28,7 +26,7 @@ Startup::Startup(StartupOptions options, QObject* parent)
 
 Startup::~Startup() = default;
 
-void Startup::run() {
+QFuture<void> Startup::start() {
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -59,19 +57,24 @@ void Startup::run() {
     _panelTransport = new PanelTransport(PanelTransportConfig::fromDeployment(_deployment),
                                          _preferences, _network, this);
     _appState = new AppState(_preferences, _credentials, _panelTransport, this);
-    const QFuture<void> loaded = _appState->load();
-    if (!loaded.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<void> watcher;
-        connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(loaded);
-        loop.exec();
-    }
-    // Runs for the whole life of the program; the first screen does not wait for it.
-    _appState->syncWithPanel();
+
+    // Presentation services follow the settings; they exist before any engine asks for them.
+    _appearance = new SystemAppearance(this);
+    _translator = new Translator(_settings, this);
+    _theme = new ThemeController(_settings, _appearance, this);
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->installEventFilter(new RemoteKeyFilter(app));
+
+    QFuture<void> loaded = _appState->load();
+    return loaded.then(this, [this] { _finish(); });
+}
+
+void Startup::_finish() {
+    // Runs for the whole life of the program; the first screen does not wait for it.
+    _appState->syncWithPanel();
+    _ready = true;
+    emit ready();
 }
 
 void Startup::_applyLocale() {
@@ -81,16 +84,17 @@ void Startup::_applyLocale() {
         app->setLayoutDirection(locale.textDirection());
 }
 
+static constexpr char kStartupProperty[] = "_ombrixStartup";
+
+Startup* Startup::of(const QQmlEngine* engine) {
+    return engine ? qobject_cast<Startup*>(engine->property(kStartupProperty).value<QObject*>())
+                  : nullptr;
+}
+
 void Startup::registerWith(QQmlEngine* engine) {
-    const char* uri = "Ombrix.Services";
-    qmlRegisterSingletonInstance(uri, 1, 0, "Settings", _settings);
-    qmlRegisterSingletonInstance(uri, 1, 0, "AppState", _appState);
-    auto* appearance = new SystemAppearance(engine);
-    qmlRegisterSingletonInstance(uri, 1, 0, "SystemAppearance", appearance);
-    // Presentation: the texts and the theme follow the settings; the logo comes from C++.
-    qmlRegisterSingletonInstance(uri, 1, 0, "Translator", new Translator(_settings, engine));
-    qmlRegisterSingletonInstance(uri, 1, 0, "Theme",
-                                 new ThemeController(_settings, appearance, engine));
+    Q_ASSERT(_ready);
+    // The QML singletons (service_singletons.h) find this start-up's instances through it.
+    engine->setProperty(kStartupProperty, QVariant::fromValue<QObject*>(this));
     engine->addImageProvider(QStringLiteral("ombrix"), new LogoImageProvider);
     engine->addImportPath(QStringLiteral("qrc:/")); // screens in sub-folders import Ombrix
     QGuiApplication::setFont(ThemeController::uiFont());

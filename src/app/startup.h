@@ -1,7 +1,8 @@
 #pragma once
 
-#include "config/deployment_config.h"
+#include "app/deployment_config.h"
 
+#include <QFuture>
 #include <QObject>
 #include <memory>
 
@@ -10,6 +11,9 @@ class CredentialStore;
 class PanelTransport;
 class Preferences;
 class Settings;
+class SystemAppearance;
+class ThemeController;
+class Translator;
 class QNetworkAccessManager;
 class QQmlEngine;
 
@@ -21,25 +25,37 @@ struct StartupOptions {
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
-// them to the QML engine. Nothing else creates a service.
+// them to the QML engine, whose singletons return these very instances. Nothing else creates a
+// service.
 class Startup : public QObject {
     Q_OBJECT
 public:
     explicit Startup(StartupOptions options, QObject* parent = nullptr);
     ~Startup() override;
 
-    // Runs the start-up sequence up to the point where the first screen can be shown.
-    void run();
-    // Registers the app library's types, services, image providers and network factory.
+    // Starts the sequence; `ready` follows once the first screen can be chosen (the accounts
+    // are loaded). Nothing waits in a nested event loop.
+    QFuture<void> start();
+    bool isReady() const { return _ready; }
+    // Hands the services, image providers and network factory to engine.
     void registerWith(QQmlEngine* engine);
+    // The start-up that registered with engine; null for a foreign engine.
+    static Startup* of(const QQmlEngine* engine);
 
     Settings* settings() const { return _settings; }
+    Translator* translator() const { return _translator; }
+    SystemAppearance* appearance() const { return _appearance; }
+    ThemeController* theme() const { return _theme; }
     AppState* appState() const { return _appState; }
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
 
+signals:
+    void ready();
+
 private:
     void _applyLocale();
+    void _finish();
 
     StartupOptions _options;
     DeploymentConfig _deployment;
@@ -49,4 +65,8 @@ private:
     CredentialStore* _credentials = nullptr;
     PanelTransport* _panelTransport = nullptr;
     AppState* _appState = nullptr;
+    Translator* _translator = nullptr;
+    SystemAppearance* _appearance = nullptr;
+    ThemeController* _theme = nullptr;
+    bool _ready = false;
 };

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
@@ -30,20 +31,22 @@ int main(int argc, char* argv[]) {
     StartupOptions options;
     options.deploymentPath = parser.value(deployment);
     Startup startup(options);
-    startup.run();
-
-    MainWindow window(startup);
-    if (parser.isSet(gallery) && window.rootObject())
-        window.rootObject()->setProperty("developerGallery", true);
-    window.show();
-    if (parser.isSet(gallery))
-        window.requestActivate(); // so the gallery shows the focus even without a window manager
-
-    if (parser.isSet(screenshot)) {
-        QTimer::singleShot(parser.value(delay).toInt(), &window, [&] {
-            window.grabWindow().save(parser.value(screenshot));
-            app.quit();
-        });
-    }
+    // The window is built once the accounts are known, so its first screen is the right one.
+    std::unique_ptr<MainWindow> window;
+    QObject::connect(&startup, &Startup::ready, &app, [&] {
+        window = std::make_unique<MainWindow>(startup);
+        if (parser.isSet(gallery) && window->rootObject())
+            window->rootObject()->setProperty("developerGallery", true);
+        window->show();
+        if (parser.isSet(gallery))
+            window->requestActivate(); // so the gallery shows the focus without a window manager
+        if (parser.isSet(screenshot)) {
+            QTimer::singleShot(parser.value(delay).toInt(), window.get(), [&] {
+                window->grabWindow().save(parser.value(screenshot));
+                app.quit();
+            });
+        }
+    });
+    startup.start();
     return app.exec();
 }

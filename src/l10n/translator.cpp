@@ -2,7 +2,7 @@
 
 #include "l10n/formatters.h"
 #include "l10n/tr.h"
-#include "services/settings.h"
+#include "services/settings/settings.h"
 
 #include <cmath>
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // The root of every screen: direction from the language, the theme from the palette and
 // appearance (the Theme singleton), the remote-control keys and the route stack of the program.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/app_state.h"
-#include "services/credential_store.h"
-#include "services/panel_transport.h"
-#include "services/preferences.h"
-#include "support/fake_panel.h"
-#include "support/fake_xtream_server.h"
+#include "services/accounts/app_state.h"
+#include "services/accounts/credential_store.h"
+#include "services/panel/panel_transport.h"
+#include "services/settings/preferences.h"
+#include "fakes/fake_panel.h"
+#include "fakes/fake_xtream_server.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>

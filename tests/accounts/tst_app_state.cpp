@@ -1,5 +1,5 @@
 #include "app_state_fixture.h"
-#include "services/personal_library.h"
+#include "services/accounts/personal_library.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "services/credential_store.h"
+#include "services/accounts/credential_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "services/personal_library.h"
-#include "services/preferences.h"
+#include "services/accounts/personal_library.h"
+#include "services/settings/preferences.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

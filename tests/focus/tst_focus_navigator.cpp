@@ -1,4 +1,4 @@
-#include "qml/cpp/focus_navigator.h"
+#include "ui/focus_navigator.h"
 #include "support/quick_scene.h"
 
 #include <QtTest>

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "main_window.h"
-#include "services/settings.h"
+#include "services/settings/settings.h"
+#include "support/startup_wait.h"
 
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@ private slots:
     void windowHasItsSizesTitleAndRoot() {
         Startup startup(
             {"/nonexistent.json", _dir.filePath("a.ini"), "ombrix-test", _dir.filePath("ca.json")});
-        startup.run();
+        QVERIFY(startAndWait(startup));
         MainWindow window(startup);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -30,7 +31,7 @@ private slots:
     void languageFlipsTheDirectionAtOnce() {
         Startup startup(
             {"/nonexistent.json", _dir.filePath("b.ini"), "ombrix-test", _dir.filePath("cb.json")});
-        startup.run();
+        QVERIFY(startAndWait(startup));
         QCOMPARE(qApp->layoutDirection(), Qt::RightToLeft); // Arabic by default
         MainWindow window(startup);
         window.show();

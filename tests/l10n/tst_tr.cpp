@@ -1,7 +1,7 @@
 #include "l10n/formatters.h"
 #include "l10n/tr.h"
 #include "l10n/translator.h"
-#include "services/settings.h"
+#include "services/settings/settings.h"
 
 #include <QLocale>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "services/device_identity.h"
-#include "services/preferences.h"
+#include "services/panel/device_identity.h"
+#include "services/settings/preferences.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

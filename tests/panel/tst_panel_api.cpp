@@ -1,8 +1,8 @@
 #include "panel_test_util.h"
-#include "services/panel_api.h"
-#include "services/preferences.h"
-#include "services/xtream_exception.h"
-#include "support/fake_panel.h"
+#include "services/panel/panel_api.h"
+#include "services/settings/preferences.h"
+#include "services/xtream/xtream_exception.h"
+#include "fakes/fake_panel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

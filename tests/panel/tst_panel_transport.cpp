@@ -1,7 +1,7 @@
 #include "panel_test_util.h"
-#include "services/panel_transport.h"
-#include "services/preferences.h"
-#include "support/fake_panel.h"
+#include "services/panel/panel_transport.h"
+#include "services/settings/preferences.h"
+#include "fakes/fake_panel.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>

@@ -1,5 +1,5 @@
 #include "models/json_read.h"
-#include "services/xtream_exception.h"
+#include "services/xtream/xtream_exception.h"
 
 #include <QJsonDocument>
 #include <QtTest>

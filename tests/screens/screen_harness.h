@@ -5,12 +5,13 @@
 // Keys go to the window as a viewer would press them.
 
 #include "app/startup.h"
+#include "support/startup_wait.h"
 #include "models/account.h"
-#include "services/app_state.h"
-#include "services/preferences.h"
-#include "services/settings.h"
-#include "support/fake_panel.h"
-#include "support/fake_xtream_server.h"
+#include "services/accounts/app_state.h"
+#include "services/settings/preferences.h"
+#include "services/settings/settings.h"
+#include "fakes/fake_panel.h"
+#include "fakes/fake_xtream_server.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -89,7 +90,7 @@ public:
                                          "ombrix-screens-" + QUuid::createUuid().toString(),
                                      .credentialFallbackPath = dir.filePath("credentials.json")};
         startup = std::make_unique<Startup>(options);
-        startup->run();
+        QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);
         startup->registerWith(view.engine());
     }

@@ -1,10 +1,10 @@
-#include "qml/cpp/pair_controller.h"
-#include "qml/cpp/qr_code_item.h"
-#include "services/device_identity.h"
-#include "services/panel_api.h"
-#include "services/panel_transport.h"
-#include "services/preferences.h"
-#include "support/fake_panel.h"
+#include "controllers/pair_controller.h"
+#include "ui/qr_code_item.h"
+#include "services/panel/device_identity.h"
+#include "services/panel/panel_api.h"
+#include "services/panel/panel_transport.h"
+#include "services/settings/preferences.h"
+#include "fakes/fake_panel.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "qml/cpp/account_summary.h"
-#include "qml/cpp/login_controller.h"
+#include "controllers/account_summary.h"
+#include "controllers/login_controller.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "config/deployment_config.h"
+#include "app/deployment_config.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

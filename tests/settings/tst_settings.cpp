@@ -1,5 +1,5 @@
-#include "services/preferences.h"
-#include "services/settings.h"
+#include "services/settings/preferences.h"
+#include "services/settings/settings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

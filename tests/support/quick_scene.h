@@ -4,7 +4,8 @@
 // showing a scene written inline. Header-only: used by tests that link the app library.
 
 #include "app/startup.h"
-#include "services/settings.h"
+#include "support/startup_wait.h"
+#include "services/settings/settings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,7 +21,8 @@ public:
                     .preferencesPath = _dir.filePath("ombrix.ini"),
                     .credentialService = QStringLiteral("ombrix-test"),
                     .credentialFallbackPath = _dir.filePath("credentials.json")}) {
-        _startup.run();
+        if (!startAndWait(_startup))
+            qWarning("start-up did not finish");
         _startup.settings()->setLanguage(language);
         _startup.registerWith(_view.engine());
         _view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -1,6 +1,6 @@
-#include "services/xtream_api.h"
-#include "support/catalogue_generator.h"
-#include "support/fake_xtream_server.h"
+#include "services/xtream/xtream_api.h"
+#include "fakes/catalogue_generator.h"
+#include "fakes/fake_xtream_server.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>

@@ -1,5 +1,5 @@
-#include "services/xtream_decoder.h"
-#include "support/catalogue_generator.h"
+#include "services/xtream/xtream_decoder.h"
+#include "fakes/catalogue_generator.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // The demo server: an IPTV server and a provider panel on 127.0.0.1 for trying Ombrix without a
 // subscription. The panel assigns the demo playlist to every device, so the program signs in by
 // itself; the deployment file it writes points the program at this panel.
-#include "support/fake_panel.h"
-#include "support/fake_xtream_server.h"
+#include "fakes/fake_panel.h"
+#include "fakes/fake_xtream_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

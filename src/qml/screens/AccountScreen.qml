@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // The current account's subscription: status, trial mark, connections, expiry and days left,
 // and the device's MAC and key.

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // Developer view (ombrix --gallery): every presentation control in each of its states, in the
 // language, appearance and palette in force, all switchable from the first row.

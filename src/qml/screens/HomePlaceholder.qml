@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // Home until the browse screens exist: the current account and the account button.
 BgScaffold {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // Where a viewer adds an IPTV account: the brand panel with the device's MAC beside the form
 // (stacked above it at 700 wide or less), the phone pairing card on TV systems, the close
@@ -83,7 +82,6 @@ BgScaffold {
                     width: 250
                     anchors.verticalCenter: parent.verticalCenter
                     sourceComponent: PairCard {
-                        appState: AppState
                         onPaired: (username, password, code) => login._fromPhone(username, password,
                                                                                  code)
                     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // The stored accounts: switch to one, delete one, or add another. Also the first route when
 // accounts exist but none is current.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // The first route while an account is current: the home screen, and one check that the
 // account still works; when it does not, the playlists screen goes on top so the viewer can

@@ -1,6 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ombrix.Services
+import Ombrix
 
 // The product logo: the emblem in the current palette over the word OMBRIX in an accent
 // gradient.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ombrix.Services
+import Ombrix
 
 // The frame of every full screen: the page background of the appearance in force.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Ombrix.Services
+import Ombrix
 
 // The header mark: the reseller's logo when there is one, else the product emblem.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Ombrix.Services
+import Ombrix
 
 // The logo emblem in a palette's colour (gold shows it as drawn).
 Image {

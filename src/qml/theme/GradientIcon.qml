@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // An icon in the palette's accent colour.
 MaterialIcon {

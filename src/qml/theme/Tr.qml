@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Ombrix.Services
+import Ombrix
 
 // Texts by key in the viewer's language. A binding that calls tr() reads lang, so it is
 // evaluated again the moment the language changes.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // The round person button at the end of a header; it opens the account menu.
 FocusTile {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Ombrix
-import Ombrix.Services
 
 // The account menu: a card that drops from the top-end corner with the current account, every
 // stored account to switch to, and the ways to add, manage, inspect and reload.

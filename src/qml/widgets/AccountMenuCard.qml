@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // The content of the account menu, top to bottom: the current account's header, the stored
 // accounts, and the entries. It only tells which entry was chosen.

@@ -1,7 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Ombrix
-import Ombrix.Services
 
 // The one focusable, clickable surface of every screen: buttons, list rows, cards, choices and
 // links. The focus shows as an accent ring and a slight enlargement, only while the viewer uses

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // Sign-in from a phone: the pairing link as a QR code with the code itself and its countdown.
 // Display only; the pairing runs in PairController and ends in `paired`.
@@ -8,7 +7,6 @@ Rectangle {
     id: card
     objectName: "pairCard"
 
-    property alias appState: pairing.appState
     readonly property alias controller: pairing
 
     signal paired(string username, string password, string code)
@@ -23,6 +21,7 @@ Rectangle {
     PairController {
         id: pairing
         objectName: "pairController"
+        appState: AppState
         onPaired: (username, password, code) => card.paired(username, password, code)
         Component.onCompleted: _start()
     }

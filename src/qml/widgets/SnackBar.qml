@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // A short message at the bottom of the window that goes away by itself.
 Popup {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Ombrix
-import Ombrix.Services
 
 // The text field of the sign-in forms: a label that floats to the border, a hint, an icon at
 // the start and, for passwords, a show/hide button at the end.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Ombrix
-import Ombrix.Services
 
 // One stored account on the playlists screen: its name over its user name, marked when it is
 // current, with a delete button at the end.

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // One figure of the subscription: an icon, its label and its value.
 Rectangle {

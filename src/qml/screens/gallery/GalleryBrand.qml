@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // The logo, the emblem in each palette, the header mark, accent icons and the theme colours.
 Column {

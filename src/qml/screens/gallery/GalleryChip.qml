@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // A choice of the gallery's controls: a flat chip tile with a bold text.
 FocusTile {

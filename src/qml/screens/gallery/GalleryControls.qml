@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // Language, appearance and palette of the whole program, switched live.
 Flow {

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // The text field in its states: with focus, filled, password hidden and shown, and failing
 // its check.

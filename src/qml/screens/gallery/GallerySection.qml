@@ -1,5 +1,5 @@
 import QtQuick
-import Ombrix.Services
+import Ombrix
 
 // A titled block of the developer gallery.
 Column {

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // Looked-up texts in the current language: placeholders, a missing key, dates and durations.
 Column {

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // Every look of the focus tile: plain, outlined, selected, flat, gradient, transparent, inert,
 // disabled and round, each at rest and with the focus ring.

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // The near-black brand side of the sign-in screen: the panel's welcome picture under a dark
 // gradient, the logo, the welcome texts and the device's MAC for the viewer to send to the

@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // The sign-in form: title, subtitle, the panel's message, the fields of the form in force, the
 // switch between server address and host code, the error and the log-in button, then the hint

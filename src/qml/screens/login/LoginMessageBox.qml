@@ -1,6 +1,5 @@
 import QtQuick
 import Ombrix
-import Ombrix.Services
 
 // The panel's message for the sign-in screen: a tinted box with an optional title and text.
 Rectangle {

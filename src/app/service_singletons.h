@@ -1,0 +1,77 @@
+#pragma once
+
+// The services as QML singletons. Each create() returns the instance start-up made for that
+// engine, so QML never builds a service of its own and the C++ side keeps ownership.
+
+#include "app/startup.h"
+#include "l10n/translator.h"
+#include "services/accounts/app_state.h"
+#include "services/settings/settings.h"
+#include "ui/system_appearance.h"
+#include "ui/theme_controller.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace ServiceSingleton {
+template <typename T> T* hand(T* instance) {
+    Q_ASSERT_X(instance, "ServiceSingleton", "the engine was not registered with a start-up");
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+} // namespace ServiceSingleton
+
+struct SettingsSingleton {
+    Q_GADGET
+    QML_FOREIGN(Settings)
+    QML_NAMED_ELEMENT(Settings)
+    QML_SINGLETON
+public:
+    static Settings* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->settings());
+    }
+};
+
+struct AppStateSingleton {
+    Q_GADGET
+    QML_FOREIGN(AppState)
+    QML_NAMED_ELEMENT(AppState)
+    QML_SINGLETON
+public:
+    static AppState* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appState());
+    }
+};
+
+struct SystemAppearanceSingleton {
+    Q_GADGET
+    QML_FOREIGN(SystemAppearance)
+    QML_NAMED_ELEMENT(SystemAppearance)
+    QML_SINGLETON
+public:
+    static SystemAppearance* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appearance());
+    }
+};
+
+struct TranslatorSingleton {
+    Q_GADGET
+    QML_FOREIGN(Translator)
+    QML_NAMED_ELEMENT(Translator)
+    QML_SINGLETON
+public:
+    static Translator* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->translator());
+    }
+};
+
+struct ThemeSingleton {
+    Q_GADGET
+    QML_FOREIGN(ThemeController)
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+public:
+    static ThemeController* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->theme());
+    }
+};

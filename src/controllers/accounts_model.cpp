@@ -1,0 +1,137 @@
+#include "controllers/accounts_model.h"
+
+#include "controllers/screens_log.h"
+#include "services/accounts/app_state.h"
+
+#include <QFuture>
+
+AccountsModel::AccountsModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void AccountsModel::setAppState(AppState* appState) {
+    if (_appState == appState)
+        return;
+    if (_appState)
+        disconnect(_appState, nullptr, this, nullptr);
+    _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::changed, this, &AccountsModel::_sync);
+    _sync();
+    emit appStateChanged();
+}
+
+int AccountsModel::currentRow() const {
+    for (int row = 0; row < _accounts.size(); ++row)
+        if (_accounts[row].id() == _currentId)
+            return row;
+    return -1;
+}
+
+int AccountsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(_accounts.size());
+}
+
+QVariant AccountsModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Account& account = _accounts[index.row()];
+    switch (role) {
+    case IdRole:
+        return account.id();
+    case Qt::DisplayRole:
+    case NameRole:
+        return account.name();
+    case UsernameRole:
+        return account.username();
+    case CurrentRole:
+        return account.id() == _currentId;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AccountsModel::roleNames() const {
+    return {{IdRole, "accountId"},
+            {NameRole, "name"},
+            {UsernameRole, "username"},
+            {CurrentRole, "current"}};
+}
+
+void AccountsModel::_sync() {
+    const QList<Account> next = _appState ? _appState->accounts() : QList<Account>();
+    const QString nextCurrent = _appState ? _appState->currentId() : QString();
+    const int oldCount = count();
+    const int oldCurrent = currentRow();
+
+    auto sameIds = [](const QList<Account>& a, const QList<Account>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].id() != b[i].id())
+                return false;
+        return true;
+    };
+    // The one row whose removal turns the old list into the new one, or -1.
+    auto removedRow = [&]() -> int {
+        if (next.size() + 1 != _accounts.size())
+            return -1;
+        for (qsizetype i = 0; i < _accounts.size(); ++i) {
+            QList<Account> without = _accounts;
+            without.removeAt(i);
+            if (sameIds(without, next))
+                return int(i);
+        }
+        return -1;
+    };
+
+    if (sameIds(_accounts, next)) {
+        const bool differs = _accounts != next || _currentId != nextCurrent;
+        _accounts = next;
+        _currentId = nextCurrent;
+        if (differs && !_accounts.isEmpty())
+            emit dataChanged(index(0), index(int(_accounts.size()) - 1));
+    } else if (const int row = removedRow(); row >= 0) {
+        beginRemoveRows({}, row, row);
+        _accounts.removeAt(row);
+        endRemoveRows();
+        const bool differs = _accounts != next || _currentId != nextCurrent;
+        _accounts = next;
+        _currentId = nextCurrent;
+        if (differs && !_accounts.isEmpty())
+            emit dataChanged(index(0), index(int(_accounts.size()) - 1));
+    } else {
+        beginResetModel();
+        _accounts = next;
+        _currentId = nextCurrent;
+        endResetModel();
+    }
+    if (count() != oldCount)
+        emit countChanged();
+    if (currentRow() != oldCurrent)
+        emit currentRowChanged();
+}
+
+void AccountsModel::switchTo(int row) {
+    if (!_appState || row < 0 || row >= _accounts.size())
+        return;
+    QFuture<void> done = _appState->switchTo(_accounts[row]);
+    done.then(this, [this] { emit switched(); }).onFailed(this, [] {
+        qCWarning(lcScreens) << "switching accounts failed";
+    });
+}
+
+void AccountsModel::remove(int row) {
+    if (!_appState || row < 0 || row >= _accounts.size())
+        return;
+    QFuture<void> done = _appState->remove(_accounts[row]);
+    done.then(this,
+              [this] {
+                  emit removed(_appState && _appState->hasCurrent(),
+                               _appState ? _appState->accountCount() : 0);
+              })
+        .onFailed(this, [] { qCWarning(lcScreens) << "removing an account failed"; });
+}
+
+void AccountsModel::applyAssigned() {
+    if (_appState)
+        _appState->applyAssigned();
+}

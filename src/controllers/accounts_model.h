@@ -1,0 +1,60 @@
+#pragma once
+
+#include "models/account.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+class AppState;
+Q_MOC_INCLUDE("services/accounts/app_state.h")
+
+// The stored accounts in their stored order, with the current one marked, for the account menu
+// and the playlists screen; switching and removal go through AppState. Follows AppState: rows
+// come and go one by one where it can tell, so the focus stays on the rows that remain.
+class AccountsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    // The row of the current account, or -1.
+    Q_PROPERTY(int currentRow READ currentRow NOTIFY currentRowChanged FINAL)
+
+public:
+    enum Roles { IdRole = Qt::UserRole + 1, NameRole, UsernameRole, CurrentRole };
+    Q_ENUM(Roles)
+
+    explicit AccountsModel(QObject* parent = nullptr);
+
+    AppState* appState() const { return _appState; }
+    void setAppState(AppState* appState);
+    int count() const { return int(_accounts.size()); }
+    int currentRow() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Brings in the playlists the panel assigned to the device, without waiting.
+    Q_INVOKABLE void applyAssigned();
+    // Makes the account of row current; `switched` follows once it is.
+    Q_INVOKABLE void switchTo(int row);
+    // Forgets the account of row; `removed` follows, telling whether an account is still current
+    // and how many are left.
+    Q_INVOKABLE void remove(int row);
+
+signals:
+    void appStateChanged();
+    void countChanged();
+    void currentRowChanged();
+    void switched();
+    void removed(bool hasCurrent, int remaining);
+
+private:
+    void _sync();
+
+    AppState* _appState = nullptr;
+    QList<Account> _accounts;
+    QString _currentId;
+};

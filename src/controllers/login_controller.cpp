@@ -1,0 +1,319 @@
+#include "controllers/login_controller.h"
+
+#include "controllers/screens_log.h"
+#include "models/account.h"
+#include "services/accounts/app_state.h"
+#include "services/panel/device_identity.h"
+#include "services/xtream/xtream_exception.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QPointer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+const QString kServer = QStringLiteral("server");
+const QString kUsername = QStringLiteral("username");
+const QString kPassword = QStringLiteral("password");
+} // namespace
+
+LoginController::LoginController(QObject* parent)
+    : QObject(parent), _platform(DeviceIdentity::platformName()) {
+    _checkTimer.setInterval(10'000);
+    connect(&_checkTimer, &QTimer::timeout, this, &LoginController::_checkAssigned);
+}
+
+LoginController::~LoginController() = default;
+
+void LoginController::setAppState(AppState* appState) {
+    if (_appState == appState)
+        return;
+    if (_appState)
+        disconnect(_appState, nullptr, this, nullptr);
+    _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::changed, this, [this] {
+            emit panelChanged();
+            emit formChanged();
+        });
+    if (!_started)
+        _codeMode = _appState && _appState->panelConfigured();
+    emit appStateChanged();
+    emit formChanged();
+    emit panelChanged();
+}
+
+void LoginController::setAdding(bool adding) {
+    if (_adding == adding)
+        return;
+    _adding = adding;
+    emit addingChanged();
+}
+
+void LoginController::setServerMode(bool on) {
+    if (_serverMode == on)
+        return;
+    _serverMode = on;
+    emit formChanged();
+}
+
+bool LoginController::manualHost() const {
+    return _appState && _appState->manualHost();
+}
+
+bool LoginController::pairShown() const {
+    return _codeMode && _appState && _appState->pairOffered() && !_serverMode &&
+           (_platform == QLatin1String("androidtv") || _platform == QLatin1String("firetv"));
+}
+
+void LoginController::setPlatform(const QString& platform) {
+    if (_platform == platform)
+        return;
+    _platform = platform;
+    emit formChanged();
+}
+
+void LoginController::setCheckInterval(int milliseconds) {
+    if (_checkTimer.interval() == milliseconds)
+        return;
+    _checkTimer.setInterval(milliseconds);
+    emit checkIntervalChanged();
+}
+
+// ---- the panel's texts ----------------------------------------------------------------------
+
+QString LoginController::messageTitle() const {
+    return _appState && _appState->loginMessage() ? _appState->loginMessage()->title : QString();
+}
+
+QString LoginController::messageText() const {
+    return _appState && _appState->loginMessage() ? _appState->loginMessage()->text : QString();
+}
+
+bool LoginController::hasMessage() const {
+    return _appState && _appState->loginMessage().has_value();
+}
+
+QString LoginController::welcomeTitle() const {
+    return _appState && _appState->welcome() ? _appState->welcome()->title : QString();
+}
+
+QString LoginController::welcomeText() const {
+    return _appState && _appState->welcome() ? _appState->welcome()->text : QString();
+}
+
+QString LoginController::welcomeImage() const {
+    return _appState && _appState->welcome() ? _appState->welcome()->image : QString();
+}
+
+QString LoginController::mac() const {
+    return _appState ? _appState->mac() : QString();
+}
+
+// ---- fields -----------------------------------------------------------------------------------
+
+void LoginController::setName(const QString& text) {
+    if (_name == text)
+        return;
+    _name = text;
+    emit nameChanged();
+}
+
+void LoginController::setServer(const QString& text) {
+    if (_server == text)
+        return;
+    _server = text;
+    emit serverChanged();
+    _parsePastedLink();
+}
+
+void LoginController::setUsername(const QString& text) {
+    if (_username == text)
+        return;
+    _username = text;
+    emit usernameChanged();
+}
+
+void LoginController::setPassword(const QString& text) {
+    if (_password == text)
+        return;
+    _password = text;
+    emit passwordChanged();
+}
+
+void LoginController::setCode(const QString& text) {
+    if (_code == text)
+        return;
+    _code = text;
+    emit codeChanged();
+}
+
+void LoginController::_parsePastedLink() {
+    const QString text = _server.trimmed();
+    if (!text.contains(QLatin1String("username=")))
+        return;
+    const QUrl url(text);
+    if (!url.isValid())
+        return;
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(kUsername))
+        setUsername(query.queryItemValue(kUsername, QUrl::FullyDecoded));
+    if (query.hasQueryItem(kPassword))
+        setPassword(query.queryItemValue(kPassword, QUrl::FullyDecoded));
+    setServer(Account::normalizeServer(text));
+}
+
+QString LoginController::codeKeyFor(const QString& key, bool apple) {
+    if (apple)
+        return key;
+    if (key == QLatin1String("resellerCode") || key.startsWith(QLatin1String("code")))
+        return key + QLatin1Char('C');
+    return key;
+}
+
+// ---- start and the assignment check -----------------------------------------------------------
+
+void LoginController::start() {
+    if (_started)
+        return;
+    _started = true;
+    _codeMode = _appState && _appState->panelConfigured();
+    emit formChanged();
+    if (!_codeMode)
+        return;
+    _appState->loadPanelInfo();
+    if (_adding)
+        return;
+    _checkAssigned();
+    _checkTimer.start();
+    emit checkingChanged();
+}
+
+void LoginController::_stopChecking() {
+    if (!_checkTimer.isActive())
+        return;
+    _checkTimer.stop();
+    emit checkingChanged();
+}
+
+void LoginController::_leave() {
+    _left = true;
+    _stopChecking();
+}
+
+void LoginController::_checkAssigned() {
+    if (_busy || _left || _asking || !_appState)
+        return;
+    _asking = true;
+    QFuture<bool> assigned = _appState->applyAssigned();
+    assigned
+        .then(this,
+              [this](bool signedIn) {
+                  _asking = false;
+                  if (_left)
+                      return;
+                  if (signedIn) {
+                      _goHome();
+                  } else if (_appState && _appState->accountCount() > 0) {
+                      _leave();
+                      emit goPlaylists();
+                  }
+              })
+        .onFailed(this, [this] {
+            _asking = false;
+            qCDebug(lcScreens) << "assignment check failed";
+        });
+}
+
+void LoginController::_goHome() {
+    if (_left)
+        return;
+    _leave();
+    emit goHome();
+}
+
+// ---- sign-in ------------------------------------------------------------------------------------
+
+QStringList LoginController::_blankRequired() const {
+    QStringList blank;
+    if (serverSignIn() && _server.trimmed().isEmpty())
+        blank << kServer;
+    if (_username.trimmed().isEmpty())
+        blank << kUsername;
+    if (_password.trimmed().isEmpty())
+        blank << kPassword;
+    return blank;
+}
+
+void LoginController::_setBusy(bool busy) {
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    emit busyChanged();
+}
+
+void LoginController::_setError(const QString& key) {
+    if (_error == key)
+        return;
+    _error = key;
+    emit errorChanged();
+}
+
+void LoginController::_submit() {
+    if (_busy || _left || !_appState)
+        return;
+    const QStringList blank = _blankRequired();
+    if (_missing != blank) {
+        _missing = blank;
+        emit missingChanged();
+    }
+    if (!blank.isEmpty())
+        return;
+    _setBusy(true);
+    _setError(QString());
+
+    QFuture<void> signIn;
+    if (serverSignIn()) {
+        const QString username = _username.trimmed();
+        const QString name = _name.trimmed();
+        Account account({.id = QString::number(QDateTime::currentMSecsSinceEpoch()),
+                         .name = name.isEmpty() ? username : name,
+                         .server = _server,
+                         .username = username,
+                         .password = _password.trimmed()});
+        signIn = _appState->login(account);
+    } else {
+        signIn = _appState->loginWithCode(_username.trimmed(), _password.trimmed(), _code.trimmed(),
+                                          _name.trimmed());
+    }
+    signIn
+        .then(this,
+              [this] {
+                  const QPointer<LoginController> alive(this);
+                  _goHome();
+                  if (alive)
+                      _setBusy(false);
+              })
+        .onFailed(this,
+                  [this](const XtreamException& failure) {
+                      _setError(_codeKey(failure.code()));
+                      _setBusy(false);
+                  })
+        .onFailed(this, [this] {
+            // Not a sign-in failure the viewer can act on: leave the busy state and log it.
+            _setBusy(false);
+            qCWarning(lcScreens) << "sign-in failed unexpectedly";
+        });
+}
+
+void LoginController::_fromPhone(const QString& username, const QString& password,
+                                 const QString& code) {
+    if (_busy || username.isEmpty())
+        return;
+    setServerMode(false);
+    setUsername(username);
+    setPassword(password);
+    setCode(code);
+    _submit();
+}

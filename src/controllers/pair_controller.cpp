@@ -1,0 +1,120 @@
+#include "controllers/pair_controller.h"
+
+#include "controllers/screens_log.h"
+#include "models/json_read.h"
+#include "services/accounts/app_state.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+
+PairController::PairController(QObject* parent) : QObject(parent) {
+    _countdown.setInterval(1000);
+    _poll.setInterval(3000);
+    _retry.setInterval(20000);
+    _retry.setSingleShot(true);
+    connect(&_countdown, &QTimer::timeout, this, &PairController::_tick);
+    connect(&_poll, &QTimer::timeout, this, &PairController::_check);
+    connect(&_retry, &QTimer::timeout, this, &PairController::_start);
+}
+
+PairController::~PairController() = default;
+
+void PairController::setAppState(AppState* appState) {
+    if (_appState == appState)
+        return;
+    _appState = appState;
+    emit appStateChanged();
+}
+
+// A running timer takes a new interval at once.
+void PairController::setTickInterval(int milliseconds) {
+    _countdown.setInterval(milliseconds);
+    emit intervalsChanged();
+}
+
+void PairController::setPollInterval(int milliseconds) {
+    _poll.setInterval(milliseconds);
+    emit intervalsChanged();
+}
+
+void PairController::setRetryInterval(int milliseconds) {
+    _retry.setInterval(milliseconds);
+    emit intervalsChanged();
+}
+
+std::optional<PanelApi> PairController::_panelApi() const {
+    if (_panel)
+        return _panel;
+    if (_appState)
+        return _appState->panel();
+    return std::nullopt;
+}
+
+QString PairController::formatRemaining(int seconds) {
+    seconds = std::max(seconds, 0);
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void PairController::_start() {
+    _countdown.stop();
+    _poll.stop();
+    _retry.stop();
+    const auto panel = _panelApi();
+    if (!panel)
+        return;
+    const int generation = ++_generation;
+    panel->pairStart().then(this, [this, generation](std::optional<PanelApi::Pairing> answer) {
+        if (generation != _generation)
+            return;
+        if (!answer) {
+            _code.clear();
+            emit changed();
+            _retry.start();
+            return;
+        }
+        static const QRegularExpression scheme(QStringLiteral("^https?://"));
+        _code = answer->code;
+        _url = answer->url;
+        _page = QString(answer->page).replace(scheme, QString());
+        _seconds = int(answer->seconds);
+        emit changed();
+        _countdown.start();
+        _poll.start();
+    });
+}
+
+void PairController::_tick() {
+    --_seconds;
+    emit changed();
+    if (_seconds < 1)
+        _start();
+}
+
+void PairController::_check() {
+    if (_polling || _code.isEmpty())
+        return;
+    const auto panel = _panelApi();
+    if (!panel)
+        return;
+    _polling = true;
+    emit changed();
+    panel->pairPoll(_code).then(this, [this](std::optional<QJsonObject> answer) {
+        _polling = false;
+        emit changed();
+        if (!answer)
+            return;
+        const QString status = JsonRead::textOf(answer->value("status"));
+        if (status == QLatin1String("ready")) {
+            qCInfo(lcScreens) << "phone pairing completed";
+            const QPointer<PairController> alive(this);
+            emit paired(JsonRead::textOf(answer->value("username")),
+                        JsonRead::textOf(answer->value("password")),
+                        JsonRead::textOf(answer->value("code")));
+            if (alive)
+                _start();
+        } else if (status == QLatin1String("expired")) {
+            _start();
+        }
+    });
+}

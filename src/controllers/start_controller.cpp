@@ -1,0 +1,37 @@
+#include "controllers/start_controller.h"
+
+#include "controllers/screens_log.h"
+#include "services/accounts/app_state.h"
+
+#include <QFuture>
+
+StartController::StartController(QObject* parent) : QObject(parent) {}
+
+void StartController::setAppState(AppState* appState) {
+    if (_appState == appState)
+        return;
+    _appState = appState;
+    emit appStateChanged();
+}
+
+StartController::Route StartController::firstRoute() const {
+    if (_appState && _appState->hasCurrent())
+        return Start;
+    return _appState && _appState->accountCount() > 0 ? Playlists : Login;
+}
+
+void StartController::_check() {
+    if (_checked || !_appState)
+        return;
+    _checked = true;
+    QFuture<bool> works = _appState->currentWorks();
+    works
+        .then(this,
+              [this](bool ok) {
+                  if (!ok) {
+                      qCInfo(lcScreens) << "the current account no longer works";
+                      emit accountFailed();
+                  }
+              })
+        .onFailed(this, [] { qCWarning(lcScreens) << "account check failed"; });
+}

@@ -1,3 +1,0 @@
-#include "screens_log.h"
-
-Q_LOGGING_CATEGORY(lcScreens, "ombrix.screens")

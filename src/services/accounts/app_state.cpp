@@ -1,0 +1,386 @@
+#include "services/accounts/app_state.h"
+
+#include "services/accounts/credential_store.h"
+#include "services/accounts/personal_library.h"
+#include "services/panel/panel_transport.h"
+#include "services/settings/preferences.h"
+#include "services/xtream/xtream_api.h"
+#include "services/xtream/xtream_exception.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <chrono>
+
+Q_LOGGING_CATEGORY(lcAppState, "ombrix.appstate")
+
+namespace {
+
+const QString kAccounts = QStringLiteral("accounts");
+const QString kCurrent = QStringLiteral("currentAccount");
+const QString kUserInfo = QStringLiteral("userInfo_");
+
+QString compact(const QJsonValue& value) {
+    return QString::fromUtf8(value.isArray()
+                                 ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
+QJsonDocument stored(Preferences* prefs, const QString& key) {
+    if (!prefs->contains(key))
+        return {};
+    QJsonParseError error;
+    auto doc = QJsonDocument::fromJson(prefs->value(key).toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qCWarning(lcAppState) << "skipping undecodable" << key.section('_', 0, 0);
+    return doc;
+}
+
+} // namespace
+
+AppState::AppState(Preferences* prefs, CredentialStore* credentials, PanelTransport* transport,
+                   QObject* parent)
+    : QObject(parent), _prefs(prefs), _credentials(credentials), _transport(transport),
+      _library(new PersonalLibrary(prefs, this)) {
+    connect(_library, &PersonalLibrary::changed, this, &AppState::changed);
+    connect(&_timer, &QTimer::timeout, this, [this] { applyAssigned(); });
+}
+
+AppState::~AppState() = default;
+
+std::shared_ptr<XtreamApi> AppState::_makeApi(const Account& account, OnSwitch onSwitch) const {
+    XtreamApiOptions options = _xtreamOptions;
+    options.onSwitch = std::move(onSwitch);
+    // Deleted on the event loop: the last owner may let go inside one of its answers.
+    return std::shared_ptr<XtreamApi>(new XtreamApi(account, options),
+                                      [](XtreamApi* api) { api->deleteLater(); });
+}
+
+// ---- getters ------------------------------------------------------------------------------
+
+std::optional<Account> AppState::current() const {
+    if (!_currentId)
+        return std::nullopt;
+    for (const Account& a : _accounts)
+        if (a.id() == *_currentId)
+            return a;
+    return std::nullopt;
+}
+
+PanelApi AppState::panel() const {
+    return PanelApi(_transport, _identity);
+}
+
+bool AppState::panelConfigured() const {
+    return _transport && _transport->configured();
+}
+
+QString AppState::supportNumber() const {
+    const auto account = current();
+    const qint64 rid = account ? account->rid().value_or(0) : 0;
+    return _resellers.value(rid).support;
+}
+
+QString AppState::brandLogo() const {
+    const auto account = current();
+    const qint64 rid = account ? account->rid().value_or(0) : 0;
+    return _resellers.value(rid).logo;
+}
+
+QString AppState::_nowMillis() {
+    return QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+QString AppState::_nowMicros() {
+    using namespace std::chrono;
+    return QString::number(
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// ---- load and activation --------------------------------------------------------------------
+
+Async<void> AppState::load() {
+    _identity =
+        _platformId ? DeviceIdentity::load(_prefs, _platformId) : DeviceIdentity::load(_prefs);
+    const QJsonArray list = stored(_prefs, kAccounts).array();
+    QList<Account> accounts;
+    for (const QJsonValue& element : list) {
+        if (!element.isObject()) {
+            qCWarning(lcAppState) << "skipping a stored account that is not an object";
+            continue;
+        }
+        QJsonObject record = element.toObject();
+        const QString inRecord = record.value("password").toString();
+        QString password = inRecord;
+        const QString id = Account::fromJson(record).id();
+        if (inRecord.isEmpty()) {
+            const std::optional<QString> secret = co_await _credentials->read(id);
+            password = secret.value_or(QString());
+            if (secret)
+                _storedSecrets.insert(id, password);
+        }
+        record.insert("password", password);
+        accounts << Account::fromJson(record);
+    }
+    _accounts = accounts;
+    if (_prefs->contains(kCurrent))
+        _currentId = _prefs->value(kCurrent).toString();
+    _loadResellers();
+    if (const auto account = current())
+        _activate(*account);
+}
+
+void AppState::_activate(const Account& account) {
+    _currentId = account.id();
+    _api = _makeApi(account, [this](const Account& a) { _serverSwitched(a); });
+    _userInfo.reset();
+    const QString key = kUserInfo + account.id();
+    if (_prefs->contains(key))
+        _userInfo = UserInfo::fromJson(stored(_prefs, key).object());
+    _library->load(account.id());
+}
+
+void AppState::_storeUserInfo(const QString& accountId, const UserInfo& info) {
+    _prefs->setValue(kUserInfo + accountId, compact(info.toJson()));
+}
+
+Async<void> AppState::_saveAccounts() {
+    QJsonArray list;
+    QList<Account> changedSecrets;
+    for (const Account& a : _accounts) {
+        QJsonObject record = a.toJson();
+        record.remove("password");
+        list << record;
+        if (_storedSecrets.value(a.id(), QString()) != a.password() ||
+            !_storedSecrets.contains(a.id()))
+            changedSecrets << a;
+    }
+    _prefs->setValue(kAccounts, compact(list));
+    // Both keys go to the store before the slower credential writes, so quitting in between
+    // never leaves the list without its current account.
+    if (_currentId)
+        _prefs->setValue(kCurrent, *_currentId);
+    for (const Account& a : changedSecrets) {
+        const bool ok = co_await _credentials->write(a.id(), a.password());
+        if (ok)
+            _storedSecrets.insert(a.id(), a.password());
+        else
+            qCWarning(lcAppState) << "could not keep the password of account" << a.id();
+    }
+}
+
+// ---- sign-in ------------------------------------------------------------------------------
+
+Async<void> AppState::login(Account account) {
+    auto temp = _makeApi(account);
+    const UserInfo info = co_await temp->authenticate();
+    const Account signedIn = temp->account();
+    _removeAll(signedIn.id());
+    _accounts << signedIn;
+    _activate(signedIn);
+    _userInfo = info;
+    _storeUserInfo(signedIn.id(), info);
+    co_await _saveAccounts();
+    emit changed();
+    if (!panelConfigured())
+        co_return;
+    loadPanelInfo();
+    if (!signedIn.fromPanel()) {
+        const PanelApi api = panel();
+        const bool hasBackups = !signedIn.backups().isEmpty();
+        api.report(signedIn).then(this, [this, signedIn, hasBackups](auto) {
+            if (hasBackups)
+                _sendActive(signedIn);
+        });
+    } else if (!signedIn.backups().isEmpty()) {
+        _sendActive(signedIn);
+    }
+}
+
+void AppState::_sendActive(const Account& account) {
+    panel().active(account);
+}
+
+void AppState::_removeAll(const QString& id) {
+    _accounts.removeIf([&](const Account& a) { return a.id() == id; });
+}
+
+Async<void> AppState::loginWithCode(QString username, QString password, QString code,
+                                    QString name) {
+    const PanelApi::CodeHosts answer = co_await panel().codeHosts(code);
+    if (answer.hosts.isEmpty())
+        throw XtreamException(XtreamException::connectionError);
+    _resellers.insert(answer.rid, ResellerInfo{"ok", answer.hosts, answer.support, answer.logo});
+    _saveResellers();
+
+    // Every host at once; the first success wins, the last failure decides the error.
+    struct Race {
+        QPromise<Account> promise;
+        int pending = 0;
+        bool done = false;
+        bool sawInvalidLogin = false;
+    };
+    auto race = std::make_shared<Race>();
+    race->promise.start();
+    race->pending = int(answer.hosts.size());
+    QList<std::shared_ptr<XtreamApi>> clients;
+    for (const PanelHost& host : answer.hosts) {
+        Account attempt({.id = _nowMicros(),
+                         .name = name.isEmpty() ? username : name,
+                         .server = host.url,
+                         .username = username,
+                         .password = password,
+                         .dnsId = host.id,
+                         .rid = answer.rid,
+                         .backups = host.backups});
+        auto client = _makeApi(attempt);
+        clients << client;
+        client->authenticate()
+            .then(this,
+                  [race, client](const UserInfo&) {
+                      if (race->done)
+                          return;
+                      race->done = true;
+                      race->promise.addResult(client->account());
+                      race->promise.finish();
+                  })
+            .onFailed(this,
+                      [race](const XtreamException& error) {
+                          if (error.code() == XtreamException::invalidLogin)
+                              race->sawInvalidLogin = true;
+                          if (--race->pending == 0 && !race->done) {
+                              race->done = true;
+                              race->promise.setException(XtreamException(
+                                  race->sawInvalidLogin ? XtreamException::invalidLogin
+                                                        : XtreamException::connectionError));
+                              race->promise.finish();
+                          }
+                      })
+            .onFailed(this, [race] {
+                if (--race->pending == 0 && !race->done) {
+                    race->done = true;
+                    race->promise.setException(
+                        XtreamException(race->sawInvalidLogin ? XtreamException::invalidLogin
+                                                              : XtreamException::connectionError));
+                    race->promise.finish();
+                }
+            });
+    }
+    const Account winner = co_await race->promise.future();
+    co_await login(winner);
+}
+
+// ---- status -------------------------------------------------------------------------------
+
+bool AppState::_statusWorks(const UserInfo& info) {
+    const QString status = info.status.toLower();
+    return status.isEmpty() || status == QLatin1String("active");
+}
+
+Async<bool> AppState::currentWorks() {
+    auto client = _api;
+    if (!client)
+        co_return false;
+    const QString id = client->account().id();
+    std::optional<QString> failure;
+    bool foreignError = false;
+    std::optional<UserInfo> info;
+    try {
+        info = co_await client->authenticate();
+    } catch (const XtreamException& error) {
+        failure = error.code();
+    } catch (...) {
+        foreignError = true;
+    }
+    if (info) {
+        if (client == _api) {
+            _userInfo = info;
+            _storeUserInfo(id, *info);
+            emit changed();
+        }
+        co_return _statusWorks(*info);
+    }
+    if (foreignError)
+        co_return true;
+    if (failure == XtreamException::invalidLogin)
+        co_return false;
+    if (!panelConfigured())
+        co_return true;
+    // The server did not answer: when the panel does not either, the device is offline.
+    const auto config = co_await panel().config();
+    co_return !config.has_value();
+}
+
+Async<void> AppState::refreshUserInfo() {
+    auto client = _api;
+    if (!client)
+        co_return;
+    try {
+        const UserInfo info = co_await client->authenticate();
+        if (client == _api) {
+            _userInfo = info;
+            _storeUserInfo(client->account().id(), info);
+            emit changed();
+        }
+    } catch (...) {
+        // The cached status stays in use.
+    }
+}
+
+void AppState::_retryMain() {
+    const auto account = current();
+    if (account && account->server() != account->mainServer())
+        refreshUserInfo();
+}
+
+void AppState::_serverSwitched(const Account& account) {
+    for (Account& a : _accounts) {
+        if (a.id() != account.id())
+            continue;
+        a = account;
+        _saveAccounts();
+        if (panelConfigured())
+            _sendActive(account);
+        return;
+    }
+}
+
+// ---- switching and removal ----------------------------------------------------------------
+
+Async<void> AppState::switchTo(Account account) {
+    _activate(account);
+    co_await _saveAccounts();
+    emit changed();
+    refreshUserInfo();
+    loadPanelInfo();
+}
+
+Async<void> AppState::remove(Account account) {
+    const QString id = account.id();
+    _removeAll(id);
+    if (panelConfigured() && !account.fromPanel())
+        panel().removed(account);
+    _prefs->remove(kUserInfo + id);
+    for (const QString& key : PersonalLibrary::keysFor(id))
+        _prefs->remove(key);
+    _credentials->remove(id);
+    _storedSecrets.remove(id);
+    if (_currentId == id) {
+        _currentId.reset();
+        _api.reset();
+        _userInfo.reset();
+        _prefs->remove(kCurrent);
+        if (!_accounts.isEmpty())
+            _activate(_accounts.first());
+    }
+    co_await _saveAccounts();
+    emit changed();
+}
+
+Async<void> AppState::reload() {
+    if (_api)
+        _api->clearCache();
+    syncWithPanel();
+    co_await refreshUserInfo();
+}

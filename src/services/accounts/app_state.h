@@ -1,0 +1,145 @@
+#pragma once
+
+#include "models/account.h"
+#include "models/panel_config.h"
+#include "models/reseller_info.h"
+#include "models/user_info.h"
+#include "services/async.h"
+#include "services/panel/device_identity.h"
+#include "services/panel/panel_api.h"
+#include "services/xtream/xtream_api.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CredentialStore;
+class PanelTransport;
+class PersonalLibrary;
+class Preferences;
+
+// The program's central state: the accounts, the current one with its server client and
+// cached status, the panel's remote configuration and reseller data, and (through `library`)
+// the viewer's personal library of the current account. Every asynchronous answer is applied
+// only while the client it was started with is still the current one.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString currentId READ currentId NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed FINAL)
+    Q_PROPERTY(int accountCount READ accountCount NOTIFY changed FINAL)
+    Q_PROPERTY(QString supportNumber READ supportNumber NOTIFY changed FINAL)
+    Q_PROPERTY(QString brandLogo READ brandLogo NOTIFY changed FINAL)
+    Q_PROPERTY(bool panelConfigured READ panelConfigured CONSTANT FINAL)
+    Q_PROPERTY(bool manualHost READ manualHost NOTIFY changed FINAL)
+    Q_PROPERTY(bool pairOffered READ pairOffered NOTIFY changed FINAL)
+    Q_PROPERTY(bool matchesOffered READ matchesOffered NOTIFY changed FINAL)
+    Q_PROPERTY(QString mac READ mac CONSTANT FINAL)
+
+public:
+    using OnSwitch = std::function<void(const Account&)>;
+
+    struct Timing {
+        std::chrono::milliseconds panelCheck{60'000};
+    };
+
+    AppState(Preferences* prefs, CredentialStore* credentials, PanelTransport* transport,
+             QObject* parent = nullptr);
+    ~AppState() override;
+
+    // Time limits and HTTP client of every server client made from now on (tests scale them).
+    void setXtreamOptions(XtreamApiOptions options) { _xtreamOptions = std::move(options); }
+    void setTiming(Timing timing) { _timing = timing; }
+    // Identity source for tests (the machine id otherwise).
+    void setPlatformId(std::function<QByteArray()> platformId) {
+        _platformId = std::move(platformId);
+    }
+
+    Async<void> load();
+
+    // ---- getters
+    const QList<Account>& accounts() const { return _accounts; }
+    QString currentId() const { return _currentId.value_or(QString()); }
+    std::optional<Account> current() const;
+    bool hasCurrent() const { return current().has_value(); }
+    int accountCount() const { return int(_accounts.size()); }
+    const std::optional<UserInfo>& userInfo() const { return _userInfo; }
+    std::shared_ptr<XtreamApi> api() const { return _api; }
+    PanelApi panel() const;
+    bool panelConfigured() const;
+    const DeviceIdentity& identity() const { return _identity; }
+    QString mac() const { return _identity.mac(); }
+    QString supportNumber() const;
+    QString brandLogo() const;
+    const QMap<qint64, ResellerInfo>& resellers() const { return _resellers; }
+    PersonalLibrary* library() const { return _library; }
+
+    // The panel's remote configuration.
+    const std::optional<PanelMessage>& loginMessage() const { return _panelConfig.login; }
+    const std::optional<PanelMessage>& notice() const { return _panelConfig.notice; }
+    const std::optional<PanelMessage>& homeGreeting() const { return _panelConfig.home; }
+    const std::optional<PanelWelcome>& welcome() const { return _panelConfig.welcome; }
+    bool manualHost() const { return _panelConfig.manualHost; }
+    bool pairOffered() const { return _panelConfig.pair; }
+    bool matchesOffered() const { return _panelConfig.matches; }
+    const PlayErrors& playErrors() const { return _panelConfig.playErrors; }
+    const std::optional<PanelUpdate>& update() const { return _panelConfig.update; }
+
+    // ---- operations
+    Async<void> login(Account account);
+    Async<void> loginWithCode(QString username, QString password, QString code, QString name);
+    Async<bool> applyAssigned();
+    Async<void> switchTo(Account account);
+    Async<void> remove(Account account);
+    Async<void> reload();
+    Async<void> refreshUserInfo();
+    Async<bool> currentWorks();
+    Async<bool> syncWithPanel();
+    Async<void> loadPanelInfo();
+
+    void _activate(const Account& account);
+    Async<void> _saveAccounts();
+    void _serverSwitched(const Account& account);
+    void _retryMain();
+    Async<void> _reportAll();
+    void _loadResellers();
+    void _saveResellers();
+
+    bool panelTimerRunning() const { return _timer.isActive(); }
+
+signals:
+    void changed();
+
+private:
+    std::shared_ptr<XtreamApi> _makeApi(const Account& account, OnSwitch onSwitch = {}) const;
+    void _storeUserInfo(const QString& accountId, const UserInfo& info);
+    void _sendActive(const Account& account);
+    void _applyPanelConfig(const PanelConfig& config);
+    void _removeAll(const QString& id);
+    static bool _statusWorks(const UserInfo& info);
+    static QString _nowMillis();
+    static QString _nowMicros();
+
+    Preferences* _prefs;
+    CredentialStore* _credentials;
+    PanelTransport* _transport;
+    PersonalLibrary* _library;
+    XtreamApiOptions _xtreamOptions;
+    Timing _timing;
+    std::function<QByteArray()> _platformId;
+
+    DeviceIdentity _identity;
+    QList<Account> _accounts;
+    std::optional<QString> _currentId;
+    std::optional<UserInfo> _userInfo;
+    std::shared_ptr<XtreamApi> _api;
+    QTimer _timer;
+    PanelConfig _panelConfig;
+    QMap<qint64, ResellerInfo> _resellers;
+    // Passwords as the credential store last confirmed them, so a save writes only changes.
+    QHash<QString, QString> _storedSecrets;
+};

@@ -1,0 +1,548 @@
+#include "services/xtream/xtream_decoder.h"
+
+#include "models/json_read.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <simdjson.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace od = simdjson::ondemand;
+namespace dom = simdjson::dom;
+
+namespace {
+
+using JsonRead::decimalNumber;
+using JsonRead::wholeNumber;
+
+// simdjson reads a little past the end of the text; a body with the spare capacity is read in
+// place, any other is copied once.
+class PaddedBody {
+public:
+    explicit PaddedBody(const QByteArray& body) : _body(body) {
+        if (body.capacity() - body.size() >= qsizetype(simdjson::SIMDJSON_PADDING)) {
+            _view = simdjson::padded_string_view(body.constData(), size_t(body.size()),
+                                                 size_t(body.capacity()));
+        } else {
+            _copy = simdjson::padded_string(body.constData(), size_t(body.size()));
+            _view = _copy;
+        }
+    }
+    const simdjson::padded_string_view& view() const { return _view; }
+
+private:
+    QByteArray _body; // keeps the bytes alive and unshared for writing while they are read
+    simdjson::padded_string _copy;
+    simdjson::padded_string_view _view;
+};
+
+// The same body with every malformed UTF-8 sequence replaced by U+FFFD.
+QByteArray repairedUtf8(const QByteArray& body) {
+    QByteArray repaired = QString::fromUtf8(body).toUtf8();
+    repaired.reserve(repaired.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    return repaired;
+}
+
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// ---- DOM route: any JSON value into a QJsonValue ----------------------------------------------
+
+QJsonValue toQJson(dom::element e) {
+    switch (e.type()) {
+    case dom::element_type::ARRAY: {
+        QJsonArray list;
+        for (dom::element child : dom::array(e))
+            list.append(toQJson(child));
+        return list;
+    }
+    case dom::element_type::OBJECT: {
+        QJsonObject object;
+        for (dom::key_value_pair field : dom::object(e))
+            object.insert(fromUtf8(field.key), toQJson(field.value));
+        return object;
+    }
+    case dom::element_type::INT64:
+        return QJsonValue(qint64(e.get_int64().value_unsafe()));
+    case dom::element_type::UINT64:
+        return QJsonValue(double(e.get_uint64().value_unsafe()));
+    case dom::element_type::DOUBLE:
+        return QJsonValue(e.get_double().value_unsafe());
+    case dom::element_type::STRING:
+        return fromUtf8(e.get_string().value_unsafe());
+    case dom::element_type::BOOL:
+        return QJsonValue(e.get_bool().value_unsafe());
+    case dom::element_type::NULL_VALUE:
+        return QJsonValue(QJsonValue::Null);
+    }
+    return {};
+}
+
+// Parses the body as one JSON document and hands its root to `use`; absent when it is not
+// JSON.
+template <typename Use>
+auto withDocument(const QByteArray& body, Use use) -> std::optional<decltype(use(dom::element()))> {
+    dom::parser parser;
+    PaddedBody padded(body);
+    auto root = parser.parse(padded.view());
+    if (root.error() == simdjson::UTF8_ERROR) {
+        const QByteArray repaired = repairedUtf8(body);
+        PaddedBody again(repaired);
+        auto second = parser.parse(again.view());
+        if (second.error())
+            return std::nullopt;
+        return use(second.value_unsafe());
+    }
+    if (root.error())
+        return std::nullopt;
+    return use(root.value_unsafe());
+}
+
+// ---- On Demand route: catalogue lists straight into records -----------------------------------
+
+// One shared text per distinct short value (category ids, extensions) of a list.
+class Interner {
+public:
+    QString operator()(std::string_view s) {
+        if (s.size() > 32)
+            return fromUtf8(s);
+        const auto it = _seen.find(s);
+        if (it != _seen.end())
+            return it->second;
+        return _seen.emplace(std::string(s), fromUtf8(s)).first->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> _seen;
+};
+
+od::field fieldOf(simdjson::simdjson_result<od::field> result) {
+    od::field f;
+    if (const auto error = std::move(result).get(f))
+        throw simdjson::simdjson_error(error);
+    return f;
+}
+
+QJsonValue toQJson(od::value v) {
+    switch (v.type().value()) {
+    case od::json_type::array: {
+        QJsonArray list;
+        for (auto child : v.get_array())
+            list.append(toQJson(child.value()));
+        return list;
+    }
+    case od::json_type::object: {
+        QJsonObject object;
+        for (auto field : v.get_object()) {
+            od::field f = fieldOf(field);
+            const QString key = fromUtf8(f.unescaped_key().value());
+            object.insert(key, toQJson(f.value()));
+        }
+        return object;
+    }
+    case od::json_type::number: {
+        od::number n = v.get_number().value();
+        switch (n.get_number_type()) {
+        case od::number_type::signed_integer:
+            return QJsonValue(qint64(n.get_int64()));
+        case od::number_type::unsigned_integer:
+            return QJsonValue(double(n.get_uint64()));
+        default:
+            return QJsonValue(n.get_double());
+        }
+    }
+    case od::json_type::string:
+        return fromUtf8(v.get_string().value());
+    case od::json_type::boolean:
+        return QJsonValue(v.get_bool().value());
+    case od::json_type::null:
+        return QJsonValue(QJsonValue::Null);
+    }
+    return {};
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+char32_t hex4(const char* p) {
+    char32_t code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        code <<= 4;
+        if (c >= '0' && c <= '9')
+            code |= char32_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            code |= char32_t(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            code |= char32_t(c - 'A' + 10);
+        else
+            throw simdjson::simdjson_error(simdjson::STRING_ERROR);
+    }
+    return code;
+}
+
+// The content of a JSON string value, read from the input itself: most strings have no escapes
+// and are used in place, the others are unescaped into `scratch`. (simdjson's own unescaping
+// writes every string read into a buffer that grows with the document.) The view lasts until
+// `scratch` is used again. The input was checked to be UTF-8 with closed strings before, so the
+// scans stop at the closing quote.
+std::string_view stringOf(od::value v, std::string& scratch) {
+    const char* const start = v.get_raw_json_string().value().raw();
+    // strcspn scans with SIMD; it stops at the closing quote, well inside the padded input.
+    const char* p = start + std::strcspn(start, "\"\\");
+    if (*p == '"')
+        return std::string_view(start, size_t(p - start));
+    scratch.assign(start, size_t(p - start));
+    while (*p != '"') {
+        const char* run = p;
+        p += std::strcspn(p, "\"\\");
+        scratch.append(run, size_t(p - run));
+        if (*p == '"')
+            break;
+        if (*p != '\\')
+            throw simdjson::simdjson_error(simdjson::STRING_ERROR); // a raw NUL: not JSON
+        const char escaped = p[1];
+        p += 2;
+        switch (escaped) {
+        case '"':
+        case '\\':
+        case '/':
+            scratch += escaped;
+            break;
+        case 'b':
+            scratch += '\b';
+            break;
+        case 'f':
+            scratch += '\f';
+            break;
+        case 'n':
+            scratch += '\n';
+            break;
+        case 'r':
+            scratch += '\r';
+            break;
+        case 't':
+            scratch += '\t';
+            break;
+        case 'u': {
+            char32_t code = hex4(p);
+            p += 4;
+            if (code >= 0xD800 && code < 0xDC00 && p[0] == '\\' && p[1] == 'u') {
+                const char32_t low = hex4(p + 2);
+                if (low >= 0xDC00 && low < 0xE000) {
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    p += 6;
+                }
+            }
+            if (code >= 0xD800 && code < 0xE000)
+                code = 0xFFFD; // a lone surrogate
+            appendUtf8(scratch, code);
+            break;
+        }
+        default:
+            throw simdjson::simdjson_error(simdjson::STRING_ERROR);
+        }
+    }
+    return scratch;
+}
+
+// What the readers of one document share: the unescaping buffer and the shared short texts.
+struct Context {
+    std::string scratch;
+    Interner intern;
+};
+
+// The tolerant readers of json_read.h, on On Demand values. Each reads its value once.
+QString textOf(od::value v, Context& c, bool shared = false) {
+    switch (v.type().value()) {
+    case od::json_type::string: {
+        const std::string_view s = stringOf(v, c.scratch);
+        return shared ? c.intern(s) : fromUtf8(s);
+    }
+    case od::json_type::number: {
+        od::number n = v.get_number().value();
+        switch (n.get_number_type()) {
+        case od::number_type::signed_integer:
+            return QString::number(qint64(n.get_int64()));
+        case od::number_type::unsigned_integer:
+            return QString::number(quint64(n.get_uint64()));
+        default:
+            return JsonRead::numberText(n.get_double());
+        }
+    }
+    case od::json_type::null:
+        v.is_null().value(); // validates the literal
+        return {};
+    default:
+        return JsonRead::textOf(toQJson(v));
+    }
+}
+
+std::optional<qint64> intOf(od::value v, Context& c) {
+    switch (v.type().value()) {
+    case od::json_type::string:
+        return wholeNumber(stringOf(v, c.scratch));
+    case od::json_type::number: {
+        od::number n = v.get_number().value();
+        switch (n.get_number_type()) {
+        case od::number_type::signed_integer:
+            return qint64(n.get_int64());
+        case od::number_type::unsigned_integer:
+            return std::nullopt; // beyond qint64
+        default:
+            return JsonRead::wholeReal(n.get_double());
+        }
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> realOf(od::value v, Context& c) {
+    switch (v.type().value()) {
+    case od::json_type::string:
+        return decimalNumber(stringOf(v, c.scratch));
+    case od::json_type::number:
+        return v.get_double().value();
+    default:
+        return std::nullopt;
+    }
+}
+
+// A field's key as written, read in place; keys with escapes match nothing.
+std::string_view rawKey(const od::field& field) {
+    const char* start = field.key().raw();
+    const char* end = start;
+    while (*end != '"') {
+        if (*end == '\\')
+            return {};
+        ++end;
+    }
+    return std::string_view(start, size_t(end - start));
+}
+
+struct Fields : Context {
+
+    void read(Category& r, std::string_view key, od::value v) {
+        if (key == "category_id")
+            r.id = textOf(v, *this, true);
+        else if (key == "category_name")
+            r.name = textOf(v, *this);
+    }
+    void finish(Category&) {}
+
+    void read(LiveStream& r, std::string_view key, od::value v) {
+        if (key == "stream_id")
+            r.id = textOf(v, *this);
+        else if (key == "name")
+            r.name = textOf(v, *this);
+        else if (key == "stream_icon")
+            r.icon = textOf(v, *this);
+        else if (key == "category_id")
+            r.categoryId = textOf(v, *this, true);
+        else if (key == "num")
+            r.num = intOf(v, *this).value_or(0);
+    }
+    void finish(LiveStream&) {}
+
+    void read(VodStream& r, std::string_view key, od::value v) {
+        if (key == "stream_id")
+            r.id = textOf(v, *this);
+        else if (key == "name")
+            r.name = textOf(v, *this);
+        else if (key == "stream_icon")
+            r.icon = textOf(v, *this);
+        else if (key == "category_id")
+            r.categoryId = textOf(v, *this, true);
+        else if (key == "rating")
+            r.rating = realOf(v, *this);
+        else if (key == "container_extension")
+            r.ext = textOf(v, *this, true);
+        else if (key == "added")
+            r.added = intOf(v, *this).value_or(0);
+    }
+    void finish(VodStream& r) {
+        if (r.ext.isEmpty())
+            r.ext = QStringLiteral("mp4");
+    }
+
+    void read(Series& r, std::string_view key, od::value v) {
+        if (key == "series_id")
+            r.id = textOf(v, *this);
+        else if (key == "name")
+            r.name = textOf(v, *this);
+        else if (key == "cover")
+            r.cover = textOf(v, *this);
+        else if (key == "plot")
+            r.plot = textOf(v, *this);
+        else if (key == "category_id")
+            r.categoryId = textOf(v, *this, true);
+        else if (key == "rating")
+            r.rating = realOf(v, *this);
+        else if (key == "last_modified")
+            r.lastModified = intOf(v, *this).value_or(0);
+    }
+    void finish(Series&) {}
+};
+
+// A list of records from the elements of a top-level list. The whole text is checked to be
+// JSON, also when it is not a list (which then gives an empty list).
+template <typename Record>
+std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::error_code* error) {
+    od::parser parser;
+    PaddedBody padded(body);
+    try {
+        od::document doc = parser.iterate(padded.view());
+        if (doc.type().value() != od::json_type::array) {
+            if (withDocument(body, [](dom::element) { return true; }))
+                return QList<Record>();
+            return std::nullopt;
+        }
+        od::array list = doc.get_array().value();
+        QList<Record> out;
+        out.reserve(qsizetype(list.count_elements().value())); // one pass over the tokens
+        Fields fields;
+        for (auto element : list) {
+            od::value value = element.value();
+            if (value.type().value() != od::json_type::object)
+                continue;
+            od::object object = value.get_object().value();
+            Record& record = out.emplace_back(); // filled in place
+            for (auto field : object) {
+                od::field f = fieldOf(field);
+                fields.read(record, rawKey(f), f.value());
+            }
+            fields.finish(record);
+        }
+        if (!doc.current_location().error())
+            return std::nullopt; // something follows the list
+        return out;
+    } catch (const simdjson::simdjson_error& e) {
+        *error = e.error();
+        return std::nullopt;
+    }
+}
+
+template <typename Record> std::optional<QList<Record>> decodeList(const QByteArray& body) {
+    simdjson::error_code error = simdjson::SUCCESS;
+    auto list = decodeListOnce<Record>(body, &error);
+    if (!list && error == simdjson::UTF8_ERROR)
+        return decodeListOnce<Record>(repairedUtf8(body), &error);
+    return list;
+}
+
+QJsonObject objectWithout(dom::element e, std::string_view skipped) {
+    QJsonObject object;
+    for (dom::key_value_pair field : dom::object(e))
+        if (field.key != skipped)
+            object.insert(fromUtf8(field.key), toQJson(field.value));
+    return object;
+}
+
+} // namespace
+
+namespace XtreamDecoder {
+
+qsizetype padding() {
+    return qsizetype(simdjson::SIMDJSON_PADDING);
+}
+
+std::optional<QJsonValue> json(const QByteArray& body) {
+    return withDocument(body, [](dom::element root) { return toQJson(root); });
+}
+
+std::optional<QList<Category>> categories(const QByteArray& body) {
+    return decodeList<Category>(body);
+}
+
+std::optional<QList<LiveStream>> liveStreams(const QByteArray& body) {
+    return decodeList<LiveStream>(body);
+}
+
+std::optional<QList<VodStream>> vodStreams(const QByteArray& body) {
+    return decodeList<VodStream>(body);
+}
+
+std::optional<QList<Series>> series(const QByteArray& body) {
+    return decodeList<Series>(body);
+}
+
+std::optional<SeriesInfo> seriesInfo(const QByteArray& body) {
+    return withDocument(body, [](dom::element root) {
+        if (!root.is_object())
+            return SeriesInfo::fromJson(QJsonObject());
+        // The server's order of the seasons counts for keys that are not numbers, and a
+        // QJsonObject would sort them.
+        SeriesInfo::EpisodePairs episodes;
+        dom::element list;
+        if (!root.at_key("episodes").get(list)) {
+            if (list.is_object()) {
+                for (dom::key_value_pair season : dom::object(list))
+                    episodes.append({fromUtf8(season.key), toQJson(season.value)});
+            } else if (list.is_array()) {
+                int number = 0;
+                for (dom::element season : dom::array(list))
+                    episodes.append({QString::number(++number), toQJson(season)});
+            }
+        }
+        return SeriesInfo::fromJson(objectWithout(root, "episodes"), episodes);
+    });
+}
+
+std::optional<VodInfo> vodInfo(const QByteArray& body) {
+    return withDocument(body, [](dom::element root) {
+        return VodInfo::fromJson(JsonRead::objectOf(toQJson(root)));
+    });
+}
+
+} // namespace XtreamDecoder
+
+std::optional<XtreamDecoded> XtreamDecodeJob::run() const {
+    auto wrap = [](auto result) -> std::optional<XtreamDecoded> {
+        if (!result)
+            return std::nullopt;
+        return XtreamDecoded(std::move(*result));
+    };
+    switch (parser) {
+    case XtreamParser::Json:
+        return wrap(XtreamDecoder::json(body));
+    case XtreamParser::Categories:
+        return wrap(XtreamDecoder::categories(body));
+    case XtreamParser::LiveStreams:
+        return wrap(XtreamDecoder::liveStreams(body));
+    case XtreamParser::VodStreams:
+        return wrap(XtreamDecoder::vodStreams(body));
+    case XtreamParser::Series:
+        return wrap(XtreamDecoder::series(body));
+    case XtreamParser::SeriesInfo:
+        return wrap(XtreamDecoder::seriesInfo(body));
+    case XtreamParser::VodInfo:
+        return wrap(XtreamDecoder::vodInfo(body));
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "services/xtream/xtream_decoder.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QObject;
+
+// What one GET to an IPTV server gave. The body is kept in the pieces it arrived in, as the
+// network client handed them over: joining a catalogue of tens of megabytes is left to the
+// worker that decodes it, so the calling thread never copies (or first touches) that memory.
+struct XtreamReply {
+    bool answered = false;   // false: no answer within the time limit, or a transport failure
+    int status = 0;          // the HTTP status when answered
+    QList<QByteArray> parts; // the body
+
+    qsizetype size() const;
+    // The whole body, with the decoder's padding reserved.
+    QByteArray body() const;
+};
+
+// The layer under XtreamApi: single GETs with a time limit and decoding, on or off the calling
+// thread. `done` runs on the thread of `context`, and not at all once `context` is gone.
+namespace XtreamTransport {
+
+// Bodies this large or larger are decoded on a worker thread.
+inline constexpr qsizetype workerThreshold = 256 * 1024;
+
+// At most this much of a body waits in the network client at a time.
+inline constexpr qint64 readBufferSize = 128 * 1024;
+
+inline const QByteArray userAgent = QByteArrayLiteral("Ombrix/1.0");
+
+void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseconds limit,
+         QObject* context, std::function<void(XtreamReply)> done);
+
+// Joins the body and decodes it: on the calling thread for small bodies (done is called before
+// this returns), on the global thread pool for bodies of `threshold` bytes or more.
+void decode(QList<QByteArray> parts, XtreamParser parser, qsizetype threshold, QObject* context,
+            std::function<void(std::optional<XtreamDecoded>)> done);
+
+} // namespace XtreamTransport

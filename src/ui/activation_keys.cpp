@@ -1,0 +1,13 @@
+#include "ui/activation_keys.h"
+
+bool ActivationKeys::isActivation(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,63 @@
+#include "ui/focus_tile_look.h"
+
+#include "ui/theme_colors.h"
+
+namespace {
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+} // namespace
+
+QColor FocusTileLook::foreground() const {
+    const ThemeColors& colors = ThemeColors::of(_dark);
+    if (!_selected)
+        return colors.fg;
+    return _dark ? colors.night : _accentLight;
+}
+
+QColor FocusTileLook::background() const {
+    if (_hasGradient)
+        return Qt::transparent;
+    const ThemeColors& colors = ThemeColors::of(_dark);
+    if (_selected)
+        return _dark ? _accentLight : colors.night;
+    const QColor given = _color.value<QColor>();
+    return _color.isValid() && given.isValid() ? given : colors.card;
+}
+
+QColor FocusTileLook::borderColor() const {
+    if (_focused)
+        return _accent;
+    return _outlined ? ThemeColors::of(_dark).line : QColor(Qt::transparent);
+}
+
+double FocusTileLook::borderWidth() const {
+    if (_focused)
+        return 3;
+    return _outlined ? 1.4 : 0;
+}
+
+bool FocusTileLook::hasShadow() const {
+    return !_flat && (_hasGradient || background().alpha() > 0);
+}
+
+double FocusTileLook::shadowBlur() const {
+    return _focused ? 18 : 12;
+}
+
+QColor FocusTileLook::shadowColor() const {
+    if (_focused)
+        return withAlpha(_accent, 0.35);
+    return ThemeColors::of(_dark).shadow;
+}
+
+QColor FocusTileLook::hoverColor() const {
+    return withAlpha(ThemeColors::of(_dark).fg, 0.04);
+}
+
+QColor FocusTileLook::splashColor() const {
+    return withAlpha(_accent, 0.15);
+}

@@ -1,0 +1,387 @@
+#include "fakes/fake_xtream_server.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+struct FakeXtreamServer::Listener {
+    QTcpServer server;
+    quint16 port = 0;
+    Behaviour behaviour = Behaviour::Answer;
+    int delay = 0;
+    QHash<QTcpSocket*, QByteArray> pending;
+};
+
+namespace {
+
+const QByteArray kPage = "<!DOCTYPE html>\n<html><head><title>Welcome</title></head>"
+                         "<body><h1>It works</h1></body></html>";
+
+QByteArray json(const QJsonValue& value) {
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QByteArray reason(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+QJsonArray inCategory(const QJsonArray& list, const QString& categoryId) {
+    if (categoryId.isEmpty())
+        return list;
+    QJsonArray found;
+    for (const QJsonValue& item : list)
+        if (item.toObject().value("category_id").toVariant().toString() == categoryId)
+            found.append(item);
+    return found;
+}
+
+QString b64(const QString& text) {
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+} // namespace
+
+FakeXtreamCatalogue FakeXtreamCatalogue::sample() {
+    FakeXtreamCatalogue c;
+    c.liveCategories = {QJsonObject{{"category_id", "1"}, {"category_name", "News"}},
+                        QJsonObject{{"category_id", 2}, {"category_name", "Sports"}}};
+    c.vodCategories = {QJsonObject{{"category_id", "10"}, {"category_name", "Action"}},
+                       QJsonObject{{"category_id", "11"}, {"category_name", QJsonValue()}}};
+    c.seriesCategories = {QJsonObject{{"category_id", "20"}, {"category_name", "Drama"}}};
+    c.liveStreams = {
+        QJsonObject{{"num", 1},
+                    {"name", "Al Jazeera"},
+                    {"stream_id", 101},
+                    {"stream_icon", "http://logos.example/aj.png"},
+                    {"category_id", "1"}},
+        QJsonObject{{"num", "2"},
+                    {"name", "BBC News"},
+                    {"stream_id", "102"},
+                    {"stream_icon", QJsonValue()},
+                    {"category_id", "1"}},
+        QJsonObject{{"num", 3},
+                    {"name", "beIN Sports 1"},
+                    {"stream_id", 103},
+                    {"stream_icon", ""},
+                    {"category_id", 2}},
+        "not a channel",
+    };
+    c.vodStreams = {
+        QJsonObject{{"name", "Inception"},
+                    {"stream_id", 201},
+                    {"stream_icon", "http://i/1.jpg"},
+                    {"rating", "8.8"},
+                    {"category_id", "10"},
+                    {"container_extension", "mkv"},
+                    {"added", "1700000000"}},
+        QJsonObject{{"name", "Heat"},
+                    {"stream_id", "202"},
+                    {"stream_icon", QJsonValue()},
+                    {"rating", ""},
+                    {"category_id", "10"},
+                    {"container_extension", ""},
+                    {"added", 1600000000}},
+        QJsonObject{{"name", "Amélie"}, {"stream_id", 203}, {"rating", 7.5}, {"category_id", "11"}},
+    };
+    c.series = {
+        QJsonObject{{"name", "Dark"},
+                    {"series_id", 301},
+                    {"cover", "http://i/d.jpg"},
+                    {"plot", "Time."},
+                    {"rating", "8.7"},
+                    {"category_id", "20"},
+                    {"last_modified", "1690000000"}},
+        QJsonObject{{"name", "Lists"},
+                    {"series_id", "302"},
+                    {"cover", QJsonValue()},
+                    {"rating", ""},
+                    {"category_id", 20}},
+    };
+    auto episode = [](const QString& id, QJsonValue num, const QString& title) {
+        return QJsonObject{{"id", id},
+                           {"episode_num", num},
+                           {"title", title},
+                           {"container_extension", "mkv"},
+                           {"info", QJsonObject{{"duration", "00:45:00"}, {"plot", "…"}}}};
+    };
+    c.seriesInfo.insert(
+        "301",
+        QJsonObject{{"info", QJsonObject{{"plot", "Time."},
+                                         {"genre", "Drama"},
+                                         {"cover", "http://i/d.jpg"},
+                                         {"backdrop_path", QJsonArray{"http://i/b.jpg"}}}},
+                    {"episodes", QJsonObject{{"2", QJsonArray{episode("3001", 1, "S2E1")}},
+                                             {"1", QJsonArray{episode("1002", "2", "S1E2"),
+                                                              episode("1001", 1, "S1E1")}}}}});
+    c.seriesInfo.insert("302",
+                        QJsonObject{{"info", QJsonArray{}},
+                                    {"episodes", QJsonArray{QJsonArray{episode("4001", 1, "A")},
+                                                            QJsonArray{episode("4101", 1, "B")}}}});
+    c.vodInfo.insert(
+        "201",
+        QJsonObject{{"info", QJsonObject{{"description", "Dreams."},
+                                         {"genre", "Action"},
+                                         {"releasedate", "2010-07-16"},
+                                         {"duration", "02:28:00"},
+                                         {"actors", "Leonardo DiCaprio"},
+                                         {"director", "Christopher Nolan"},
+                                         {"cover_big", "http://i/1b.jpg"},
+                                         {"rating", "8.8"},
+                                         {"video", QJsonObject{{"r_frame_rate", "24000/1001"}}}}},
+                    {"movie_data", QJsonObject{{"container_extension", "mkv"}}}});
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    auto programme = [](const QString& title, qint64 start, qint64 stop) {
+        return QJsonObject{{"title", b64(title)},
+                           {"start_timestamp", QString::number(start)},
+                           {"stop_timestamp", QString::number(stop)}};
+    };
+    c.epg.insert("101", QJsonArray{programme("Next", now + 1800, now + 3600),
+                                   programme("Earlier", now - 7200, now - 3600),
+                                   programme("Now", now - 1800, now + 1800)});
+    return c;
+}
+
+FakeXtreamServer::FakeXtreamServer(int addressCount, QObject* parent) : QObject(parent) {
+    for (int i = 0; i < addressCount; ++i) {
+        auto listener = std::make_unique<Listener>();
+        listener->server.listen(QHostAddress::LocalHost, 0);
+        listener->port = listener->server.serverPort();
+        connect(&listener->server, &QTcpServer::newConnection, this, [this, i] {
+            Listener& l = *_listeners[i];
+            while (QTcpSocket* socket = l.server.nextPendingConnection()) {
+                socket->setParent(this);
+                l.pending.insert(socket, {});
+                connect(socket, &QTcpSocket::readyRead, this,
+                        [this, i, socket] { _read(i, socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, i, socket] {
+                    _listeners[i]->pending.remove(socket);
+                    socket->deleteLater();
+                });
+            }
+        });
+        _listeners.push_back(std::move(listener));
+    }
+}
+
+FakeXtreamServer::~FakeXtreamServer() = default;
+
+QString FakeXtreamServer::address(int i) const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(_listeners.at(i)->port);
+}
+
+QStringList FakeXtreamServer::addresses() const {
+    QStringList all;
+    for (int i = 0; i < int(_listeners.size()); ++i)
+        all << address(i);
+    return all;
+}
+
+QString FakeXtreamServer::refusingAddress() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+void FakeXtreamServer::setBehaviour(int i, Behaviour behaviour) {
+    Listener& l = *_listeners.at(i);
+    l.behaviour = behaviour;
+    if (behaviour == Behaviour::Refuse)
+        l.server.close();
+    else if (!l.server.isListening())
+        l.server.listen(QHostAddress::LocalHost, l.port);
+}
+
+void FakeXtreamServer::setBehaviourAll(Behaviour behaviour) {
+    for (int i = 0; i < int(_listeners.size()); ++i)
+        setBehaviour(i, behaviour);
+}
+
+void FakeXtreamServer::setDelay(int i, int milliseconds) {
+    _listeners.at(i)->delay = milliseconds;
+}
+
+void FakeXtreamServer::addAccount(const QString& username, const QString& password,
+                                  const QJsonObject& userInfo) {
+    _accounts.insert(username, {password, true, userInfo});
+}
+
+void FakeXtreamServer::addRejectedAccount(const QString& username, const QString& password) {
+    _accounts.insert(username, {password, false, {}});
+}
+
+void FakeXtreamServer::setReply(const QString& action, int status, const QByteArray& body,
+                                const QByteArray& contentType) {
+    _replies.insert(action, {status, body, contentType});
+}
+
+QList<FakeXtreamServer::Request> FakeXtreamServer::requestsTo(int address) const {
+    QList<Request> found;
+    for (const Request& r : _requests)
+        if (r.address == address)
+            found << r;
+    return found;
+}
+
+int FakeXtreamServer::count(const QString& action) const {
+    int n = 0;
+    for (const Request& r : _requests)
+        n += r.action() == action;
+    return n;
+}
+
+void FakeXtreamServer::_read(int i, QTcpSocket* socket) {
+    Listener& l = *_listeners[i];
+    QByteArray& buffer = l.pending[socket];
+    buffer += socket->readAll();
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    buffer.clear();
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    const QUrl target(QString::fromLatin1(requestLine.value(1)));
+    Request request;
+    request.address = i;
+    request.path = target.path();
+    request.query = QUrlQuery(target);
+    for (const QByteArray& line : lines.mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "user-agent")
+            request.userAgent = line.mid(colon + 1).trimmed();
+    }
+    _requests.append(request);
+    emit received(request);
+
+    switch (l.behaviour) {
+    case Behaviour::Hang:
+        return;
+    case Behaviour::Drop:
+        socket->abort();
+        return;
+    default:
+        break;
+    }
+    if (l.delay > 0)
+        QTimer::singleShot(l.delay, socket,
+                           [this, i, socket, request] { _respond(i, socket, request); });
+    else
+        _respond(i, socket, request);
+}
+
+void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& request) {
+    Reply reply;
+    switch (_listeners[i]->behaviour) {
+    case Behaviour::Html:
+        reply = {200, kPage, "text/html"};
+        break;
+    case Behaviour::Unauthorized:
+        reply = {401, kPage, "text/html"};
+        break;
+    case Behaviour::Forbidden:
+        reply = {403, kPage, "text/html"};
+        break;
+    case Behaviour::ServerError:
+        reply = {500, kPage, "text/html"};
+        break;
+    case Behaviour::NotFound:
+        reply = {404, kPage, "text/html"};
+        break;
+    case Behaviour::TruncatedJson:
+        reply = _answer(i, request);
+        reply.body.truncate(reply.body.size() / 2);
+        break;
+    default:
+        reply = _answer(i, request);
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) +
+                      "\r\nContent-Type: " + reply.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\nConnection: close\r\n\r\n";
+    socket->write(head);
+    socket->write(reply.body);
+    socket->disconnectFromHost();
+}
+
+QJsonObject FakeXtreamServer::_signIn(int i, const QString& username) const {
+    const Known& known = _accounts.value(username);
+    QJsonObject info{{"username", username},
+                     {"password", known.password},
+                     {"message", ""},
+                     {"auth", 1},
+                     {"status", "Active"},
+                     {"exp_date", "1767225600"},
+                     {"is_trial", "0"},
+                     {"active_cons", "0"},
+                     {"created_at", "1700000000"},
+                     {"max_connections", "2"},
+                     {"allowed_output_formats", QJsonArray{"m3u8", "ts"}}};
+    for (auto it = known.userInfo.begin(); it != known.userInfo.end(); ++it)
+        info.insert(it.key(), it.value());
+    return {{"user_info", info},
+            {"server_info", QJsonObject{{"url", "127.0.0.1"},
+                                        {"port", QString::number(_listeners[i]->port)},
+                                        {"server_protocol", "http"},
+                                        {"timezone", "UTC"},
+                                        {"timestamp_now", QDateTime::currentSecsSinceEpoch()}}}};
+}
+
+FakeXtreamServer::Reply FakeXtreamServer::_answer(int i, const Request& request) const {
+    if (request.path != QLatin1String("/player_api.php"))
+        return {404, kPage, "text/html"};
+    const QString action = request.action();
+    if (const auto it = _replies.constFind(action); it != _replies.constEnd())
+        return *it;
+    const QString username = request.param("username");
+    const auto known = _accounts.constFind(username);
+    const bool matches =
+        known != _accounts.constEnd() && known->password == request.param("password");
+    if (!matches || !known->accepted) {
+        if (action.isEmpty())
+            return {200, json(QJsonObject{{"user_info", QJsonObject{{"auth", 0}}}})};
+        return {401, kPage, "text/html"};
+    }
+    const QString category = request.param("category_id");
+    const FakeXtreamCatalogue& c = _catalogue;
+    if (action.isEmpty())
+        return {200, json(_signIn(i, username))};
+    if (action == "get_live_categories")
+        return {200, json(c.liveCategories)};
+    if (action == "get_vod_categories")
+        return {200, json(c.vodCategories)};
+    if (action == "get_series_categories")
+        return {200, json(c.seriesCategories)};
+    if (action == "get_live_streams")
+        return {200, json(inCategory(c.liveStreams, category))};
+    if (action == "get_vod_streams")
+        return {200, json(inCategory(c.vodStreams, category))};
+    if (action == "get_series")
+        return {200, json(inCategory(c.series, category))};
+    if (action == "get_series_info")
+        return {200, json(c.seriesInfo.value(request.param("series_id")))};
+    if (action == "get_vod_info")
+        return {200, json(c.vodInfo.value(request.param("vod_id")))};
+    if (action == "get_short_epg")
+        return {200, json(QJsonObject{{"epg_listings", c.epg.value(request.param("stream_id"))}})};
+    return {200, "[]"};
+}
