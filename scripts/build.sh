@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds Ombrix into ./build (or $OMBRIX_BUILD_DIR).
+# Configures and builds Ombrix into ./build (or $OMBRIX_BUILD_DIR). With OMBRIX_SANITIZE=1 it
+# builds a Debug configuration with AddressSanitizer and UndefinedBehaviorSanitizer instead
+# (default folder ./build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${OMBRIX_BUILD_DIR:-build}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if [ "${OMBRIX_SANITIZE:-0}" = 1 ]; then
+  build="${OMBRIX_BUILD_DIR:-build-asan}"
+  cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DOMBRIX_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+else
+  build="${OMBRIX_BUILD_DIR:-build}"
+  cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
+    -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+fi
 cmake --build "$build" --parallel "$(nproc)"
