@@ -58,7 +58,11 @@ Column {
     }
 
     component Section: Text {
-        x: 20
+        // Full width with even padding: the label starts at the start edge in either direction.
+        width: card.width
+        leftPadding: 20
+        rightPadding: 20
+        horizontalAlignment: Text.AlignLeft
         color: Theme.muted
         font.pixelSize: 12
         topPadding: 6
@@ -122,6 +126,7 @@ Column {
     }
 
     Section {
+        objectName: "menuSectionPlaylist"
         text: Tr.tr("playlist")
     }
 
@@ -196,6 +201,7 @@ Column {
     }
 
     Section {
+        objectName: "menuSectionAccount"
         text: Tr.tr("account")
     }
 
