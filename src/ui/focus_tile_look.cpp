@@ -1,5 +1,6 @@
 #include "ui/focus_tile_look.h"
 
+#include "ui/colour_contrast.h"
 #include "ui/theme_colors.h"
 
 namespace {
@@ -13,7 +14,7 @@ QColor withAlpha(QColor color, double alpha) {
 
 QColor FocusTileLook::foreground() const {
     const ThemeColors& colors = ThemeColors::of(_dark);
-    if (!_selected)
+    if (!_selected && !_filled)
         return colors.fg;
     return _dark ? colors.night : _accentLight;
 }
@@ -22,7 +23,7 @@ QColor FocusTileLook::background() const {
     if (_hasGradient)
         return Qt::transparent;
     const ThemeColors& colors = ThemeColors::of(_dark);
-    if (_selected)
+    if (_selected || _filled)
         return _dark ? _accentLight : colors.night;
     const QColor given = _color.value<QColor>();
     return _color.isValid() && given.isValid() ? given : colors.card;
@@ -38,6 +39,15 @@ double FocusTileLook::borderWidth() const {
     if (_focused)
         return 3;
     return _outlined ? 1.4 : 0;
+}
+
+double FocusTileLook::ringGap() const {
+    const QColor fill = background();
+    if (!_focused || fill.alpha() == 0)
+        return 0;
+    const double onTile = ColourContrast::ratio(_accent, fill);
+    const double onPage = ColourContrast::ratio(_accent, ThemeColors::of(_dark).bg);
+    return onTile < kRingContrast && onPage > onTile ? kRingGap : 0;
 }
 
 bool FocusTileLook::hasShadow() const {

@@ -17,6 +17,8 @@ class FocusTileLook : public QObject {
     Q_PROPERTY(QVariant color MEMBER _color NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool hasGradient MEMBER _hasGradient NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool selected MEMBER _selected NOTIFY inputChanged FINAL)
+    // The main action of a screen (a filled button): the inverse surface of the appearance.
+    Q_PROPERTY(bool filled MEMBER _filled NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool outlined MEMBER _outlined NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool flat MEMBER _flat NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool focused MEMBER _focused NOTIFY inputChanged FINAL)
@@ -25,6 +27,8 @@ class FocusTileLook : public QObject {
     Q_PROPERTY(QColor background READ background NOTIFY inputChanged FINAL)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY inputChanged FINAL)
     Q_PROPERTY(double borderWidth READ borderWidth NOTIFY inputChanged FINAL)
+    // Space between the tile and a ring drawn outside it; 0 draws the ring on the tile's edge.
+    Q_PROPERTY(double ringGap READ ringGap NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool hasShadow READ hasShadow NOTIFY inputChanged FINAL)
     Q_PROPERTY(double shadowBlur READ shadowBlur NOTIFY inputChanged FINAL)
     Q_PROPERTY(QColor shadowColor READ shadowColor NOTIFY inputChanged FINAL)
@@ -33,6 +37,10 @@ class FocusTileLook : public QObject {
 
 public:
     static constexpr double kShadowOffsetY = 3;
+    static constexpr double kRingGap = 3;
+    // A focus ring that contrasts less with the tile than this moves outside it, onto the page,
+    // where the page shows it better.
+    static constexpr double kRingContrast = 3;
 
     using QObject::QObject;
 
@@ -40,6 +48,7 @@ public:
     QColor background() const; // transparent when a gradient paints the tile
     QColor borderColor() const;
     double borderWidth() const;
+    double ringGap() const;
     bool hasShadow() const;
     double shadowBlur() const;
     QColor shadowColor() const;
@@ -56,6 +65,7 @@ private:
     QVariant _color;
     bool _hasGradient = false;
     bool _selected = false;
+    bool _filled = false;
     bool _outlined = false;
     bool _flat = false;
     bool _focused = false;

@@ -35,6 +35,21 @@ class ThemeData {
     Q_PROPERTY(QColor switchThumb MEMBER switchThumb CONSTANT FINAL)
     Q_PROPERTY(QColor switchTrackOn MEMBER switchTrackOn CONSTANT FINAL)
     Q_PROPERTY(QColor switchTrackOff MEMBER switchTrackOff CONSTANT FINAL)
+    Q_PROPERTY(QColor accentText MEMBER accentText CONSTANT FINAL)
+    Q_PROPERTY(QColor accentLightText MEMBER accentLightText CONSTANT FINAL)
+    Q_PROPERTY(QColor okPill MEMBER okPill CONSTANT FINAL)
+    Q_PROPERTY(QColor okPillText MEMBER okPillText CONSTANT FINAL)
+    Q_PROPERTY(QColor badPill MEMBER badPill CONSTANT FINAL)
+    Q_PROPERTY(QColor badPillText MEMBER badPillText CONSTANT FINAL)
+    Q_PROPERTY(QColor statTop MEMBER statTop CONSTANT FINAL)
+    Q_PROPERTY(QColor statBottom MEMBER statBottom CONSTANT FINAL)
+    Q_PROPERTY(QColor statLabel MEMBER statLabel CONSTANT FINAL)
+    Q_PROPERTY(QColor statValue MEMBER statValue CONSTANT FINAL)
+    Q_PROPERTY(QColor statWarning MEMBER statWarning CONSTANT FINAL)
+    Q_PROPERTY(QColor pairCard MEMBER pairCard CONSTANT FINAL)
+    Q_PROPERTY(QColor pairText MEMBER pairText CONSTANT FINAL)
+    Q_PROPERTY(QColor pairMuted MEMBER pairMuted CONSTANT FINAL)
+    Q_PROPERTY(QColor pairWait MEMBER pairWait CONSTANT FINAL)
     Q_PROPERTY(int radius MEMBER radius CONSTANT FINAL)
 
 public:
@@ -49,6 +64,14 @@ public:
     QColor error; // form errors
     QColor snackBackground, snackText;
     QColor switchThumb, switchTrackOn, switchTrackOff;
+    // Text in the accent and in accentLight, readable on the page, card and chip colours.
+    QColor accentText, accentLightText;
+    // The status pill: "Active" on green, any other status on red; opaque over the page.
+    QColor okPill, okPillText, badPill, badPillText;
+    // The statistic tile: a dark gradient from statTop to statBottom in both appearances.
+    QColor statTop, statBottom, statLabel, statValue, statWarning;
+    // The pair card is white in both appearances.
+    QColor pairCard, pairText, pairMuted, pairWait;
     int radius = 16; // buttons, menus and text fields
 
     // The theme of palette in the light or, with dark, the dark appearance.

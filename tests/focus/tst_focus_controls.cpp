@@ -1,4 +1,8 @@
 #include "support/quick_scene.h"
+#include "ui/app_palette.h"
+#include "ui/colour_contrast.h"
+#include "ui/focus_tile_look.h"
+#include "ui/theme_colors.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -226,6 +230,43 @@ Text { text: Tr.tr("settings") + "|" + Tr.lang }
         QCOMPARE(s.root()->property("text").toString(), QString("Settings|en"));
         s.settings()->setLanguage("fr");
         QCOMPARE(s.root()->property("text").toString(), QString("الإعدادات|ar"));
+    }
+    // A filled button (Log In) is the inverse surface: accentLight with night text in the dark
+    // appearance, night with accentLight text in the light one. Its focus ring is the accent and
+    // must stand out at 3 : 1 from what lies right under it: the fill, or the page when the ring
+    // moves outside the button.
+    void filledButtonRingStandsOut_data() {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<bool>("dark");
+        for (const AppPalette& palette : AppPalette::all()) {
+            for (const bool dark : {false, true})
+                QTest::addRow("%s %s", qPrintable(palette.id), dark ? "dark" : "light")
+                    << palette.id << dark;
+        }
+    }
+
+    void filledButtonRingStandsOut() {
+        QFETCH(QString, palette);
+        QFETCH(bool, dark);
+        const AppPalette& colours = AppPalette::byId(palette);
+        const ThemeColors& theme = ThemeColors::of(dark);
+
+        FocusTileLook look;
+        look.setProperty("dark", dark);
+        look.setProperty("accent", colours.accent);
+        look.setProperty("accentLight", colours.accentLight());
+        QVERIFY(look.setProperty("filled", true));
+        QCOMPARE(look.background(), dark ? colours.accentLight() : theme.night);
+        QCOMPARE(look.foreground(), dark ? theme.night : colours.accentLight());
+        QCOMPARE(look.ringGap(), 0.0); // no ring without the focus
+
+        look.setProperty("focused", true);
+        QCOMPARE(look.borderColor(), colours.accent);
+        const QColor under = look.ringGap() > 0 ? theme.bg : look.background();
+        QVERIFY2(ColourContrast::ratio(look.borderColor(), under) >= 3,
+                 qPrintable(QString::number(ColourContrast::ratio(look.borderColor(), under))));
+        // The fill still tells the button from the page around it.
+        QVERIFY(ColourContrast::ratio(look.background(), theme.bg) >= 3);
     }
 };
 

@@ -1,5 +1,5 @@
-#include "ui/focus_navigator.h"
 #include "support/quick_scene.h"
+#include "ui/focus_navigator.h"
 
 #include <QtTest>
 

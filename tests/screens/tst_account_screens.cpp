@@ -1,10 +1,82 @@
 #include "screen_harness.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QtTest>
+
+namespace {
+
+// Where an item starts, measured from the window's start edge: the left in English, the right
+// in Arabic. A text counts from where its glyphs are painted.
+double startOffset(QQuickItem* item, bool rightToLeft) {
+    double from = 0, to = item->width();
+    if (item->inherits("QQuickText")) {
+        const double painted = item->property("contentWidth").toDouble();
+        const int align = item->property("effectiveHorizontalAlignment").toInt();
+        if (align == Qt::AlignRight)
+            from = to - painted;
+        else if (align == Qt::AlignHCenter)
+            from = (to - painted) / 2;
+        to = from + painted;
+    }
+    const double left = item->mapToScene({from, 0}).x(), right = item->mapToScene({to, 0}).x();
+    return rightToLeft ? item->window()->width() - right : left;
+}
+
+double centreX(QQuickItem* item) {
+    return item->mapToScene({item->width() / 2, 0}).x();
+}
+
+} // namespace
 
 // Start-up's first route, the playlists screen and the account menu, on the whole program.
 class TestAccountScreens : public QObject {
     Q_OBJECT
+
+    // One of the account screens shown on the whole program, with a current account whose
+    // subscription fills every statistic tile.
+    std::unique_ptr<ScreenHarness> _open(const QString& screen, QSize size, const QString& language,
+                                         const QString& appearance = "light") {
+        auto h = std::make_unique<ScreenHarness>();
+        const QString soon = QString::number(QDateTime::currentSecsSinceEpoch() + 3 * 86400);
+        h->server.addAccount("carol.subscriber", "pw",
+                             QJsonObject{{"status", "Active"},
+                                         {"exp_date", soon},
+                                         {"max_connections", "2"},
+                                         {"active_cons", "1"},
+                                         {"is_trial", "1"}});
+        h->seed({h->account("c1", "carol.subscriber", "pw"), h->account("b1", "bob", "hunter2")},
+                "c1");
+        h->view.resize(size);
+        h->start(false, language);
+        h->startup->settings()->setAppearance(appearance);
+        if (!h->showApp())
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return h->topName() == "startScreen"; }))
+            return nullptr;
+        QQuickItem* navigator = h->item("navigator");
+        if (screen == "menu") {
+            if (!QTest::qWaitFor([&] { return h->focusName() == "accountButton"; }))
+                return nullptr;
+            h->key(Qt::Key_Return);
+            QQuickItem* button = h->item("accountButton");
+            QObject* popup = button ? qvariant_cast<QObject*>(button->property("menu")) : nullptr;
+            if (!popup || !QTest::qWaitFor([&] { return popup->property("opened").toBool(); }))
+                return nullptr;
+        } else {
+            h->push(screen);
+            if (!QTest::qWaitFor([&] {
+                    return !navigator->property("busy").toBool() && h->top() &&
+                           h->top()->objectName().compare(screen, Qt::CaseInsensitive) == 0;
+                }))
+                return nullptr;
+            // The account screen's figures arrive from the server.
+            if (screen == "AccountScreen" &&
+                !QTest::qWaitFor([&] { return h->item("statDaysLeft") != nullptr; }))
+                return nullptr;
+        }
+        return h;
+    }
 
 private slots:
     void theFirstRouteFollowsTheStoredAccounts() {
@@ -185,6 +257,111 @@ private slots:
         QVERIFY(h.text("deviceLine").startsWith("MAC: "));
         h.key(Qt::Key_Return);
         QTRY_COMPARE(h.topName(), QString("playlistsScreen"));
+    }
+    // The same items sit at the same distance from the window's start edge in Arabic as in
+    // English, and the statistic rows are centred however they wrap. With OMBRIX_SCREENSHOTS set
+    // to a folder, the Arabic screens are also saved there, light and dark.
+    void layoutsFollowTheStartEdge_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("items");
+        const QStringList playlists{"playlistsTitle", "playlist0", "addPlaylist"};
+        const QStringList menu{"menuSectionPlaylist", "menuSectionAccount", "menuUsername",
+                               "menuAccount0", "menuReload"};
+        const QStringList account{"accountUsername",          "statusPill",
+                                  "statMaxConnections",       "statMaxConnections/label",
+                                  "statMaxConnections/value", "statDaysLeft/value"};
+        for (const QSize size : {QSize(1280, 760), QSize(960, 560)}) {
+            const QByteArray at = "@" + QByteArray::number(size.width());
+            QTest::newRow("playlists" + at) << "PlaylistsScreen" << size << playlists;
+            QTest::newRow("account menu" + at) << "menu" << size << menu;
+            QTest::newRow("account screen" + at) << "AccountScreen" << size << account;
+        }
+    }
+
+    void layoutsFollowTheStartEdge() {
+        QFETCH(QString, screen);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, items);
+
+        auto measure = [&](const QString& language) {
+            QMap<QString, double> offsets;
+            auto h = _open(screen, size, language);
+            if (!h)
+                return offsets;
+            for (const QString& path : items) {
+                const QStringList parts = path.split('/');
+                QQuickItem* item = h->anywhere(parts.first());
+                if (item && parts.size() > 1)
+                    item = item->findChild<QQuickItem*>(parts.last());
+                if (item)
+                    offsets.insert(path, startOffset(item, language == "ar"));
+            }
+            // Every row of statistic tiles is centred under the page's column.
+            if (QQuickItem* stats = h->anywhere("stats")) {
+                for (QQuickItem* row : stats->childItems()) {
+                    if (row->isVisible() && row->width() > 0)
+                        offsets.insert("row off centre", qMax(offsets.value("row off centre"),
+                                                              qAbs(centreX(row) - centreX(stats))));
+                }
+            }
+            return offsets;
+        };
+        const QMap<QString, double> english = measure("en"), arabic = measure("ar");
+        for (const QString& path : items) {
+            QVERIFY2(english.contains(path) && arabic.contains(path), qPrintable(path));
+            QVERIFY2(qAbs(english[path] - arabic[path]) <= 1.5,
+                     qPrintable(QString("%1: %2 from the start in English, %3 in Arabic")
+                                    .arg(path)
+                                    .arg(english[path])
+                                    .arg(arabic[path])));
+        }
+        QVERIFY2(arabic.value("row off centre") <= 1 && english.value("row off centre") <= 1,
+                 "a row of statistic tiles is not centred");
+
+        const QString shots = qEnvironmentVariable("OMBRIX_SCREENSHOTS");
+        if (shots.isEmpty())
+            return;
+        QDir().mkpath(shots);
+        for (const QString appearance : {"light", "dark"}) {
+            auto h = _open(screen, size, "ar", appearance);
+            QVERIFY(h);
+            const QString file = QString("%1/%2-ar-%3-%4x%5.png")
+                                     .arg(shots, screen.toLower(), appearance)
+                                     .arg(size.width())
+                                     .arg(size.height());
+            QVERIFY(h->view.grabWindow().save(file));
+        }
+    }
+
+    // After a removal the focus stays in the list: on the row that took the removed one's
+    // place, or on the one before when the last row went, and arrows go on from there.
+    void theFocusStaysInTheListAfterADeletion() {
+        ScreenHarness h;
+        h.seed({h.account("a1"), h.account("a2", "bob", "hunter2"), h.account("a3")}, "a1");
+        h.start(false);
+        QVERIFY(h.showApp());
+        QTRY_COMPARE(h.topName(), QString("startScreen"));
+        h.push("PlaylistsScreen");
+        QTRY_COMPARE(h.focusName(), QString("playlist0"));
+
+        h.key(Qt::Key_Down);
+        h.key(Qt::Key_Right);
+        QCOMPARE(h.focusName(), QString("playlist1Delete"));
+        h.key(Qt::Key_Return); // removes a2: a3 takes its place
+        QTRY_COMPARE(h.state()->accountCount(), 2);
+        QTRY_COMPARE(h.focusName(), QString("playlist1"));
+        QCOMPARE(h.state()->accounts().at(1).id(), QString("a3"));
+
+        h.key(Qt::Key_Right);
+        QCOMPARE(h.focusName(), QString("playlist1Delete"));
+        h.key(Qt::Key_Return); // removes the last row: the one before takes the focus
+        QTRY_COMPARE(h.state()->accountCount(), 1);
+        QTRY_COMPARE(h.focusName(), QString("playlist0"));
+        h.key(Qt::Key_Down);
+        QCOMPARE(h.focusName(), QString("addPlaylist"));
+        h.key(Qt::Key_Up);
+        QCOMPARE(h.focusName(), QString("playlist0"));
     }
 };
 

@@ -1,10 +1,10 @@
 #include "controllers/pair_controller.h"
-#include "ui/qr_code_item.h"
+#include "fakes/fake_panel.h"
 #include "services/panel/device_identity.h"
 #include "services/panel/panel_api.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
-#include "fakes/fake_panel.h"
+#include "ui/qr_code_item.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>

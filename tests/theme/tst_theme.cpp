@@ -1,13 +1,14 @@
-#include "ui/system_appearance.h"
+#include "services/settings/settings.h"
+#include "support/quick_scene.h"
 #include "ui/app_palette.h"
+#include "ui/colour_contrast.h"
 #include "ui/crown_tint.h"
 #include "ui/focus_tile_look.h"
 #include "ui/logo_art.h"
 #include "ui/logo_image_provider.h"
+#include "ui/system_appearance.h"
 #include "ui/theme_controller.h"
 #include "ui/theme_data.h"
-#include "services/settings/settings.h"
-#include "support/quick_scene.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -78,7 +79,10 @@ private slots:
         QCOMPARE(light.bg, argb(0xFFF6F3EC));
         QCOMPARE(dark.bg, argb(0xFF111214));
         QCOMPARE(light.chip, argb(0xFFF1EDE4));
-        QCOMPARE(light.muted, argb(0xFF8B8473));
+        QCOMPARE(dark.muted, argb(0xFFA39C8B));
+        // The light one is darkened just enough to be read on the light surfaces.
+        QCOMPARE(light.muted,
+                 ColourContrast::readable(argb(0xFF8B8473), {light.bg, light.card, light.chip}));
         QCOMPARE(dark.line, argb(0xFF2E2F35));
         QCOMPARE(dark.okGreen, argb(0xFF2BB38A));
         QCOMPARE(dark.shadow, argb(0x8A000000));
@@ -268,6 +272,124 @@ Row {
         }
         QCOMPARE(look.splashColor().alpha(), 38); // 15 %
         QCOMPARE(look.hoverColor().alpha(), 10);  // 4 %
+    }
+    // Every text colour the screens draw, on every background it is drawn on, reads at 4.5 : 1
+    // in each palette and appearance. "role@alpha" is the role at that opacity, laid over the
+    // background (a background over the page).
+    void textsReadOnTheirBackgrounds_data() {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<bool>("dark");
+        for (const AppPalette& palette : AppPalette::all()) {
+            for (const bool dark : {false, true})
+                QTest::addRow("%s %s", qPrintable(palette.id), dark ? "dark" : "light")
+                    << palette.id << dark;
+        }
+    }
+
+    void textsReadOnTheirBackgrounds() {
+        QFETCH(QString, palette);
+        QFETCH(bool, dark);
+        const ThemeData theme = buildTheme(AppPalette::byId(palette), dark);
+
+        static const QList<std::pair<const char*, const char*>> pairs{
+            // pages: titles, hints, form errors, the trial mark, the device line, text buttons
+            {"fg", "bg"},
+            {"muted", "bg"},
+            {"error", "bg"},
+            {"accentText", "bg"},
+            {"accentLightText", "bg"},
+            // cards, menus, fields (the focused field's label), list rows
+            {"fg", "card"},
+            {"muted", "card"},
+            {"error", "card"},
+            {"accentText", "card"},
+            // the current account's row in the menu, back buttons
+            {"fg", "chip"},
+            {"muted", "chip"},
+            // selected tiles and filled buttons, with the dimmed second line
+            {"onPrimary", "primary"},
+            {"onPrimary@0.75", "primary"},
+            // the login message box
+            {"primary", "primary@0.12"},
+            {"fg", "primary@0.12"},
+            // the brand panel's MAC and the account button
+            {"secondary", "night"},
+            {"snackText", "snackBackground"},
+            // the status pill
+            {"okPillText", "okPill"},
+            {"badPillText", "badPill"},
+            // the statistic tiles, at both ends of their gradient
+            {"statLabel", "statTop"},
+            {"statLabel", "statBottom"},
+            {"statValue", "statTop"},
+            {"statValue", "statBottom"},
+            {"statWarning", "statTop"},
+            {"statWarning", "statBottom"},
+            // the pair card
+            {"pairText", "pairCard"},
+            {"pairMuted", "pairCard"},
+            {"pairWait", "pairCard"},
+        };
+        auto role = [&](const QString& spec) {
+            const QStringList parts = spec.split('@');
+            const QMetaObject& meta = ThemeData::staticMetaObject;
+            const int index = meta.indexOfProperty(qPrintable(parts.first()));
+            QColor colour =
+                index >= 0 ? meta.property(index).readOnGadget(&theme).value<QColor>() : QColor();
+            if (parts.size() > 1)
+                colour.setAlphaF(parts.last().toFloat());
+            return colour;
+        };
+        QStringList failing;
+        for (const auto& [text, background] : pairs) {
+            const QColor back = ColourContrast::over(role(background), theme.bg);
+            const QColor front = ColourContrast::over(role(text), back);
+            QVERIFY2(role(text).isValid() && role(background).isValid(),
+                     qPrintable(QString("%1 on %2").arg(text, background)));
+            const double ratio = ColourContrast::ratio(front, back);
+            if (ratio < ColourContrast::kText)
+                failing << QString("%1 on %2: %3").arg(text, background).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(failing.isEmpty(), qPrintable(failing.join("; ")));
+    }
+
+    // A colour that falls short moves its lightness only as far as the contrast needs.
+    void readableMovesOnlyAsFarAsNeeded_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QList<QColor>>("backgrounds");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("already readable") << QColor(0x1D1B16) << QList<QColor>{Qt::white} << true;
+        QTest::newRow("muted on cream, darkened")
+            << QColor(0x8B8473) << QList<QColor>{QColor(0xF6F3EC), QColor(0xF1EDE4)} << false;
+        QTest::newRow("orange on dark brown, lightened")
+            << QColor(0xFFA500) << QList<QColor>{QColor(0x5F4616)} << false;
+        QTest::newRow("light green on pale green, darkened")
+            << QColor(0x8FE3B0) << QList<QColor>{QColor(0xD0DDCB)} << false;
+    }
+
+    void readableMovesOnlyAsFarAsNeeded() {
+        QFETCH(QColor, colour);
+        QFETCH(QList<QColor>, backgrounds);
+        QFETCH(bool, unchanged);
+        const QColor moved = ColourContrast::readable(colour, backgrounds);
+        auto worst = [&](const QColor& c) {
+            double least = 21;
+            for (const QColor& b : backgrounds)
+                least = qMin(least, ColourContrast::ratio(c, b));
+            return least;
+        };
+        QVERIFY(worst(moved) >= ColourContrast::kText);
+        if (unchanged) {
+            QCOMPARE(moved, colour);
+            return;
+        }
+        QVERIFY(qAbs(moved.hslHue() - colour.hslHue()) <= 3);
+        // A few 8-bit steps of lightness back towards the original no longer read.
+        const int back = moved.lightness() < colour.lightness() ? 1 : -1;
+        QColor closer =
+            QColor::fromHsl(moved.hslHue(), moved.hslSaturation(), moved.lightness() + 3 * back);
+        QVERIFY(worst(closer) < ColourContrast::kText);
+        QCOMPARE(ColourContrast::ratio(Qt::black, Qt::white), 21.0);
     }
 };
 

@@ -67,26 +67,33 @@ BgScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Column {
+                    id: who
+                    // The user name and the status line share the start edge.
+                    width: Math.max(nameText.implicitWidth, statusRow.implicitWidth)
                     spacing: 8
                     anchors.verticalCenter: parent.verticalCenter
 
                     Text {
+                        id: nameText
+                        objectName: "accountUsername"
+                        width: who.width
+                        horizontalAlignment: Text.AlignLeft
                         text: summary.username
                         color: Theme.fg
                         font.pixelSize: 26
                         font.bold: true
-                        LayoutMirroring.enabled: false
                     }
                     Row {
+                        id: statusRow
+                        width: who.width
                         spacing: 10
 
                         Rectangle {
                             objectName: "statusPill"
-                            readonly property color tone: summary.active ? "#2E8B57" : "#D64545"
                             width: statusText.implicitWidth + 20
                             height: statusText.implicitHeight + 8
                             radius: height / 2
-                            color: Qt.rgba(tone.r, tone.g, tone.b, 0.25)
+                            color: summary.active ? Theme.current.okPill : Theme.current.badPill
 
                             Text {
                                 id: statusText
@@ -94,7 +101,8 @@ BgScaffold {
                                 anchors.centerIn: parent
                                 text: summary.active ? Tr.tr("active")
                                                      : (summary.hasUserInfo ? summary.status : "-")
-                                color: summary.active ? "#8FE3B0" : "#FF9C9C"
+                                color: summary.active ? Theme.current.okPillText
+                                                      : Theme.current.badPillText
                                 font.pixelSize: 13
                                 font.bold: true
                             }
@@ -102,7 +110,7 @@ BgScaffold {
                         Text {
                             visible: summary.trial
                             text: Tr.tr("trial")
-                            color: Theme.accent
+                            color: Theme.current.accentText
                             font.pixelSize: 14
                             font.bold: true
                             anchors.verticalCenter: parent.verticalCenter
@@ -111,41 +119,49 @@ BgScaffold {
                 }
             }
 
-            Flow {
+            Column {
                 id: stats
-                // As many tiles per row as fit, the rows centred.
-                readonly property int shown: daysTile.visible ? 4 : 3
-                readonly property int perRow: Math.max(1, Math.min(shown, Math.floor((parent.width + spacing) / (250 + spacing))))
-                width: perRow * 250 + (perRow - 1) * spacing
-                anchors.horizontalCenter: parent.horizontalCenter
+                objectName: "stats"
+                readonly property var tiles: [
+                    { name: "statMaxConnections", icon: "devices", labelKey: "maxConnections",
+                      value: summary.hasUserInfo ? String(summary.maxConnections) : "-" },
+                    { name: "statActiveConnections", icon: "wifi_tethering",
+                      labelKey: "activeConnections",
+                      value: summary.hasUserInfo ? String(summary.activeConnections) : "-" },
+                    { name: "statExpires", icon: "calendar_today", labelKey: "expires",
+                      value: summary.hasExpiry ? Tr.formatDate(summary.expiry) : Tr.tr("unlimited") },
+                    { name: "statDaysLeft", icon: "hourglass_bottom", labelKey: "daysLeft",
+                      value: summary.daysLeft + " " + Tr.tr("days"), warn: summary.fewDaysLeft }
+                ].slice(0, summary.hasExpiry ? 4 : 3)
+                readonly property int fit: Math.max(1, Math.floor((width + spacing) / (250 + spacing)))
+                // Rows as even as they can be, each centred: four tiles where three fit make
+                // two rows of two.
+                readonly property int lines: Math.ceil(tiles.length / fit)
+                readonly property int perLine: Math.ceil(tiles.length / lines)
+                width: parent.width
                 spacing: 14
 
-                StatTile {
-                    objectName: "statMaxConnections"
-                    icon: "devices"
-                    labelKey: "maxConnections"
-                    value: summary.hasUserInfo ? String(summary.maxConnections) : "-"
-                }
-                StatTile {
-                    objectName: "statActiveConnections"
-                    icon: "wifi_tethering"
-                    labelKey: "activeConnections"
-                    value: summary.hasUserInfo ? String(summary.activeConnections) : "-"
-                }
-                StatTile {
-                    objectName: "statExpires"
-                    icon: "calendar_today"
-                    labelKey: "expires"
-                    value: summary.hasExpiry ? Tr.formatDate(summary.expiry) : Tr.tr("unlimited")
-                }
-                StatTile {
-                    id: daysTile
-                    objectName: "statDaysLeft"
-                    visible: summary.hasExpiry
-                    icon: "hourglass_bottom"
-                    labelKey: "daysLeft"
-                    value: summary.daysLeft + " " + Tr.tr("days")
-                    valueColor: summary.fewDaysLeft ? "orange" : undefined
+                Repeater {
+                    model: stats.lines
+
+                    Row {
+                        required property int index
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: stats.spacing
+
+                        Repeater {
+                            model: stats.tiles.slice(index * stats.perLine, (index + 1) * stats.perLine)
+
+                            StatTile {
+                                required property var modelData
+                                objectName: modelData.name
+                                icon: modelData.icon
+                                labelKey: modelData.labelKey
+                                value: modelData.value
+                                valueColor: modelData.warn ? Theme.current.statWarning : undefined
+                            }
+                        }
+                    }
                 }
             }
 
@@ -153,7 +169,7 @@ BgScaffold {
                 objectName: "deviceLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "MAC: " + summary.mac + "    Key: " + summary.key
-                color: Theme.accentLight
+                color: Theme.current.accentLightText
                 font.pixelSize: 15
                 LayoutMirroring.enabled: false
             }

@@ -31,6 +31,11 @@ BgScaffold {
         (row || addTile).forceActiveFocus();
     }
 
+    function _refocus(row) {
+        const next = rows.count > 0 ? rows.itemAt(Math.min(row, rows.count - 1)) : null;
+        (next || addTile).forceActiveFocus();
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -48,6 +53,9 @@ BgScaffold {
             spacing: 12
 
             Row {
+                objectName: "playlistsHeader"
+                // As wide as the list, so that the header starts at the list's start edge.
+                width: list.width
                 spacing: 12
                 height: 48
 
@@ -76,6 +84,7 @@ BgScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    objectName: "playlistsTitle"
                     text: Tr.tr("playlist")
                     color: Theme.fg
                     font.pixelSize: 24
@@ -87,6 +96,16 @@ BgScaffold {
             Repeater {
                 id: rows
                 model: accounts
+
+                // A removed row that held the focus hands it to the row that took its place,
+                // else to the one before, else to "Add playlist".
+                onItemRemoved: (index, item) => {
+                    let focused = Window.activeFocusItem;
+                    while (focused && focused !== item)
+                        focused = focused.parent;
+                    if (focused)
+                        Qt.callLater(screen._refocus, index);
+                }
 
                 PlaylistTile {
                     required property int index

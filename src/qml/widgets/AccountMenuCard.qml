@@ -57,7 +57,11 @@ Column {
     }
 
     component Section: Text {
-        x: 20
+        // Full width with even padding: the label starts at the start edge in either direction.
+        width: card.width
+        leftPadding: 20
+        rightPadding: 20
+        horizontalAlignment: Text.AlignLeft
         color: Theme.muted
         font.pixelSize: 12
         topPadding: 6
@@ -121,6 +125,7 @@ Column {
     }
 
     Section {
+        objectName: "menuSectionPlaylist"
         text: Tr.tr("playlist")
     }
 
@@ -195,6 +200,7 @@ Column {
     }
 
     Section {
+        objectName: "menuSectionAccount"
         text: Tr.tr("account")
     }
 

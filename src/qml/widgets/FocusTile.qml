@@ -19,6 +19,8 @@ Item {
     property var color: undefined
     property bool outlined: false
     property bool selected: false
+    // The main action of a screen: drawn on the inverse surface, like a filled button.
+    property bool filled: false
     property real focusScale: 1.04
     property real padding: 0
     property real horizontalPadding: padding
@@ -82,6 +84,7 @@ Item {
         color: tile.color
         hasGradient: tile.gradient !== null
         selected: tile.selected
+        filled: tile.filled
         outlined: tile.outlined
         flat: tile.flat
         focused: tile.focused
@@ -138,7 +141,9 @@ Item {
     // The ring sits above the content so pictures never hide it.
     Rectangle {
         anchors.fill: parent
-        radius: tile.radius
+        // Outside the tile, the gap is left between the ring and the tile's edge.
+        anchors.margins: look.ringGap > 0 ? -(look.ringGap + look.borderWidth) : 0
+        radius: tile.radius - anchors.margins
         color: "transparent"
         border.width: look.borderWidth
         border.color: look.borderColor

@@ -14,7 +14,7 @@ Rectangle {
     implicitWidth: 250
     implicitHeight: column.implicitHeight + 32
     radius: 20
-    color: "white"
+    color: Theme.current.pairCard
     border.width: 1
     border.color: Theme.dark ? "#2E2F35" : "#E9E3D6"
 
@@ -45,7 +45,7 @@ Rectangle {
             }
             Text {
                 text: Tr.tr("pairTitle")
-                color: "#1D1B16"
+                color: Theme.current.pairText
                 font.pixelSize: 17
                 font.weight: Font.Black
                 anchors.verticalCenter: parent.verticalCenter
@@ -55,7 +55,7 @@ Rectangle {
         Text {
             width: parent.width
             text: Tr.tr("pairHint")
-            color: "#7A7265"
+            color: Theme.current.pairMuted
             font.pixelSize: 13
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -77,7 +77,7 @@ Rectangle {
                 anchors.fill: parent
                 visible: pairing.code === ""
                 text: Tr.tr("pairLoading")
-                color: "#7A7265"
+                color: Theme.current.pairMuted
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 wrapMode: Text.Wrap
@@ -88,7 +88,7 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairOr").replace("{url}", pairing.page)
-            color: "#7A7265"
+            color: Theme.current.pairMuted
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -99,7 +99,7 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: pairing.code
-            color: "#1D1B16"
+            color: Theme.current.pairText
             font.pixelSize: 26
             font.weight: Font.Black
             font.letterSpacing: 5
@@ -112,7 +112,7 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairWait").replace("{t}", pairing.remaining)
-            color: "#2E8B57"
+            color: Theme.current.pairWait
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

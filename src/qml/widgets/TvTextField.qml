@@ -172,7 +172,7 @@ FocusScope {
     Text {
         id: label
         text: field.label
-        color: field._error !== "" ? Theme.error : input.activeFocus ? Theme.accent : Theme.muted
+        color: field._error !== "" ? Theme.error : input.activeFocus ? Theme.current.accentText : Theme.muted
         font.pixelSize: field._floated ? 12 : 16
         anchors.left: box.left
         anchors.leftMargin: field._floated ? 14 : (lead.visible ? 46 : 16)

@@ -163,7 +163,7 @@ Column {
                 anchors.centerIn: parent
                 text: Tr.tr(form.controller.serverMode ? form.controller._codeKey("useHostCode")
                                                         : "useServerUrl")
-                color: Theme.accent
+                color: Theme.current.accentText
                 font.pixelSize: 14
                 font.bold: true
             }
@@ -186,8 +186,8 @@ Column {
         objectName: "loginButton"
         width: parent.width
         height: 50
-        radius: 14
-        color: Theme.accent
+        radius: 16
+        filled: true
         enabled: !form.controller.busy
         action: () => form.controller._submit()
 
@@ -195,7 +195,7 @@ Column {
             anchors.centerIn: parent
             visible: !form.controller.busy
             text: Tr.tr("loginBtn")
-            color: Theme.night
+            color: loginButton.foreground
             font.pixelSize: 17
             font.bold: true
         }
@@ -206,7 +206,7 @@ Column {
             running: visible
             width: 22
             height: 22
-            color: Theme.night
+            color: loginButton.foreground
         }
     }
 
