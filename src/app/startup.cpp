@@ -3,6 +3,7 @@
 #include "app/cached_network_factory.h"
 #include "app/remote_key_filter.h"
 #include "app/system_appearance.h"
+#include "l10n/tr.h"
 #include "l10n/translator.h"
 #include "qml/cpp/logo_image_provider.h"
 #include "qml/cpp/theme_controller.h"
@@ -75,7 +76,7 @@ void Startup::run() {
 }
 
 void Startup::_applyLocale() {
-    const QLocale locale(_settings->language() == "en" ? QLocale::English : QLocale::Arabic);
+    const QLocale locale = Tr::localeFor(_settings->language());
     QLocale::setDefault(locale);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->setLayoutDirection(locale.textDirection());

@@ -8,6 +8,8 @@ import Ombrix.Services
 BgScaffold {
     id: screen
     objectName: "accountScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("subscription")
 
     Routes {
         id: routes
@@ -32,6 +34,7 @@ BgScaffold {
         color: Theme.chip
         focusScale: 1.1
         action: () => routes.back()
+        Accessible.name: Tr.tr("back")
 
         MaterialIcon {
             anchors.centerIn: parent
@@ -73,6 +76,8 @@ BgScaffold {
 
                     Text {
                         text: summary.username
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.fg
                         font.pixelSize: 26
                         font.bold: true
@@ -95,6 +100,8 @@ BgScaffold {
                                 anchors.centerIn: parent
                                 text: summary.active ? Tr.tr("active")
                                                      : (summary.hasUserInfo ? summary.status : "-")
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: Tr.tr("status") + ": " + text
                                 color: summary.active ? "#8FE3B0" : "#FF9C9C"
                                 font.pixelSize: 13
                                 font.bold: true
@@ -103,6 +110,8 @@ BgScaffold {
                         Text {
                             visible: summary.trial
                             text: Tr.tr("trial")
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             color: Theme.accent
                             font.pixelSize: 14
                             font.bold: true
@@ -154,6 +163,8 @@ BgScaffold {
                 objectName: "deviceLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "MAC: " + summary.mac + "    Key: " + summary.key
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Theme.accentLight
                 font.pixelSize: 15
                 LayoutMirroring.enabled: false
@@ -168,6 +179,7 @@ BgScaffold {
                 radius: 24
                 outlined: true
                 action: () => routes.playlists()
+                Accessible.name: Tr.tr("managePlaylists")
 
                 Row {
                     id: manageRow

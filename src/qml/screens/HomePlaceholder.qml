@@ -7,6 +7,8 @@ import Ombrix.Services
 BgScaffold {
     id: home
     objectName: "homeScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("home")
 
     property StackView navigator: StackView.view
 
@@ -51,6 +53,8 @@ BgScaffold {
             objectName: "homeAccountName"
             anchors.horizontalCenter: parent.horizontalCenter
             text: summary.name
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.fg
             font.pixelSize: 34
             font.bold: true
@@ -59,6 +63,8 @@ BgScaffold {
             objectName: "homeUsername"
             anchors.horizontalCenter: parent.horizontalCenter
             text: summary.username
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.muted
             font.pixelSize: 18
         }

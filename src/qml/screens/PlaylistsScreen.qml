@@ -8,6 +8,8 @@ import Ombrix.Services
 BgScaffold {
     id: screen
     objectName: "playlistsScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("playlist")
 
     Routes {
         id: routes
@@ -62,6 +64,7 @@ BgScaffold {
                     color: Theme.chip
                     focusScale: 1.1
                     action: visible ? () => routes.back() : null
+                    Accessible.name: Tr.tr("back")
                     anchors.verticalCenter: parent.verticalCenter
 
                     MaterialIcon {
@@ -78,6 +81,8 @@ BgScaffold {
                 }
                 Text {
                     text: Tr.tr("playlist")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: Theme.fg
                     font.pixelSize: 24
                     font.bold: true
@@ -107,6 +112,7 @@ BgScaffold {
                 outlined: true
                 focusScale: 1.02
                 action: () => routes.addAccount()
+                Accessible.name: Tr.tr("addPlaylist")
 
                 Row {
                     anchors.centerIn: parent

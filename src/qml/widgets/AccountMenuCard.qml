@@ -34,6 +34,8 @@ Column {
         flat: true
         color: "transparent"
         focusScale: 1.02
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: Tr.tr(entry.textKey)
 
         Row {
             anchors.verticalCenter: parent.verticalCenter
@@ -58,6 +60,8 @@ Column {
     }
 
     component Section: Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         x: 20
         color: Theme.muted
         font.pixelSize: 12
@@ -93,6 +97,8 @@ Column {
                 objectName: "menuUsername"
                 width: parent.width
                 text: card.summary.username
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 // Start-aligned in either direction, whatever the script of the text.
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.fg
@@ -107,6 +113,8 @@ Column {
                 text: Tr.tr("expires") + ": " + (card.summary.hasExpiry
                                                   ? Tr.formatDate(card.summary.expiry)
                                                   : Tr.tr("unlimited"))
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.muted
                 font.pixelSize: 13
@@ -143,6 +151,10 @@ Column {
             color: current ? Theme.chip : "transparent"
             focusScale: 1.02
             action: () => row.current ? card.pickCurrent() : card.pick(row.index)
+            Accessible.role: Accessible.MenuItem
+            Accessible.name: row.name
+            Accessible.checkable: true
+            Accessible.checked: row.current
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter

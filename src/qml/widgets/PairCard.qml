@@ -7,6 +7,8 @@ import Ombrix.Services
 Rectangle {
     id: card
     objectName: "pairCard"
+    Accessible.role: Accessible.Grouping
+    Accessible.name: Tr.tr("pairTitle")
 
     property alias appState: pairing.appState
     readonly property alias controller: pairing
@@ -46,6 +48,8 @@ Rectangle {
             }
             Text {
                 text: Tr.tr("pairTitle")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: "#1D1B16"
                 font.pixelSize: 17
                 font.weight: Font.Black
@@ -56,6 +60,8 @@ Rectangle {
         Text {
             width: parent.width
             text: Tr.tr("pairHint")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: "#7A7265"
             font.pixelSize: 13
             horizontalAlignment: Text.AlignHCenter
@@ -72,12 +78,17 @@ Rectangle {
                 anchors.fill: parent
                 visible: pairing.code !== ""
                 text: pairing.code !== "" ? pairing.url : ""
+                // The picture's content, for whoever cannot scan it.
+                Accessible.role: Accessible.Graphic
+                Accessible.name: text
             }
             Text {
                 objectName: "pairLoading"
                 anchors.fill: parent
                 visible: pairing.code === ""
                 text: Tr.tr("pairLoading")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: "#7A7265"
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -89,6 +100,8 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairOr").replace("{url}", pairing.page)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: "#7A7265"
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
@@ -100,6 +113,8 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: pairing.code
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: "#1D1B16"
             font.pixelSize: 26
             font.weight: Font.Black
@@ -113,6 +128,8 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairWait").replace("{t}", pairing.remaining)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: "#2E8B57"
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter

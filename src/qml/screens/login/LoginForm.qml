@@ -34,6 +34,8 @@ Column {
         objectName: "loginTitle"
         width: parent.width
         text: Tr.tr("loginTitle")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         horizontalAlignment: Text.AlignLeft
         color: Theme.fg
         font.pixelSize: 30
@@ -44,6 +46,8 @@ Column {
     Text {
         width: parent.width
         text: Tr.tr(form.controller.codeMode ? "loginSubtitleNew" : "loginSubtitle")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         horizontalAlignment: Text.AlignLeft
         color: Theme.muted
         font.pixelSize: 15
@@ -158,6 +162,7 @@ Column {
             color: "transparent"
             focusScale: 1.04
             action: () => form.controller.serverMode = !form.controller.serverMode
+            Accessible.name: modeLabel.text
 
             Text {
                 id: modeLabel
@@ -176,6 +181,8 @@ Column {
         width: parent.width
         visible: form.controller.error !== ""
         text: Tr.tr(form.controller.error)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         horizontalAlignment: Text.AlignLeft
         color: Theme.error
         font.pixelSize: 14
@@ -191,6 +198,7 @@ Column {
         color: Theme.accent
         enabled: !form.controller.busy
         action: () => form.controller._submit()
+        Accessible.name: Tr.tr("loginBtn")
 
         Text {
             anchors.centerIn: parent
@@ -214,6 +222,8 @@ Column {
     Text {
         width: parent.width
         text: Tr.tr("macAutoHint")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.muted
         font.pixelSize: 12
         horizontalAlignment: Text.AlignHCenter
