@@ -49,14 +49,15 @@ QString Tr::lang() {
 QString Tr::resolveLanguage(const QString& code) {
     // Only the language part counts ("en_US", "en-GB", "EN.UTF-8" are English); QLocale is not
     // asked, since it reads an empty or unknown name as the system's language.
-    const QString language = code.trimmed().section(QRegularExpression(QStringLiteral("[_.@-]")), 0, 0);
+    const QString language =
+        code.trimmed().section(QRegularExpression(QStringLiteral("[_.@-]")), 0, 0);
     return language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ? QStringLiteral("en")
                                                                            : QStringLiteral("ar");
 }
 
 QLocale Tr::localeFor(const QString& code) {
     return resolveLanguage(code) == QLatin1String("en") ? QLocale(QLocale::English)
-                                                         : QLocale(QLocale::Arabic);
+                                                        : QLocale(QLocale::Arabic);
 }
 
 QString Tr::tr(const QString& key) {

@@ -191,14 +191,16 @@ RemoteKeys {
                        {"XF86 Select keysym", 0, 0x1008ffa0},
                        {"KEY_OK keysym", 0, 0x10081160}};
         for (const auto& select : selects) {
-            QTest::addRow("%s, next field", select.name)
-                << select.key << select.keysym << "user" << "user" << 0;
+            QTest::addRow("%s, next field", select.name) << select.key << select.keysym << "user"
+                                                         << "user" << 0;
             QTest::addRow("%s, submitting field", select.name)
-                << select.key << select.keysym << "pass" << "pass" << 0;
+                << select.key << select.keysym << "pass"
+                << "pass" << 0;
         }
-        QTest::newRow("Enter, next field") << int(Qt::Key_Return) << 0u << "user" << "pass" << 0;
-        QTest::newRow("Enter, submitting field")
-            << int(Qt::Key_Return) << 0u << "pass" << "pass" << 1;
+        QTest::newRow("Enter, next field") << int(Qt::Key_Return) << 0u << "user"
+                                           << "pass" << 0;
+        QTest::newRow("Enter, submitting field") << int(Qt::Key_Return) << 0u << "pass"
+                                                 << "pass" << 1;
     }
 
     void selectInATextFieldOnlyAsksForTheKeyboard() {

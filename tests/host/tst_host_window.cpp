@@ -58,13 +58,20 @@ private slots:
     void storedLanguageDecidesTextsAndDirection_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("lang");
-        QTest::newRow("en") << "en" << "en";
-        QTest::newRow("en_US") << "en_US" << "en";
-        QTest::newRow("EN") << "EN" << "en";
-        QTest::newRow("ar") << "ar" << "ar";
-        QTest::newRow("ar_SA") << "ar_SA" << "ar";
-        QTest::newRow("empty") << "" << "ar";
-        QTest::newRow("fr") << "fr" << "ar";
+        QTest::newRow("en") << "en"
+                            << "en";
+        QTest::newRow("en_US") << "en_US"
+                               << "en";
+        QTest::newRow("EN") << "EN"
+                            << "en";
+        QTest::newRow("ar") << "ar"
+                            << "ar";
+        QTest::newRow("ar_SA") << "ar_SA"
+                               << "ar";
+        QTest::newRow("empty") << ""
+                               << "ar";
+        QTest::newRow("fr") << "fr"
+                            << "ar";
     }
 
     void storedLanguageDecidesTextsAndDirection() {
