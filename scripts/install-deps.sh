@@ -12,6 +12,7 @@ packages=(
   libmpv-dev libsimdjson-dev qtkeychain-qt6-dev libqrencode-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth libgl1-mesa-dri ffmpeg
+  at-spi2-core python3-pyatspi
   fonts-noto-core fonts-material-design-icons-iconfont
 )
 missing=()

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/cached_network_factory.h"
+#include "l10n/tr.h"
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/credential_store.h"
@@ -78,7 +79,7 @@ void Startup::_finish() {
 }
 
 void Startup::_applyLocale() {
-    const QLocale locale(_settings->language() == "en" ? QLocale::English : QLocale::Arabic);
+    const QLocale locale = Tr::localeFor(_settings->language());
     QLocale::setDefault(locale);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->setLayoutDirection(locale.textDirection());

@@ -38,8 +38,9 @@ int main(int argc, char* argv[]) {
         if (parser.isSet(gallery) && window->rootObject())
             window->rootObject()->setProperty("developerGallery", true);
         window->show();
-        if (parser.isSet(gallery))
-            window->requestActivate(); // so the gallery shows the focus without a window manager
+        // Without a window manager (a TV box, a test display) nobody else gives the window the
+        // keyboard: the remote would do nothing and no control would have the focus.
+        window->requestActivate();
         if (parser.isSet(screenshot)) {
             QTimer::singleShot(parser.value(delay).toInt(), window.get(), [&] {
                 window->grabWindow().save(parser.value(screenshot));

@@ -4,27 +4,31 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
 using Table = QHash<QString, QString>;
 
-template <std::size_t N> Table index(const std::array<TrEntry, N>& rows) {
+template <std::size_t N, std::size_t S>
+Table index(const std::array<TrEntry, N>& rows, const std::array<TrEntry, S>& spoken) {
     Table table;
-    table.reserve(N);
+    table.reserve(N + S);
     for (const TrEntry& row : rows)
+        table.insert(QString::fromUtf8(row.key), QString::fromUtf8(row.text));
+    for (const TrEntry& row : spoken)
         table.insert(QString::fromUtf8(row.key), QString::fromUtf8(row.text));
     return table;
 }
 
 // Built once on first use; every lookup after that is one hash probe.
 const Table& arabic() {
-    static const Table table = index(kArabicTable);
+    static const Table table = index(kArabicTable, kArabicSpokenTable);
     return table;
 }
 
 const Table& english() {
-    static const Table table = index(kEnglishTable);
+    static const Table table = index(kEnglishTable, kEnglishSpokenTable);
     return table;
 }
 
@@ -43,8 +47,17 @@ QString Tr::lang() {
 }
 
 QString Tr::resolveLanguage(const QString& code) {
-    return QLocale(code).language() == QLocale::English ? QStringLiteral("en")
-                                                        : QStringLiteral("ar");
+    // Only the language part counts ("en_US", "en-GB", "EN.UTF-8" are English); QLocale is not
+    // asked, since it reads an empty or unknown name as the system's language.
+    const QString language =
+        code.trimmed().section(QRegularExpression(QStringLiteral("[_.@-]")), 0, 0);
+    return language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ? QStringLiteral("en")
+                                                                           : QStringLiteral("ar");
+}
+
+QLocale Tr::localeFor(const QString& code) {
+    return resolveLanguage(code) == QLatin1String("en") ? QLocale(QLocale::English)
+                                                        : QLocale(QLocale::Arabic);
 }
 
 QString Tr::tr(const QString& key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,11 @@ class Tr {
 public:
     // The language code of the application's current default locale ("ar" or "en" in practice).
     static QString lang();
-    // The language a stored code stands for: "en" for English, Arabic for everything else.
+    // The language a stored code stands for: "en" for English in any case or region, Arabic
+    // for everything else. The one rule for texts, locale and layout direction alike.
     static QString resolveLanguage(const QString& code);
+    // The application locale for a stored code, by the same rule.
+    static QLocale localeFor(const QString& code);
 
     // The text of key in the current language; the key itself when the table lacks it.
     static QString tr(const QString& key);

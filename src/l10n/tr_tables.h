@@ -12,3 +12,7 @@ struct TrEntry {
 // engineHint_vlc exists only in Arabic.
 extern const std::array<TrEntry, 270> kArabicTable;
 extern const std::array<TrEntry, 269> kEnglishTable;
+
+// Spoken-only names (icon-only buttons), kept apart from the display tables and their key lists.
+extern const std::array<TrEntry, 3> kArabicSpokenTable;
+extern const std::array<TrEntry, 3> kEnglishSpokenTable;

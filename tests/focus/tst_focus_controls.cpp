@@ -39,6 +39,7 @@ Item {
     property int submits: 0
     property alias reopened: loader.active
     RemoteKeys {
+        objectName: "remote"
         anchors.fill: parent
         focus: true
         Column {
@@ -55,6 +56,22 @@ Item {
     }
 }
 )";
+
+// Presses and releases a key as the platform delivers it: Qt's key and the native keysym.
+void platformKey(QWindow* window, int key, quint32 keysym) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, 0, keysym, 0);
+        QCoreApplication::sendEvent(window, &event);
+    }
+}
+
+// The ways a remote's OK/select key arrives: as Qt's Select, or as a keysym Qt left at key 0.
+void addSelectRows() {
+    QTest::newRow("Select") << int(Qt::Key_Select) << 0u;
+    QTest::newRow("X Select keysym") << 0 << 0xff60u;
+    QTest::newRow("XF86 Select keysym") << 0 << 0x1008ffa0u;
+    QTest::newRow("KEY_OK keysym") << 0 << 0x10081160u;
+}
 
 } // namespace
 
@@ -129,6 +146,24 @@ RemoteKeys {
         QCOMPARE(keyboard.count(), 0); // the tile handled it
     }
 
+    void remoteSelectActivatesATile_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<uint>("keysym");
+        addSelectRows();
+    }
+
+    void remoteSelectActivatesATile() {
+        QFETCH(int, key);
+        QFETCH(uint, keysym);
+        QuickScene s;
+        QVERIFY(s.load(kTiles));
+        QSignalSpy keyboard(s.item("remote"), SIGNAL(keyboardRequested()));
+        s.item("b")->forceActiveFocus();
+        platformKey(&s.view(), key, keysym);
+        QCOMPARE(s.root()->property("lower").toInt(), 1);
+        QCOMPARE(keyboard.count(), 0);
+    }
+
     void inertTileTakesNoFocus() {
         QuickScene s;
         QVERIFY(s.load(kTiles));
@@ -143,21 +178,49 @@ RemoteKeys {
         QCOMPARE(s.focusName(), QString("input"));
     }
 
-    void selectInATextFieldAsksForTheKeyboard_data() {
+    // Select in a text field only asks for the on-screen keyboard: it neither moves on to the
+    // next field nor submits. Enter is the keyboard's action key and does both as it should.
+    void selectInATextFieldOnlyAsksForTheKeyboard_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("Select") << int(Qt::Key_Select);
-        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::addColumn<uint>("keysym");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("submits");
+        const struct {
+            const char* name;
+            int key;
+            uint keysym;
+        } selects[] = {{"Select", Qt::Key_Select, 0},
+                       {"X Select keysym", 0, 0xff60},
+                       {"XF86 Select keysym", 0, 0x1008ffa0},
+                       {"KEY_OK keysym", 0, 0x10081160}};
+        for (const auto& select : selects) {
+            QTest::addRow("%s, next field", select.name) << select.key << select.keysym << "user"
+                                                         << "user" << 0;
+            QTest::addRow("%s, submitting field", select.name)
+                << select.key << select.keysym << "pass"
+                << "pass" << 0;
+        }
+        QTest::newRow("Enter, next field") << int(Qt::Key_Return) << 0u << "user"
+                                           << "pass" << 0;
+        QTest::newRow("Enter, submitting field") << int(Qt::Key_Return) << 0u << "pass"
+                                                 << "pass" << 1;
     }
 
-    void selectInATextFieldAsksForTheKeyboard() {
+    void selectInATextFieldOnlyAsksForTheKeyboard() {
         QFETCH(int, key);
+        QFETCH(uint, keysym);
+        QFETCH(QString, field);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, submits);
         QuickScene s;
-        QVERIFY(s.load(kTiles));
+        QVERIFY(s.load(kForm));
         QSignalSpy keyboard(s.item("remote"), SIGNAL(keyboardRequested()));
-        s.item("input")->forceActiveFocus();
-        s.key(Qt::Key(key));
+        QuickScene::find(s.item(field), "input")->forceActiveFocus();
+        platformKey(&s.view(), key, keysym);
         QCOMPARE(keyboard.count(), 1);
-        QCOMPARE(s.root()->property("lower").toInt(), 0);
+        QVERIFY(QuickScene::find(s.item(focusAfter), "input")->hasActiveFocus());
+        QCOMPARE(s.root()->property("submits").toInt(), submits);
     }
 
     void passwordShowsAndHides() {

@@ -1,9 +1,12 @@
 #include "app/startup.h"
+#include "l10n/tr.h"
+#include "l10n/translator.h"
 #include "main_window.h"
 #include "services/settings/settings.h"
 #include "support/startup_wait.h"
 
 #include <QQuickItem>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +53,42 @@ private slots:
         auto* title = root->findChild<QObject*>("loginTitle");
         QVERIFY(title);
         QTRY_COMPARE(title->property("text").toString(), QString("Sign in"));
+    }
+
+    // Texts, locale and layout direction come from one reading of the stored language.
+    void storedLanguageDecidesTextsAndDirection_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << "en"
+                            << "en";
+        QTest::newRow("en_US") << "en_US"
+                               << "en";
+        QTest::newRow("EN") << "EN"
+                            << "en";
+        QTest::newRow("ar") << "ar"
+                            << "ar";
+        QTest::newRow("ar_SA") << "ar_SA"
+                               << "ar";
+        QTest::newRow("empty") << ""
+                               << "ar";
+        QTest::newRow("fr") << "fr"
+                            << "ar";
+    }
+
+    void storedLanguageDecidesTextsAndDirection() {
+        QFETCH(QString, stored);
+        QFETCH(QString, lang);
+        const QString prefs = _dir.filePath("lang-" + QString(QTest::currentDataTag()) + ".ini");
+        {
+            QSettings ini(prefs, QSettings::IniFormat);
+            ini.setValue("language", stored);
+        }
+        Startup startup({"/nonexistent.json", prefs, "ombrix-test", _dir.filePath("cl.json")});
+        QVERIFY(startAndWait(startup));
+        QCOMPARE(startup.settings()->language(), stored);
+        QCOMPARE(Tr::lang(), lang);
+        QCOMPARE(Translator(startup.settings()).lang(), lang);
+        QCOMPARE(qApp->layoutDirection(), lang == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
     }
 };
 

@@ -371,6 +371,12 @@ private slots:
                                            << "ar";
         QTest::newRow("empty is arabic") << ""
                                          << "ar";
+        QTest::newRow("english with a region") << "en_US"
+                                               << "en";
+        QTest::newRow("english in capitals") << "EN"
+                                             << "en";
+        QTest::newRow("arabic with a region") << "ar_SA"
+                                              << "ar";
     }
 
     void storedLanguageResolves() {

@@ -7,6 +7,8 @@ import Ombrix
 BgScaffold {
     id: screen
     objectName: "accountScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("subscription")
 
     Routes {
         id: routes
@@ -31,6 +33,7 @@ BgScaffold {
         color: Theme.chip
         focusScale: 1.1
         action: () => routes.back()
+        Accessible.name: Tr.tr("back")
 
         MaterialIcon {
             anchors.centerIn: parent
@@ -79,6 +82,8 @@ BgScaffold {
                         width: who.width
                         horizontalAlignment: Text.AlignLeft
                         text: summary.username
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         color: Theme.fg
                         font.pixelSize: 26
                         font.bold: true
@@ -101,6 +106,8 @@ BgScaffold {
                                 anchors.centerIn: parent
                                 text: summary.active ? Tr.tr("active")
                                                      : (summary.hasUserInfo ? summary.status : "-")
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: Tr.tr("status") + ": " + text
                                 color: summary.active ? Theme.current.okPillText
                                                       : Theme.current.badPillText
                                 font.pixelSize: 13
@@ -110,6 +117,8 @@ BgScaffold {
                         Text {
                             visible: summary.trial
                             text: Tr.tr("trial")
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             color: Theme.current.accentText
                             font.pixelSize: 14
                             font.bold: true
@@ -169,6 +178,8 @@ BgScaffold {
                 objectName: "deviceLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "MAC: " + summary.mac + "    Key: " + summary.key
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Theme.current.accentLightText
                 font.pixelSize: 15
                 LayoutMirroring.enabled: false
@@ -183,6 +194,7 @@ BgScaffold {
                 radius: 24
                 outlined: true
                 action: () => routes.playlists()
+                Accessible.name: Tr.tr("managePlaylists")
 
                 Row {
                     id: manageRow

@@ -6,6 +6,8 @@ import Ombrix
 BgScaffold {
     id: home
     objectName: "homeScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("home")
 
     property StackView navigator: StackView.view
 
@@ -50,6 +52,8 @@ BgScaffold {
             objectName: "homeAccountName"
             anchors.horizontalCenter: parent.horizontalCenter
             text: summary.name
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.fg
             font.pixelSize: 34
             font.bold: true
@@ -58,6 +62,8 @@ BgScaffold {
             objectName: "homeUsername"
             anchors.horizontalCenter: parent.horizontalCenter
             text: summary.username
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.muted
             font.pixelSize: 18
         }

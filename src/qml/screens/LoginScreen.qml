@@ -9,6 +9,8 @@ import Ombrix
 BgScaffold {
     id: screen
     objectName: "loginScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("loginTitle")
 
     // Opened to add another account rather than as the first-run form.
     property bool adding: false
@@ -112,6 +114,7 @@ BgScaffold {
         color: Theme.chip
         focusScale: 1.1
         action: visible ? () => routes.back() : null
+        Accessible.name: Tr.tr("close")
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
@@ -127,6 +130,8 @@ BgScaffold {
     Text {
         objectName: "versionText"
         text: login.version
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.muted
         font.pixelSize: 13
         anchors.right: parent.right

@@ -7,6 +7,8 @@ import Ombrix
 BgScaffold {
     id: screen
     objectName: "playlistsScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("playlist")
 
     Routes {
         id: routes
@@ -69,6 +71,7 @@ BgScaffold {
                     color: Theme.chip
                     focusScale: 1.1
                     action: visible ? () => routes.back() : null
+                    Accessible.name: Tr.tr("back")
                     anchors.verticalCenter: parent.verticalCenter
 
                     MaterialIcon {
@@ -86,6 +89,8 @@ BgScaffold {
                 Text {
                     objectName: "playlistsTitle"
                     text: Tr.tr("playlist")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: Theme.fg
                     font.pixelSize: 24
                     font.bold: true
@@ -125,6 +130,7 @@ BgScaffold {
                 outlined: true
                 focusScale: 1.02
                 action: () => routes.addAccount()
+                Accessible.name: Tr.tr("addPlaylist")
 
                 Row {
                     anchors.centerIn: parent

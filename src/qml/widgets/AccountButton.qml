@@ -17,6 +17,7 @@ FocusTile {
     color: Theme.night
     focusScale: 1.1
     action: () => button.showAccountMenu()
+    Accessible.name: Tr.tr("account")
 
     // Opens the account menu; it closes by one of its entries, Escape or a click outside.
     function showAccountMenu() {

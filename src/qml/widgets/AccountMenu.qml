@@ -92,6 +92,8 @@ Popup {
 
     contentItem: RemoteKeys {
         focus: true
+        Accessible.role: Accessible.Dialog
+        Accessible.name: Tr.tr("account")
         LayoutMirroring.enabled: menu.fromLeft
         LayoutMirroring.childrenInherit: true
 

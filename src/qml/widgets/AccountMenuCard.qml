@@ -33,6 +33,8 @@ Column {
         flat: true
         color: "transparent"
         focusScale: 1.02
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: Tr.tr(entry.textKey)
 
         Row {
             anchors.verticalCenter: parent.verticalCenter
@@ -57,6 +59,8 @@ Column {
     }
 
     component Section: Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         // Full width with even padding: the label starts at the start edge in either direction.
         width: card.width
         leftPadding: 20
@@ -96,6 +100,8 @@ Column {
                 objectName: "menuUsername"
                 width: parent.width
                 text: card.summary.username
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 // Start-aligned in either direction, whatever the script of the text.
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.fg
@@ -110,6 +116,8 @@ Column {
                 text: Tr.tr("expires") + ": " + (card.summary.hasExpiry
                                                   ? Tr.formatDate(card.summary.expiry)
                                                   : Tr.tr("unlimited"))
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.muted
                 font.pixelSize: 13
@@ -147,6 +155,10 @@ Column {
             color: current ? Theme.chip : "transparent"
             focusScale: 1.02
             action: () => row.current ? card.pickCurrent() : card.pick(row.index)
+            Accessible.role: Accessible.MenuItem
+            Accessible.name: row.name
+            Accessible.checkable: true
+            Accessible.checked: row.current
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter

@@ -28,6 +28,8 @@ Item {
     property bool flat: false
     // Draws the focused look without the focus, for previews such as the gallery.
     property bool previewFocus: false
+    // A choice: assistive technology reads `selected` as its checked state.
+    property bool checkable: false
 
     readonly property bool inert: typeof action !== "function"
     readonly property bool hasFocus: activeFocus
@@ -58,6 +60,14 @@ Item {
     }
 
     onActiveFocusChanged: focusChange(activeFocus)
+
+    // Callers give the name (a translated text); a screen reader's "press" is the remote's OK.
+    Accessible.role: Accessible.Button
+    Accessible.focusable: !inert && enabled
+    Accessible.focused: activeFocus
+    Accessible.checkable: checkable
+    Accessible.checked: checkable && selected
+    Accessible.onPressAction: tile.activate()
     // Asked once the tile is in place: a page is completed before its route puts it on screen.
     Component.onCompleted: {
         if (autofocus)

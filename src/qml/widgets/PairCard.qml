@@ -6,6 +6,8 @@ import Ombrix
 Rectangle {
     id: card
     objectName: "pairCard"
+    Accessible.role: Accessible.Grouping
+    Accessible.name: Tr.tr("pairTitle")
 
     readonly property alias controller: pairing
 
@@ -45,6 +47,8 @@ Rectangle {
             }
             Text {
                 text: Tr.tr("pairTitle")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Theme.current.pairText
                 font.pixelSize: 17
                 font.weight: Font.Black
@@ -55,6 +59,8 @@ Rectangle {
         Text {
             width: parent.width
             text: Tr.tr("pairHint")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.current.pairMuted
             font.pixelSize: 13
             horizontalAlignment: Text.AlignHCenter
@@ -71,12 +77,17 @@ Rectangle {
                 anchors.fill: parent
                 visible: pairing.code !== ""
                 text: pairing.code !== "" ? pairing.url : ""
+                // The picture's content, for whoever cannot scan it.
+                Accessible.role: Accessible.Graphic
+                Accessible.name: text
             }
             Text {
                 objectName: "pairLoading"
                 anchors.fill: parent
                 visible: pairing.code === ""
                 text: Tr.tr("pairLoading")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Theme.current.pairMuted
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -88,6 +99,8 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairOr").replace("{url}", pairing.page)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.current.pairMuted
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
@@ -99,6 +112,8 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: pairing.code
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.current.pairText
             font.pixelSize: 26
             font.weight: Font.Black
@@ -112,6 +127,8 @@ Rectangle {
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairWait").replace("{t}", pairing.remaining)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Theme.current.pairWait
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter

@@ -34,6 +34,8 @@ Popup {
     contentItem: Text {
         objectName: "snackText"
         text: snack.text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.current.snackText
         font.pixelSize: 15
     }

@@ -119,6 +119,23 @@ FocusScope {
         EnterKey.type: field.enterKeyType
         onAccepted: field._submit()
 
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.label
+        // The control reads its accessible description from here (the hint is drawn above).
+        // A hidden password's name is withheld by Qt's accessibility bridge, so its label comes
+        // first there, then the error or the hint.
+        placeholderText: [field.password ? field.label : "",
+                          field._error !== "" ? field._error : field.hint]
+                         .filter(part => part !== "").join(", ")
+        Accessible.passwordEdit: field.password && !field.revealed
+        Accessible.focusable: true
+        Accessible.focused: activeFocus
+        // As the remote's OK on a field: into it, and up comes the on-screen keyboard.
+        Accessible.onPressAction: {
+            input.forceActiveFocus();
+            Qt.inputMethod.show();
+        }
+
         Text {
             // The hint keeps its place while the label floats; it shows only in an empty field.
             anchors.fill: parent
@@ -147,6 +164,7 @@ FocusScope {
         color: "transparent"
         focusScale: 1.15
         action: () => field.revealed = !field.revealed
+        Accessible.name: Tr.tr(field.revealed ? "hidePassword" : "showPassword")
         anchors.right: box.right
         anchors.rightMargin: 8
         anchors.verticalCenter: box.verticalCenter
@@ -186,6 +204,8 @@ FocusScope {
     Text {
         id: errorLabel
         visible: field._error !== ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         text: field._error
         color: Theme.error
         font.pixelSize: 12

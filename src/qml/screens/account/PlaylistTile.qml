@@ -35,6 +35,10 @@ FocusTile {
     radius: 12
     focusScale: 1.02
     selected: current
+    checkable: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: name
+    Accessible.description: username
 
     MaterialIcon {
         id: mark
@@ -88,6 +92,8 @@ FocusTile {
         color: "transparent"
         focusScale: 1.1
         action: () => tile.deleteRequested()
+        Accessible.name: Tr.tr("delete")
+        Accessible.description: tile.name
 
         // Back from the button to its row.
         Keys.onLeftPressed: event => {

@@ -13,6 +13,8 @@ Rectangle {
 
     width: 250
     height: 84
+    Accessible.role: Accessible.StaticText
+    Accessible.name: Tr.tr(labelKey) + ": " + value
     radius: 14
     border.width: 1
     border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.4)

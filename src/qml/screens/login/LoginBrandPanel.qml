@@ -45,6 +45,8 @@ Rectangle {
             width: parent.width
             visible: panel.controller.welcomeTitle !== ""
             text: panel.controller.welcomeTitle
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: "white"
             font.pixelSize: 22
             font.weight: Font.Black
@@ -56,6 +58,8 @@ Rectangle {
             width: parent.width
             text: panel.controller.welcomeText !== "" ? panel.controller.welcomeText
                                                       : Tr.tr("loginWelcome")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: "#D8CFB9"
             font.pixelSize: 15
             horizontalAlignment: Text.AlignHCenter
@@ -91,6 +95,9 @@ Rectangle {
                     width: parent.width
                     text: panel.controller.mac
                     readOnly: true
+                    // Read with its caption, as one line: "MAC Address" and the identifier.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "MAC Address " + text
                     selectByMouse: true
                     cursorVisible: false
                     activeFocusOnPress: false
@@ -107,6 +114,8 @@ Rectangle {
                     id: hint
                     width: parent.width
                     text: Tr.tr("macHint")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: "#D8CFB9"
                     font.pixelSize: 12
                     horizontalAlignment: Text.AlignHCenter

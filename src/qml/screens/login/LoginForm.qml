@@ -33,6 +33,8 @@ Column {
         objectName: "loginTitle"
         width: parent.width
         text: Tr.tr("loginTitle")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         horizontalAlignment: Text.AlignLeft
         color: Theme.fg
         font.pixelSize: 30
@@ -43,6 +45,8 @@ Column {
     Text {
         width: parent.width
         text: Tr.tr(form.controller.codeMode ? "loginSubtitleNew" : "loginSubtitle")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         horizontalAlignment: Text.AlignLeft
         color: Theme.muted
         font.pixelSize: 15
@@ -157,6 +161,7 @@ Column {
             color: "transparent"
             focusScale: 1.04
             action: () => form.controller.serverMode = !form.controller.serverMode
+            Accessible.name: modeLabel.text
 
             Text {
                 id: modeLabel
@@ -175,6 +180,8 @@ Column {
         width: parent.width
         visible: form.controller.error !== ""
         text: Tr.tr(form.controller.error)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         horizontalAlignment: Text.AlignLeft
         color: Theme.error
         font.pixelSize: 14
@@ -190,6 +197,7 @@ Column {
         filled: true
         enabled: !form.controller.busy
         action: () => form.controller._submit()
+        Accessible.name: Tr.tr("loginBtn")
 
         Text {
             anchors.centerIn: parent
@@ -213,6 +221,8 @@ Column {
     Text {
         width: parent.width
         text: Tr.tr("macAutoHint")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: Theme.muted
         font.pixelSize: 12
         horizontalAlignment: Text.AlignHCenter

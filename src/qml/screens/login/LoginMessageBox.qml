@@ -27,6 +27,8 @@ Rectangle {
             width: parent.width
             visible: box.title !== ""
             text: box.title
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             horizontalAlignment: Text.AlignLeft
             color: box.primary
             font.bold: true
@@ -37,6 +39,8 @@ Rectangle {
             width: parent.width
             visible: box.text !== ""
             text: box.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             horizontalAlignment: Text.AlignLeft
             color: Theme.fg
             font.pixelSize: 14

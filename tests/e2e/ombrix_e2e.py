@@ -1,0 +1,257 @@
+"""End-to-end harness: the real Ombrix against the demo server, read through the accessibility
+bus (AT-SPI) the way a screen reader reads it.
+
+Controls are found by role and translated name, never by position or object name, so a test
+passes only when a screen-reader user could find the same control.
+
+    with Session(ombrix, demo_server, language="en") as ombrix:
+        field = ombrix.wait_for(ROLE_ENTRY, "Server URL")
+        assert ombrix.focused() == field
+
+Runs inside the D-Bus session and on the X display of the caller (ctest runs it under
+dbus-run-session and xvfb-run); starts the accessibility bus itself when the session has none.
+"""
+
+import json
+import os
+import re
+import subprocess
+import tempfile
+import time
+
+# Pages, fields and buttons appear within this many seconds, or the test fails.
+DEADLINE = 30.0
+
+_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(probe, what, timeout=DEADLINE, interval=0.1):
+    """Returns probe()'s first true value; fails naming `what` once the deadline passes."""
+    deadline = time.monotonic() + timeout
+    problem = None
+    while True:
+        try:
+            value = probe()
+            if value:
+                return value
+        except Exception as error:  # objects vanish while a screen is rebuilt: look again
+            problem = error
+        if time.monotonic() >= deadline:
+            detail = f" (last error: {problem})" if problem else ""
+            raise Timeout(f"no {what} within {timeout:g} s{detail}")
+        time.sleep(interval)
+
+
+def _die_with_parent():
+    import ctypes
+    import signal
+
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def _a11y_bus_address():
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                          GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 2000, None)
+    return reply.unpack()[0]
+
+
+def descendants(root):
+    """Every accessible below root (root included), depth first."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        yield node
+        for index in reversed(range(node.childCount)):
+            stack.append(node.getChildAtIndex(index))
+
+
+def showing(node):
+    import pyatspi
+
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def label(node):
+    """What a screen reader announces a control by: its name; for a hidden password, whose
+    name Qt's bridge withholds, the first part of its description."""
+    import pyatspi
+
+    if node.getRole() == pyatspi.ROLE_PASSWORD_TEXT and not node.name:
+        return node.description.split(", ")[0]
+    return node.name
+
+
+def describe(node):
+    return f"{node.getRoleName()} {label(node)!r}"
+
+
+class Session:
+    """The demo server and Ombrix, started for one test and stopped after it.
+
+    language: the stored "language" setting ("ar", "en", or any other stored value).
+    panel: with the demo panel (which signs the device in by itself); without it the program
+    stops at the sign-in form with the server address field.
+    """
+
+    def __init__(self, ombrix, demo_server, language="ar", panel=False):
+        self._ombrix_path = ombrix
+        self._demo_path = demo_server
+        self._language = language
+        self._panel = panel
+        self._started = []
+        self._dir = None
+        self.server = None  # the demo IPTV server's address
+        self.process = None
+        self.app = None
+
+    # --- lifetime -----------------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._dir = tempfile.TemporaryDirectory(prefix="ombrix-e2e-")
+            self._start_a11y_bus()
+            self._start_demo()
+            self._start_ombrix()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self._started):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self._started.clear()
+        if self._dir:
+            self._dir.cleanup()
+            self._dir = None
+        return False
+
+    def _spawn(self, args, **kwargs):
+        # Children end with this process, even when a test runner kills it at its timeout.
+        process = subprocess.Popen(args, preexec_fn=_die_with_parent, **kwargs)
+        self._started.append(process)
+        return process
+
+    def _start_a11y_bus(self):
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            raise RuntimeError("no D-Bus session: run under dbus-run-session")
+        try:
+            _a11y_bus_address()
+            return
+        except Exception:
+            pass
+        self._spawn([_BUS_LAUNCHER, "--launch-immediately"], stdout=subprocess.DEVNULL)
+        wait_until(_a11y_bus_address, "accessibility bus", timeout=10)
+
+    def _start_demo(self):
+        deployment = os.path.join(self._dir.name, "demo-deployment.json")
+        demo = self._spawn([self._demo_path, "--write-deployment", deployment],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        for line in demo.stdout:
+            found = re.match(r"IPTV server: (\S+)", line)
+            if found:
+                self.server = found.group(1)
+            if line.startswith("deployment settings:"):
+                break
+        if not self.server or not os.path.exists(deployment):
+            raise RuntimeError("the demo server did not start")
+        demo.stdout.close()  # nothing more to read; its later output goes nowhere
+        self._deployment = deployment
+        if not self._panel:
+            # No panel address: every panel step is skipped, the program waits at the form.
+            self._deployment = os.path.join(self._dir.name, "deployment.json")
+            with open(self._deployment, "w") as out:
+                json.dump({}, out)
+
+    def _start_ombrix(self):
+        config = os.path.join(self._dir.name, "config")
+        for folder in ("config", "xdg-config", "xdg-data", "xdg-cache"):
+            os.makedirs(os.path.join(self._dir.name, folder))
+        with open(os.path.join(config, "ombrix.ini"), "w") as out:
+            out.write(f"[General]\nlanguage={self._language}\n")
+        env = dict(os.environ,
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_QPA_PLATFORM="xcb",
+                   OMBRIX_CONFIG_DIR=config,
+                   OMBRIX_DEPLOYMENT=self._deployment,
+                   XDG_CONFIG_HOME=os.path.join(self._dir.name, "xdg-config"),
+                   XDG_DATA_HOME=os.path.join(self._dir.name, "xdg-data"),
+                   XDG_CACHE_HOME=os.path.join(self._dir.name, "xdg-cache"))
+        self.process = self._spawn([self._ombrix_path], env=env)
+        self.app = wait_until(self._application, "Ombrix on the accessibility bus")
+
+    def _application(self):
+        import pyatspi
+
+        if self.process.poll() is not None:
+            raise RuntimeError(f"ombrix exited with {self.process.returncode}")
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    # --- reading the screen ---------------------------------------------------------------
+
+    def find(self, role, name):
+        """The showing accessible with this role and label (see label()), or None."""
+        for node in descendants(self.app):
+            if node.getRole() == role and showing(node) and label(node) == name:
+                return node
+        return None
+
+    def wait_for(self, role, name, timeout=DEADLINE):
+        return wait_until(lambda: self.find(role, name), f"{role} {name!r}", timeout)
+
+    def focused(self):
+        """The control that has the keyboard focus, or None. Qt also marks the focus scopes
+        around it as focused: the deepest one is the control."""
+        import pyatspi
+
+        found = None
+        for node in descendants(self.app):
+            if node.getState().contains(pyatspi.STATE_FOCUSED) and showing(node):
+                found = node  # depth first: a later hit inside an earlier one is deeper
+        return found
+
+    def controls(self):
+        """Every showing accessible that can take the focus."""
+        import pyatspi
+
+        return [node for node in descendants(self.app)
+                if node.getState().contains(pyatspi.STATE_FOCUSABLE) and showing(node)]
+
+    def press(self, node):
+        """Runs the control's "press" action, as a screen reader does."""
+        actions = node.queryAction()
+        for index in range(actions.nActions):
+            if actions.getName(index) in ("press", "Press"):
+                if not actions.doAction(index):
+                    raise AssertionError(f"{describe(node)} refused its press action")
+                return
+        raise AssertionError(f"{describe(node)} has no press action")
+
+    def dump(self):
+        """The showing tree as text, for failure messages."""
+        lines = []
+        for node in descendants(self.app):
+            if showing(node):
+                lines.append(describe(node))
+        return "\n".join(lines)
