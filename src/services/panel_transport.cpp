@@ -1,6 +1,7 @@
 #include "services/panel_transport.h"
 
 #include "config/deployment_config.h"
+#include "models/json_read.h"
 #include "services/preferences.h"
 
 #include <QDateTime>
@@ -42,13 +43,14 @@ QByteArray encodeForm(const PanelFields& fields) {
 }
 
 // Strict UTF-8, then JSON of any kind (QJsonDocument alone refuses bare scalars, so a scalar is
-// recognised by wrapping it in a list). Absent when the body is not JSON at all.
+// recognised by wrapping it in a list). Absent when the body is not JSON at all. A lone surrogate
+// escape reads as U+FFFD, as in the IPTV client's answers.
 std::optional<QJsonValue> decodeJson(const QByteArray& body) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(body);
     if (utf8.hasError())
         return std::nullopt;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = JsonRead::withoutLoneSurrogates(text.toUtf8());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError)

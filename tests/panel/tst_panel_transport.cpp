@@ -146,6 +146,16 @@ private slots:
             QCOMPARE(a.data->value("a").toInt(), 1);
     }
 
+    void loneSurrogateReadsAsReplacement() {
+        _panel->setReply("matches", 200, R"({"a": "x\ud83dy", "\udc00": 1, "b": "\ud83d\ude00"})");
+        auto t = _transport({_panel->base(0)});
+        const auto data = awaitResult(t->_post(kProbe));
+        QVERIFY(data.has_value());
+        QCOMPARE(data->value("a").toString(), u"x\uFFFDy"_qs);
+        QCOMPARE(data->value(u"\uFFFD"_qs).toInt(), 1);
+        QCOMPARE(data->value("b").toString(), u"\U0001F600"_qs);
+    }
+
     void formIsSentExactly() {
         auto t = _transport({_panel->base(0)});
         const PanelFields fields{{"k", kAppKey},      {"action", "fault"}, {"msg", "a&b=c+d e"},

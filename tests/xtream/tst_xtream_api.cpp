@@ -167,6 +167,75 @@ private slots:
         QCOMPARE(failureOf(answer), failure);
     }
 
+    // A lone surrogate escape is not a reason to fail: every answer reads it as U+FFFD, as the
+    // catalogue lists do.
+    void loneSurrogatesReadAsReplacement_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("status");
+        const auto signIn = [](const char* status) {
+            return QByteArray("{\"user_info\": {\"auth\": 1, \"status\": \"") + status + "\"}}";
+        };
+        QTest::newRow("high only") << signIn(R"(A\ud83dB)") << u"A\uFFFDB"_qs;
+        QTest::newRow("low only") << signIn(R"(\ude00)") << u"\uFFFD"_qs;
+        QTest::newRow("high at the end, upper case") << signIn(R"(x\uD83D)") << u"x\uFFFD"_qs;
+        QTest::newRow("valid pair") << signIn(R"(\ud83d\ude00)") << u"\U0001F600"_qs;
+        QTest::newRow("high before a pair")
+            << signIn(R"(\ud83d\ud83d\ude00)") << u"\uFFFD\U0001F600"_qs;
+        QTest::newRow("escaped backslash is text") << signIn(R"(\\ud83d)") << u"\\ud83d"_qs;
+        QTest::newRow("in a key")
+            << QByteArray(R"({"user_info": {"\ud83d": 1, "auth": 1, "status": "Active"}})")
+            << u"Active"_qs;
+        QTest::newRow("with malformed UTF-8")
+            << QByteArray("{\"user_info\": {\"auth\": 1, \"status\": \"\xff\\udc00\"}}")
+            << u"\uFFFD\uFFFD"_qs;
+    }
+    void loneSurrogatesReadAsReplacement() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, status);
+        _server->setReply("", 200, body);
+        auto api = makeApi(accountOn(_server->address(0)));
+        auto answer = api->authenticate();
+        QVERIFY(finishes(answer));
+        QCOMPARE(failureOf(answer), "");
+        QCOMPARE(answer.result().status, status);
+        const XtreamCheck check = resultOf(api->check());
+        QCOMPARE(check.kind, "ok");
+        QCOMPARE(check.info->status, status);
+    }
+
+    void everyAnswerReadsALoneSurrogate() {
+        auto api = makeApi(accountOn(_server->address(0)));
+        _server->setReply("get_vod_info", 200, R"({"info": {"plot": "a\ud83d"}})");
+        auto movie = api->vodInfo("201");
+        QVERIFY(finishes(movie));
+        QCOMPARE(failureOf(movie), "");
+        QCOMPARE(movie.result().plot, u"a\uFFFD"_qs);
+        _server->setReply("get_series_info", 200,
+                          R"({"info": {"genre": "\udc00"}, "episodes": {"\ud83d": []}})");
+        auto series = api->seriesInfo("301");
+        QVERIFY(finishes(series));
+        QCOMPARE(failureOf(series), "");
+        QCOMPARE(series.result().genre, u"\uFFFD"_qs);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        _server->setReply("get_short_epg", 200,
+                          QStringLiteral(R"({"epg_listings": [{"title": "News \ud83d",
+                                            "start_timestamp": %1, "stop_timestamp": %2}]})")
+                              .arg(now - 60)
+                              .arg(now + 60)
+                              .toUtf8());
+        const auto epg = resultOf(api->shortEpg("101", 4)); // never fails
+        QCOMPARE(epg.size(), 1);
+        QCOMPARE(epg.first().title, u"News \uFFFD"_qs);
+        // In a list, also where the fast route hands a value over whole.
+        _server->setReply("get_live_categories", 200,
+                          R"([{"category_id": 1, "category_name": {"\ud83d": "\ude00"}}])");
+        auto categories = api->liveCategories();
+        QVERIFY(finishes(categories));
+        QCOMPARE(failureOf(categories), "");
+        QCOMPARE(categories.result().size(), 1);
+        QCOMPARE(categories.result().first().name, u"{\"\uFFFD\":\"\uFFFD\"}"_qs);
+    }
+
     void signInTriesMainThenCurrentThenOthersAndSwitches() {
         // On backup 1 (address 1); main is address 0; backups 1 and 2. Main is silent, backup 1
         // fails, backup 2 answers.
