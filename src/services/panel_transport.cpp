@@ -243,11 +243,29 @@ QFuture<PanelAttempt> PanelTransport::_postOnce(const QUrl& address, const Panel
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, [reply] { reply->abort(); });
     timer->start(limitMs);
-    connect(reply, &QNetworkReply::finished, this, [reply, promise, address] {
+    auto tooLarge = std::make_shared<bool>(false);
+    const qint64 cap = _config.maxAnswerBytes;
+    auto drop = [reply, tooLarge] {
+        *tooLarge = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, drop] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap)
+            drop();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [tooLarge, cap, drop](qint64 received, qint64) {
+                if (received > cap && !*tooLarge)
+                    drop();
+            });
+    connect(reply, &QNetworkReply::finished, this, [reply, promise, address, tooLarge] {
         reply->deleteLater();
         PanelAttempt attempt;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
+        if (*tooLarge) {
+            qCDebug(lcPanel) << address.host() << "answered more than an answer can be";
+        } else if (!status.isValid()) {
             qCDebug(lcPanel) << "no answer from" << address.host() << reply->errorString();
         } else if (status.toInt() >= 500) {
             qCDebug(lcPanel) << address.host() << "answered" << status.toInt();

@@ -53,7 +53,7 @@ QByteArray XtreamReply::body() const {
 namespace XtreamTransport {
 
 void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseconds limit,
-         QObject* context, std::function<void(XtreamReply)> done) {
+         qint64 maxBytes, QObject* context, std::function<void(XtreamReply)> done) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     QNetworkReply* reply = network->get(request);
@@ -65,6 +65,7 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
     struct State {
         QList<QByteArray> parts;
         bool timedOut = false;
+        bool tooLarge = false;
     };
     auto state = std::make_shared<State>();
 
@@ -77,9 +78,25 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
     });
     timer->start(limit);
 
+    auto drop = [reply, state] {
+        state->tooLarge = true;
+        state->parts.clear();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, drop] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            drop();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [state, maxBytes, drop](qint64 received, qint64) {
+                         if (received > maxBytes && !state->tooLarge)
+                             drop();
+                     });
+
     // Take each piece as it arrives; the decoding worker joins them.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state] {
-        if (reply->bytesAvailable() > 0)
+        if (reply->bytesAvailable() > 0 && !state->tooLarge)
             state->parts.append(reply->readAll());
     });
 
@@ -89,11 +106,13 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
             XtreamReply out;
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const auto error = reply->error();
-            out.answered = !state->timedOut && status.isValid() &&
-                           (error == QNetworkReply::NoError || isStatusError(error));
+            out.answered =
+                state->tooLarge || (!state->timedOut && status.isValid() &&
+                                    (error == QNetworkReply::NoError || isStatusError(error)));
+            out.tooLarge = state->tooLarge;
             if (out.answered) {
                 out.status = status.toInt();
-                if (reply->bytesAvailable() > 0)
+                if (!out.tooLarge && reply->bytesAvailable() > 0)
                     state->parts.append(reply->readAll());
                 out.parts = std::move(state->parts);
             }

@@ -566,6 +566,66 @@ private slots:
         QCOMPARE(api->account().server(), _server->address(2));
     }
 
+    // A captive portal or a broken server may send without end: each kind of request takes a
+    // bounded body and drops the reply once it is known to be longer, before it has all come.
+    void bodyCaps_data() {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<QString>("failure"); // for check: its kind
+        const qint64 huge = 64 * 1024 * 1024;
+        QTest::newRow("sign-in within") << "sign-in" << qint64(40000) << true << "";
+        QTest::newRow("sign-in, length announced")
+            << "sign-in" << huge << true << "connectionError";
+        QTest::newRow("sign-in, streamed") << "sign-in" << huge << false << "connectionError";
+        QTest::newRow("details, streamed") << "details" << huge << false << "connectionError";
+        QTest::newRow("check within") << "check" << qint64(40000) << false << "ok";
+        QTest::newRow("check, streamed") << "check" << huge << false << "server";
+        QTest::newRow("list past the answer cap") << "list" << qint64(200000) << false << "";
+        QTest::newRow("list, length announced") << "list" << huge << true << "connectionError";
+        QTest::newRow("list, streamed") << "list" << huge << false << "connectionError";
+    }
+    void bodyCaps() {
+        QFETCH(QString, request);
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(QString, failure);
+        const QByteArray prefix =
+            "{\"user_info\": {\"auth\": 1, \"status\": \"Active\"}, \"pad\": \"";
+        const QString action = request == "details" ? "get_vod_info"
+                               : request == "list"  ? "get_live_categories"
+                                                    : "";
+        _server->setStreamedReply(action, {prefix, size, announced});
+        XtreamApiOptions options;
+        options.limits = fastLimits().scaled(20); // time enough for a whole body to come
+        options.caps = {.answer = 64 * 1024, .list = 256 * 1024};
+        XtreamApi api(accountOn(_server->address(0)), options);
+        if (request == "check") {
+            QCOMPARE(resultOf(api.check()).kind, failure);
+        } else if (request == "sign-in") {
+            auto answer = api.authenticate();
+            QVERIFY(finishes(answer));
+            QCOMPARE(failureOf(answer), failure);
+        } else if (request == "details") {
+            auto answer = api.vodInfo("201");
+            QVERIFY(finishes(answer));
+            QCOMPARE(failureOf(answer), failure);
+        } else {
+            auto answer = api.liveCategories();
+            QVERIFY(finishes(answer));
+            QCOMPARE(failureOf(answer), failure);
+        }
+        if (size > 1024 * 1024) // given up long before the end (socket buffers hold a few MB)
+            QVERIFY2(_server->streamedBytes() < size / 4,
+                     QByteArray::number(_server->streamedBytes()));
+    }
+
+    void bodyCapsDefault() {
+        const XtreamBodyCaps caps;
+        QCOMPARE(caps.answer, qint64(1024 * 1024));
+        QCOMPARE(caps.list, qint64(512 * 1024 * 1024));
+    }
+
     void limitsScale() {
         const XtreamTimeLimits real;
         QCOMPARE(real.single.count(), 25000);
