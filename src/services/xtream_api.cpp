@@ -92,7 +92,13 @@ XtreamApi::~XtreamApi() {
 // ---- addresses ------------------------------------------------------------------------------
 
 QString XtreamApi::_auth() const {
-    return _account.username() + QLatin1Char('/') + _account.password();
+    // Each is one path segment (RFC 3986): a "/", "?", "#", "%" or space in a password would
+    // otherwise cut the address. Characters a segment may hold stay as they are, so ordinary
+    // credentials give the same address as without encoding.
+    auto segment = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@"));
+    };
+    return segment(_account.username()) + QLatin1Char('/') + segment(_account.password());
 }
 
 QUrl XtreamApi::_uri(const QString& action,

@@ -123,6 +123,7 @@ private:
         QList<Deliver> waiting;
     };
 
+    // "user/password" for stream addresses, each percent-encoded as a path segment.
     QString _auth() const;
     QUrl _uri(const QString& action, const QList<std::pair<QString, QString>>& params = {}) const;
     QStringList _candidates(bool homeFirst) const;

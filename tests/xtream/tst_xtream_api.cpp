@@ -508,6 +508,49 @@ private slots:
         QCOMPARE(api->rebase("http://b1:8080/x"), "http://b1:8080/x"); // another port
     }
 
+    // User name and password are path segments of stream addresses.
+    void streamAddressesEncodeCredentials_data() {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("auth");
+        QTest::newRow("plain") << "user01"
+                               << "Pa55word"
+                               << "user01/Pa55word";
+        QTest::newRow("what a segment holds stays") << "a.b-c_d~e"
+                                                    << "!$&'()*+,;=:@"
+                                                    << "a.b-c_d~e/!$&'()*+,;=:@";
+        QTest::newRow("hash, question mark, slash, percent, space") << "user"
+                                                                    << "p#q?r/s%t u"
+                                                                    << "user/p%23q%3Fr%2Fs%25t%20u";
+        QTest::newRow("user name too") << "me/you"
+                                       << "p"
+                                       << "me%2Fyou/p";
+        QTest::newRow("non-ASCII as UTF-8") << u"مستخدم"_qs << "é"
+                                            << "%D9%85%D8%B3%D8%AA%D8%AE%D8%AF%D9%85/%C3%A9";
+        QTest::newRow("quote, brackets, backslash") << "u"
+                                                    << "\"<>[]\\^`{|}"
+                                                    << "u/%22%3C%3E%5B%5D%5C%5E%60%7B%7C%7D";
+    }
+    void streamAddressesEncodeCredentials() {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        QFETCH(QString, auth);
+        auto api = makeApi(Account({.server = "http://tv:8080",
+                                    .username = username,
+                                    .password = password,
+                                    .backups = {"http://b1"}}));
+        QCOMPARE(api->liveUrl("101", "m3u8"), "http://tv:8080/live/" + auth + "/101.m3u8");
+        QCOMPARE(api->movieUrl("201", "mkv"), "http://tv:8080/movie/" + auth + "/201.mkv");
+        QCOMPARE(api->episodeUrl("301", "mp4"), "http://tv:8080/series/" + auth + "/301.mp4");
+        // The address reads back as the same segments.
+        QStringList segments;
+        for (const QString& segment :
+             QUrl(api->movieUrl("201", "mkv")).path(QUrl::FullyEncoded).split('/').mid(2, 2))
+            segments << QUrl::fromPercentEncoding(segment.toUtf8());
+        QCOMPARE(segments, (QStringList{username, password}));
+        QCOMPARE(api->rebase("http://b1/movie/" + auth + "/201.mkv"), api->movieUrl("201", "mkv"));
+    }
+
     void rebaseAfterSwitchingBack() {
         // Built on a backup while the main address was down; after the main address answers
         // again the stored address is moved back to it.
