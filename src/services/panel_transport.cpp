@@ -254,16 +254,16 @@ QFuture<PanelAttempt> PanelTransport::_postOnce(const QUrl& address, const Panel
         if (length.isValid() && length.toLongLong() > cap)
             drop();
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply,
-            [tooLarge, cap, drop](qint64 received, qint64) {
-                if (received > cap && !*tooLarge)
-                    drop();
-            });
-    connect(reply, &QNetworkReply::finished, this, [reply, promise, address, tooLarge] {
+    // The body waits in the reply until it has all come.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, cap, drop] {
+        if (reply->bytesAvailable() > cap && !*tooLarge)
+            drop();
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, promise, address, tooLarge, cap] {
         reply->deleteLater();
         PanelAttempt attempt;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (*tooLarge) {
+        if (*tooLarge || reply->bytesAvailable() > cap) {
             qCDebug(lcPanel) << address.host() << "answered more than an answer can be";
         } else if (!status.isValid()) {
             qCDebug(lcPanel) << "no answer from" << address.host() << reply->errorString();

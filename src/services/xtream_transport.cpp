@@ -64,6 +64,7 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
 
     struct State {
         QList<QByteArray> parts;
+        qint64 received = 0;
         bool timedOut = false;
         bool tooLarge = false;
     };
@@ -88,21 +89,29 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
         if (length.isValid() && length.toLongLong() > maxBytes)
             drop();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [state, maxBytes, drop](qint64 received, qint64) {
-                         if (received > maxBytes && !state->tooLarge)
-                             drop();
-                     });
 
-    // Take each piece as it arrives; the decoding worker joins them.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state] {
-        if (reply->bytesAvailable() > 0 && !state->tooLarge)
-            state->parts.append(reply->readAll());
+    // Take each piece as it arrives; the decoding worker joins them. (Counted here rather than
+    // through downloadProgress, which is emitted at most every 100 ms.)
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, maxBytes, drop] {
+        if (reply->bytesAvailable() <= 0 || state->tooLarge)
+            return;
+        state->parts.append(reply->readAll());
+        state->received += state->parts.last().size();
+        if (state->received > maxBytes)
+            drop();
     });
 
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     QObject::connect(
-        reply, &QNetworkReply::finished, context, [reply, state, done = std::move(done)] {
+        reply, &QNetworkReply::finished, context, [reply, state, maxBytes, done = std::move(done)] {
+            if (!state->tooLarge && reply->bytesAvailable() > 0) {
+                state->parts.append(reply->readAll());
+                state->received += state->parts.last().size();
+                if (state->received > maxBytes) {
+                    state->tooLarge = true;
+                    state->parts.clear();
+                }
+            }
             XtreamReply out;
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const auto error = reply->error();
@@ -112,8 +121,6 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
             out.tooLarge = state->tooLarge;
             if (out.answered) {
                 out.status = status.toInt();
-                if (!out.tooLarge && reply->bytesAvailable() > 0)
-                    state->parts.append(reply->readAll());
                 out.parts = std::move(state->parts);
             }
             done(std::move(out));
