@@ -50,7 +50,12 @@ QString Account::normalizeServer(const QString& text) {
     QString s = text.trimmed();
     if (s.isEmpty())
         return s;
-    if (!s.startsWith(QLatin1String("http://")) && !s.startsWith(QLatin1String("https://")))
+    // TV keyboards capitalise the first letter: "Http://" is a scheme, not a host.
+    const qsizetype schemeEnd = s.indexOf(QLatin1String("://"));
+    const QString given = schemeEnd > 0 ? s.left(schemeEnd).toLower() : QString();
+    if (given == QLatin1String("http") || given == QLatin1String("https"))
+        s.replace(0, schemeEnd, given);
+    else
         s.prepend(QLatin1String("http://"));
     const QUrl url(s, QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) {

@@ -2,9 +2,29 @@
 
 #include "models/json_read.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 using namespace JsonRead;
+
+namespace {
+
+// Decoded bytes as a title, when they read as one: valid UTF-8 with no control character once
+// the white space around it is trimmed. Plain titles such as "News" or "2024" are also valid
+// Base64, and their bytes fail one of these tests.
+std::optional<QString> readableText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = QString(utf8.decode(bytes)).trimmed();
+    if (utf8.hasError() || text.isEmpty())
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    return text;
+}
+
+} // namespace
 
 QString EpgEntry::decodeTitle(const QJsonValue& value) {
     const QString text = textOf(value);
@@ -18,10 +38,9 @@ QString EpgEntry::decodeTitle(const QJsonValue& value) {
         const auto decoded = QByteArray::fromBase64Encoding(
             bytes, alphabet | QByteArray::AbortOnBase64DecodingErrors);
         if (decoded) {
-            const QString title = QString::fromUtf8(*decoded).trimmed();
-            if (!title.isEmpty())
-                return title;
-            break; // decodes, but to white space only
+            if (const auto title = readableText(*decoded))
+                return *title;
+            break; // decodes, but not to a title
         }
     }
     return text.trimmed();

@@ -15,10 +15,10 @@ struct EpgEntry {
     QDateTime stop;
 
     // Absent when the start, the stop or the decoded title is missing or empty. The title is
-    // usually Base64 (standard or URL-safe) of UTF-8; a title that does not decode is kept as
-    // sent. Times come from "start_timestamp" / "stop_timestamp" (seconds since 1970), else
-    // from the date-time texts "start" / "end" or "stop" (2024-05-01 20:00:00, local unless a
-    // zone is written).
+    // usually Base64 (standard or URL-safe) of UTF-8; a title that does not decode to valid
+    // UTF-8 without control characters is kept as sent. Times come from "start_timestamp" /
+    // "stop_timestamp" (seconds since 1970), else from the date-time texts "start" / "end" or
+    // "stop" (2024-05-01 20:00:00, local unless a zone is written).
     static std::optional<EpgEntry> fromJson(const QJsonObject& json);
     static QString decodeTitle(const QJsonValue& value);
     static std::optional<QDateTime> decodeTime(const QJsonValue& timestamp, const QString& text);

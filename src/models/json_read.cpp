@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace JsonRead {
 
@@ -208,6 +209,60 @@ std::optional<double> decimalNumber(QStringView text) {
 
 std::optional<double> decimalNumber(std::string_view utf8) {
     return isAscii(utf8) ? parseDecimal(trimAscii(utf8)) : decimalNumber(fromUtf8(utf8));
+}
+
+namespace {
+
+// The code unit of the four hex digits at p, or -1.
+int hex4(const char* p) {
+    int code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+} // namespace
+
+QByteArray withoutLoneSurrogates(QByteArray json) {
+    const qsizetype size = json.size();
+    // The length of a \uXXXX escape at i and its code unit; -1 when there is none.
+    auto escapeAt = [&json, size](qsizetype i) {
+        const char* p = json.constData();
+        return i + 6 <= size && p[i] == '\\' && p[i + 1] == 'u' ? hex4(p + i + 2) : -1;
+    };
+    qsizetype i = json.indexOf('\\');
+    while (i >= 0 && i + 1 < size) {
+        if (json.at(i + 1) != 'u') {
+            i = json.indexOf('\\', i + 2); // any other escape, an escaped backslash included
+            continue;
+        }
+        const int code = escapeAt(i);
+        qsizetype next = i + 6;
+        if (code >= 0xD800 && code < 0xDC00) {
+            const int low = escapeAt(i + 6);
+            if (low >= 0xDC00 && low < 0xE000)
+                next = i + 12; // a pair: one character
+            else
+                std::memcpy(json.data() + i + 2, "fffd", 4);
+        } else if (code >= 0xDC00 && code < 0xE000) {
+            std::memcpy(json.data() + i + 2, "fffd", 4);
+        } else if (code < 0) {
+            next = i + 2; // not an escape a parser takes; it will say so
+        }
+        i = json.indexOf('\\', next);
+    }
+    return json;
 }
 
 } // namespace JsonRead

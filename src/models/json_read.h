@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -48,5 +49,10 @@ std::optional<double> decimalNumber(std::string_view utf8);
 
 // Whether a JSON value is a number with a whole value that fits qint64.
 bool isWholeNumber(const QJsonValue& value);
+
+// JSON text with every \uD800-\uDFFF escape that is not half of a high-low pair written as
+// \uFFFD, so that every parser reads a lone surrogate as U+FFFD instead of failing (or keeping
+// half a character). Same length; the text is copied only when something is replaced.
+QByteArray withoutLoneSurrogates(QByteArray json);
 
 } // namespace JsonRead

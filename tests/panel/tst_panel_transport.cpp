@@ -40,6 +40,7 @@ class TestPanelTransport : public QObject {
         c.singleBaseLimitMs = 1200;
         c.severalBasesLimitMs = 800;
         c.connectivityLimitMs = 800;
+        c.maxAnswerBytes = 64 * 1024;
         c.now = [this] { return _clock; };
         return std::make_unique<PanelTransport>(c, _store.get(), &_network);
     }
@@ -144,6 +145,42 @@ private slots:
         QCOMPARE(a.data.has_value(), hasData);
         if (hasData)
             QCOMPARE(a.data->value("a").toInt(), 1);
+    }
+
+    void loneSurrogateReadsAsReplacement() {
+        _panel->setReply("matches", 200, R"({"a": "x\ud83dy", "\udc00": 1, "b": "\ud83d\ude00"})");
+        auto t = _transport({_panel->base(0)});
+        const auto data = awaitResult(t->_post(kProbe));
+        QVERIFY(data.has_value());
+        QCOMPARE(data->value("a").toString(), u"x\uFFFDy"_qs);
+        QCOMPARE(data->value(u"\uFFFD"_qs).toInt(), 1);
+        QCOMPARE(data->value("b").toString(), u"\U0001F600"_qs);
+    }
+
+    // A body past the cap counts as no answer, and the reply is dropped before it has all come.
+    void oversizedAnswer_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("answered");
+        const qint64 huge = 64 * 1024 * 1024;
+        QTest::newRow("within") << qint64(40000) << false << true;
+        QTest::newRow("length announced") << huge << true << false;
+        QTest::newRow("streamed") << huge << false << false;
+    }
+    void oversizedAnswer() {
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(bool, answered);
+        _panel->setStreamedReply("matches", {"{\"a\": 1, \"pad\": \"", size, announced});
+        auto t = _transport({_panel->base(0)});
+        const PanelAttempt a =
+            awaitResult(t->_postOnce(QUrl(_panel->base(0) + "/api.php"), kProbe, 10000));
+        QCOMPARE(a.answered, answered);
+        QCOMPARE(a.data.has_value(), answered);
+        if (!answered)
+            QVERIFY2(_panel->streamedBytes() < size / 4,
+                     QByteArray::number(_panel->streamedBytes()));
+        QCOMPARE(PanelTransportConfig().maxAnswerBytes, qint64(1024 * 1024));
     }
 
     void formIsSentExactly() {

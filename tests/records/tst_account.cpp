@@ -42,8 +42,14 @@ private slots:
                                     << "http://10.0.0.7:8000";
         QTest::newRow("ipv6") << "http://[::1]:8080/"
                               << "http://[::1]:8080";
-        QTest::newRow("scheme compared case-sensitively") << "HTTP://tv"
-                                                          << "http://http";
+        QTest::newRow("capitalised scheme") << "Http://tv.example.com:8080"
+                                            << "http://tv.example.com:8080";
+        QTest::newRow("upper-case https scheme") << "HTTPS://tv.example.com/"
+                                                 << "https://tv.example.com";
+        QTest::newRow("mixed-case scheme, default port") << " hTtP://TV:80 "
+                                                         << "http://tv";
+        QTest::newRow("another scheme is a host") << "ftp://tv"
+                                                  << "http://ftp";
         QTest::newRow("no host keeps text without trailing slashes") << "http:///a//"
                                                                      << "http:///a";
         QTest::newRow("already normal") << "http://tvhost:8080"

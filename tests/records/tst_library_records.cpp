@@ -34,9 +34,24 @@ private slots:
             << QString::fromUtf8("\xef\xbf\xbe?>");
         QTest::newRow("not base64 keeps the text") << QJsonValue(" News at 9 ") << "News at 9";
         QTest::newRow("base64 of blanks keeps the text") << QJsonValue(b64("   ")) << b64("   ");
-        QTest::newRow("malformed utf-8 becomes replacement characters")
+        // Plain words that are also valid Base64: their bytes are not readable text.
+        QTest::newRow("News") << QJsonValue("News") << "News";
+        QTest::newRow("Live") << QJsonValue("Live") << "Live";
+        QTest::newRow("Film") << QJsonValue("Film") << "Film";
+        QTest::newRow("2024") << QJsonValue("2024") << "2024";
+        QTest::newRow("malformed utf-8 keeps the text")
             << QJsonValue(QString::fromLatin1(QByteArray("ok\xff").toBase64()))
-            << QString("ok") + QChar(QChar::ReplacementCharacter);
+            << QString::fromLatin1(QByteArray("ok\xff").toBase64());
+        QTest::newRow("cut utf-8 keeps the text")
+            << QJsonValue(QString::fromLatin1(QByteArray("ok\xd8").toBase64()))
+            << QString::fromLatin1(QByteArray("ok\xd8").toBase64());
+        QTest::newRow("control character keeps the text") << QJsonValue(b64("a\x01"
+                                                                            "b"))
+                                                          << b64("a\x01"
+                                                                 "b");
+        QTest::newRow("line break inside keeps the text")
+            << QJsonValue(b64("Late\nShow")) << b64("Late\nShow");
+        QTest::newRow("line break around is trimmed") << QJsonValue(b64("\tMatch\r\n")) << "Match";
         QTest::newRow("null") << QJsonValue() << "";
         QTest::newRow("number") << QJsonValue(12) << "12";
         QTest::newRow("missing padding is not base64") << QJsonValue("TWF0Y2g") << "TWF0Y2g";

@@ -167,6 +167,75 @@ private slots:
         QCOMPARE(failureOf(answer), failure);
     }
 
+    // A lone surrogate escape is not a reason to fail: every answer reads it as U+FFFD, as the
+    // catalogue lists do.
+    void loneSurrogatesReadAsReplacement_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("status");
+        const auto signIn = [](const char* status) {
+            return QByteArray("{\"user_info\": {\"auth\": 1, \"status\": \"") + status + "\"}}";
+        };
+        QTest::newRow("high only") << signIn(R"(A\ud83dB)") << u"A\uFFFDB"_qs;
+        QTest::newRow("low only") << signIn(R"(\ude00)") << u"\uFFFD"_qs;
+        QTest::newRow("high at the end, upper case") << signIn(R"(x\uD83D)") << u"x\uFFFD"_qs;
+        QTest::newRow("valid pair") << signIn(R"(\ud83d\ude00)") << u"\U0001F600"_qs;
+        QTest::newRow("high before a pair")
+            << signIn(R"(\ud83d\ud83d\ude00)") << u"\uFFFD\U0001F600"_qs;
+        QTest::newRow("escaped backslash is text") << signIn(R"(\\ud83d)") << u"\\ud83d"_qs;
+        QTest::newRow("in a key")
+            << QByteArray(R"({"user_info": {"\ud83d": 1, "auth": 1, "status": "Active"}})")
+            << u"Active"_qs;
+        QTest::newRow("with malformed UTF-8")
+            << QByteArray("{\"user_info\": {\"auth\": 1, \"status\": \"\xff\\udc00\"}}")
+            << u"\uFFFD\uFFFD"_qs;
+    }
+    void loneSurrogatesReadAsReplacement() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, status);
+        _server->setReply("", 200, body);
+        auto api = makeApi(accountOn(_server->address(0)));
+        auto answer = api->authenticate();
+        QVERIFY(finishes(answer));
+        QCOMPARE(failureOf(answer), "");
+        QCOMPARE(answer.result().status, status);
+        const XtreamCheck check = resultOf(api->check());
+        QCOMPARE(check.kind, "ok");
+        QCOMPARE(check.info->status, status);
+    }
+
+    void everyAnswerReadsALoneSurrogate() {
+        auto api = makeApi(accountOn(_server->address(0)));
+        _server->setReply("get_vod_info", 200, R"({"info": {"plot": "a\ud83d"}})");
+        auto movie = api->vodInfo("201");
+        QVERIFY(finishes(movie));
+        QCOMPARE(failureOf(movie), "");
+        QCOMPARE(movie.result().plot, u"a\uFFFD"_qs);
+        _server->setReply("get_series_info", 200,
+                          R"({"info": {"genre": "\udc00"}, "episodes": {"\ud83d": []}})");
+        auto series = api->seriesInfo("301");
+        QVERIFY(finishes(series));
+        QCOMPARE(failureOf(series), "");
+        QCOMPARE(series.result().genre, u"\uFFFD"_qs);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        _server->setReply("get_short_epg", 200,
+                          QStringLiteral(R"({"epg_listings": [{"title": "News \ud83d",
+                                            "start_timestamp": %1, "stop_timestamp": %2}]})")
+                              .arg(now - 60)
+                              .arg(now + 60)
+                              .toUtf8());
+        const auto epg = resultOf(api->shortEpg("101", 4)); // never fails
+        QCOMPARE(epg.size(), 1);
+        QCOMPARE(epg.first().title, u"News \uFFFD"_qs);
+        // In a list, also where the fast route hands a value over whole.
+        _server->setReply("get_live_categories", 200,
+                          R"([{"category_id": 1, "category_name": {"\ud83d": "\ude00"}}])");
+        auto categories = api->liveCategories();
+        QVERIFY(finishes(categories));
+        QCOMPARE(failureOf(categories), "");
+        QCOMPARE(categories.result().size(), 1);
+        QCOMPARE(categories.result().first().name, u"{\"\uFFFD\":\"\uFFFD\"}"_qs);
+    }
+
     void signInTriesMainThenCurrentThenOthersAndSwitches() {
         // On backup 1 (address 1); main is address 0; backups 1 and 2. Main is silent, backup 1
         // fails, backup 2 answers.
@@ -439,6 +508,49 @@ private slots:
         QCOMPARE(api->rebase("http://b1:8080/x"), "http://b1:8080/x"); // another port
     }
 
+    // User name and password are path segments of stream addresses.
+    void streamAddressesEncodeCredentials_data() {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("auth");
+        QTest::newRow("plain") << "user01"
+                               << "Pa55word"
+                               << "user01/Pa55word";
+        QTest::newRow("what a segment holds stays") << "a.b-c_d~e"
+                                                    << "!$&'()*+,;=:@"
+                                                    << "a.b-c_d~e/!$&'()*+,;=:@";
+        QTest::newRow("hash, question mark, slash, percent, space") << "user"
+                                                                    << "p#q?r/s%t u"
+                                                                    << "user/p%23q%3Fr%2Fs%25t%20u";
+        QTest::newRow("user name too") << "me/you"
+                                       << "p"
+                                       << "me%2Fyou/p";
+        QTest::newRow("non-ASCII as UTF-8") << u"مستخدم"_qs << "é"
+                                            << "%D9%85%D8%B3%D8%AA%D8%AE%D8%AF%D9%85/%C3%A9";
+        QTest::newRow("quote, brackets, backslash") << "u"
+                                                    << "\"<>[]\\^`{|}"
+                                                    << "u/%22%3C%3E%5B%5D%5C%5E%60%7B%7C%7D";
+    }
+    void streamAddressesEncodeCredentials() {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        QFETCH(QString, auth);
+        auto api = makeApi(Account({.server = "http://tv:8080",
+                                    .username = username,
+                                    .password = password,
+                                    .backups = {"http://b1"}}));
+        QCOMPARE(api->liveUrl("101", "m3u8"), "http://tv:8080/live/" + auth + "/101.m3u8");
+        QCOMPARE(api->movieUrl("201", "mkv"), "http://tv:8080/movie/" + auth + "/201.mkv");
+        QCOMPARE(api->episodeUrl("301", "mp4"), "http://tv:8080/series/" + auth + "/301.mp4");
+        // The address reads back as the same segments.
+        QStringList segments;
+        for (const QString& segment :
+             QUrl(api->movieUrl("201", "mkv")).path(QUrl::FullyEncoded).split('/').mid(2, 2))
+            segments << QUrl::fromPercentEncoding(segment.toUtf8());
+        QCOMPARE(segments, (QStringList{username, password}));
+        QCOMPARE(api->rebase("http://b1/movie/" + auth + "/201.mkv"), api->movieUrl("201", "mkv"));
+    }
+
     void rebaseAfterSwitchingBack() {
         // Built on a backup while the main address was down; after the main address answers
         // again the stored address is moved back to it.
@@ -495,6 +607,66 @@ private slots:
         QVERIFY2(firstGap >= 550, QByteArray::number(firstGap));
         QVERIFY2(laterGap >= 130 && laterGap < 550, QByteArray::number(laterGap));
         QCOMPARE(api->account().server(), _server->address(2));
+    }
+
+    // A captive portal or a broken server may send without end: each kind of request takes a
+    // bounded body and drops the reply once it is known to be longer, before it has all come.
+    void bodyCaps_data() {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<QString>("failure"); // for check: its kind
+        const qint64 huge = 64 * 1024 * 1024;
+        QTest::newRow("sign-in within") << "sign-in" << qint64(40000) << true << "";
+        QTest::newRow("sign-in, length announced")
+            << "sign-in" << huge << true << "connectionError";
+        QTest::newRow("sign-in, streamed") << "sign-in" << huge << false << "connectionError";
+        QTest::newRow("details, streamed") << "details" << huge << false << "connectionError";
+        QTest::newRow("check within") << "check" << qint64(40000) << false << "ok";
+        QTest::newRow("check, streamed") << "check" << huge << false << "server";
+        QTest::newRow("list past the answer cap") << "list" << qint64(200000) << false << "";
+        QTest::newRow("list, length announced") << "list" << huge << true << "connectionError";
+        QTest::newRow("list, streamed") << "list" << huge << false << "connectionError";
+    }
+    void bodyCaps() {
+        QFETCH(QString, request);
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(QString, failure);
+        const QByteArray prefix =
+            "{\"user_info\": {\"auth\": 1, \"status\": \"Active\"}, \"pad\": \"";
+        const QString action = request == "details" ? "get_vod_info"
+                               : request == "list"  ? "get_live_categories"
+                                                    : "";
+        _server->setStreamedReply(action, {prefix, size, announced});
+        XtreamApiOptions options;
+        options.limits = fastLimits().scaled(20); // time enough for a whole body to come
+        options.caps = {.answer = 64 * 1024, .list = 256 * 1024};
+        XtreamApi api(accountOn(_server->address(0)), options);
+        if (request == "check") {
+            QCOMPARE(resultOf(api.check()).kind, failure);
+        } else if (request == "sign-in") {
+            auto answer = api.authenticate();
+            QVERIFY(finishes(answer));
+            QCOMPARE(failureOf(answer), failure);
+        } else if (request == "details") {
+            auto answer = api.vodInfo("201");
+            QVERIFY(finishes(answer));
+            QCOMPARE(failureOf(answer), failure);
+        } else {
+            auto answer = api.liveCategories();
+            QVERIFY(finishes(answer));
+            QCOMPARE(failureOf(answer), failure);
+        }
+        if (size > 1024 * 1024) // given up long before the end (socket buffers hold a few MB)
+            QVERIFY2(_server->streamedBytes() < size / 4,
+                     QByteArray::number(_server->streamedBytes()));
+    }
+
+    void bodyCapsDefault() {
+        const XtreamBodyCaps caps;
+        QCOMPARE(caps.answer, qint64(1024 * 1024));
+        QCOMPARE(caps.list, qint64(512 * 1024 * 1024));
     }
 
     void limitsScale() {

@@ -133,6 +133,10 @@ void FakePanel::setReply(const QString& action, int status, const QByteArray& bo
     _replies.insert(action, {status, body});
 }
 
+void FakePanel::setStreamedReply(const QString& action, const StreamedBody::Spec& spec) {
+    _streamed.insert(action, spec);
+}
+
 QList<FakePanel::Request> FakePanel::requestsTo(int base) const {
     QList<Request> found;
     for (const Request& r : _requests)
@@ -194,6 +198,14 @@ void FakePanel::_respond(int i, QTcpSocket* socket, const QByteArray& method,
         reply = {200, "<html><body>Bad gateway</body></html>"};
         break;
     case Behaviour::Answer:
+        if (const auto it = _streamed.constFind(request.field("action"));
+            it != _streamed.constEnd()) {
+            _streamedBytes = 0;
+            auto* streamed = new StreamedBody(socket, *it);
+            connect(streamed, &StreamedBody::progressed, this,
+                    [this](qint64 sent) { _streamedBytes = sent; });
+            return;
+        }
         reply = _answer(request);
         break;
     }

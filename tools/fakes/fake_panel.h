@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fakes/streamed_body.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
@@ -52,6 +54,10 @@ public:
     void setAnswer(const QString& action, const QJsonValue& answer);
     // Any status and raw body for an action.
     void setReply(const QString& action, int status, const QByteArray& body);
+    // A long 200 answer for an action, written as the client takes it.
+    void setStreamedReply(const QString& action, const StreamedBody::Spec& spec);
+    // Body bytes of the last streamed answer that left the panel.
+    qint64 streamedBytes() const { return _streamedBytes; }
 
     const QList<Request>& requests() const { return _requests; }
     QList<Request> requestsTo(int base) const;
@@ -75,5 +81,7 @@ private:
     QString _appKey;
     std::vector<std::unique_ptr<Base>> _bases;
     QHash<QString, Reply> _replies;
+    QHash<QString, StreamedBody::Spec> _streamed;
+    qint64 _streamedBytes = 0;
     QList<Request> _requests;
 };

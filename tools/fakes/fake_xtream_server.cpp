@@ -289,7 +289,19 @@ void FakeXtreamServer::_read(int i, QTcpSocket* socket) {
         _respond(i, socket, request);
 }
 
+void FakeXtreamServer::setStreamedReply(const QString& action, const StreamedBody::Spec& spec) {
+    _streamed.insert(action, spec);
+}
+
 void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& request) {
+    if (const auto it = _streamed.constFind(request.action());
+        it != _streamed.constEnd() && _listeners[i]->behaviour == Behaviour::Answer) {
+        _streamedBytes = 0;
+        auto* body = new StreamedBody(socket, *it);
+        connect(body, &StreamedBody::progressed, this,
+                [this](qint64 sent) { _streamedBytes = sent; });
+        return;
+    }
     Reply reply;
     switch (_listeners[i]->behaviour) {
     case Behaviour::Html:

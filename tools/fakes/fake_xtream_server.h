@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fakes/streamed_body.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -89,6 +91,10 @@ public:
     void setReply(const QString& action, int status, const QByteArray& body,
                   const QByteArray& contentType = "application/json");
     void clearReplies() { _replies.clear(); }
+    // A long 200 answer for an action, written as the client takes it.
+    void setStreamedReply(const QString& action, const StreamedBody::Spec& spec);
+    // Body bytes of the last streamed answer that left the server.
+    qint64 streamedBytes() const { return _streamedBytes; }
 
     const QList<Request>& requests() const { return _requests; }
     QList<Request> requestsTo(int address) const;
@@ -120,5 +126,7 @@ private:
     FakeXtreamCatalogue _catalogue;
     QHash<QString, Known> _accounts;
     QHash<QString, Reply> _replies;
+    QHash<QString, StreamedBody::Spec> _streamed;
+    qint64 _streamedBytes = 0;
     QList<Request> _requests;
 };

@@ -1,6 +1,7 @@
 #include "services/panel/panel_transport.h"
 
 #include "app/deployment_config.h"
+#include "models/json_read.h"
 #include "services/settings/preferences.h"
 
 #include <QDateTime>
@@ -42,13 +43,14 @@ QByteArray encodeForm(const PanelFields& fields) {
 }
 
 // Strict UTF-8, then JSON of any kind (QJsonDocument alone refuses bare scalars, so a scalar is
-// recognised by wrapping it in a list). Absent when the body is not JSON at all.
+// recognised by wrapping it in a list). Absent when the body is not JSON at all. A lone surrogate
+// escape reads as U+FFFD, as in the IPTV client's answers.
 std::optional<QJsonValue> decodeJson(const QByteArray& body) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(body);
     if (utf8.hasError())
         return std::nullopt;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = JsonRead::withoutLoneSurrogates(text.toUtf8());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError)
@@ -241,11 +243,29 @@ QFuture<PanelAttempt> PanelTransport::_postOnce(const QUrl& address, const Panel
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, [reply] { reply->abort(); });
     timer->start(limitMs);
-    connect(reply, &QNetworkReply::finished, this, [reply, promise, address] {
+    auto tooLarge = std::make_shared<bool>(false);
+    const qint64 cap = _config.maxAnswerBytes;
+    auto drop = [reply, tooLarge] {
+        *tooLarge = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, drop] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap)
+            drop();
+    });
+    // The body waits in the reply until it has all come.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge, cap, drop] {
+        if (reply->bytesAvailable() > cap && !*tooLarge)
+            drop();
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, promise, address, tooLarge, cap] {
         reply->deleteLater();
         PanelAttempt attempt;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
+        if (*tooLarge || reply->bytesAvailable() > cap) {
+            qCDebug(lcPanel) << address.host() << "answered more than an answer can be";
+        } else if (!status.isValid()) {
             qCDebug(lcPanel) << "no answer from" << address.host() << reply->errorString();
         } else if (status.toInt() >= 500) {
             qCDebug(lcPanel) << address.host() << "answered" << status.toInt();

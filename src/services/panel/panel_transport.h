@@ -30,6 +30,8 @@ struct PanelTransportConfig {
     int severalBasesLimitMs = 8000;
     int connectivityLimitMs = 8000;
     qint64 returnToFirstAfterMs = 30 * 60 * 1000;
+    // A longer answer counts as no answer (a captive portal or a broken base may send without end).
+    qint64 maxAnswerBytes = 1024 * 1024;
     std::function<qint64()> now; // milliseconds since 1970; empty → the system clock
 
     static PanelTransportConfig fromDeployment(const DeploymentConfig& deployment);

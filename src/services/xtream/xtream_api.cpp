@@ -50,7 +50,7 @@ XtreamCheck checkOf(const XtreamReply& reply, const std::optional<XtreamDecoded>
         return {std::nullopt, QStringLiteral("noanswer")};
     if (reply.status == 401 || reply.status == 403)
         return {std::nullopt, QStringLiteral("auth")};
-    if (reply.status >= 500)
+    if (reply.status >= 500 || reply.tooLarge)
         return {std::nullopt, QStringLiteral("server")};
     if (decoded) {
         const QJsonValue answer = std::get<QJsonValue>(*decoded);
@@ -83,7 +83,7 @@ XtreamTimeLimits XtreamTimeLimits::scaled(double factor) const {
 XtreamApi::XtreamApi(const Account& account, XtreamApiOptions options, QObject* parent)
     : QObject(parent), _account(account), _onSwitch(std::move(options.onSwitch)),
       _network(options.network ? options.network : new QNetworkAccessManager(this)),
-      _limits(options.limits), _workerThreshold(options.workerThreshold) {}
+      _limits(options.limits), _caps(options.caps), _workerThreshold(options.workerThreshold) {}
 
 XtreamApi::~XtreamApi() {
     _dropOnWorker(std::exchange(_cache, {}));
@@ -92,7 +92,13 @@ XtreamApi::~XtreamApi() {
 // ---- addresses ------------------------------------------------------------------------------
 
 QString XtreamApi::_auth() const {
-    return _account.username() + QLatin1Char('/') + _account.password();
+    // Each is one path segment (RFC 3986): a "/", "?", "#", "%" or space in a password would
+    // otherwise cut the address. Characters a segment may hold stay as they are, so ordinary
+    // credentials give the same address as without encoding.
+    auto segment = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@"));
+    };
+    return segment(_account.username()) + QLatin1Char('/') + segment(_account.password());
 }
 
 QUrl XtreamApi::_uri(const QString& action,
@@ -155,7 +161,7 @@ QStringList XtreamApi::_candidates(bool homeFirst) const {
 void XtreamApi::_fetch(const QUrl& url, FetchOptions options, Done done) {
     const QStringList candidates = _candidates(options.homeFirst);
     if (candidates.size() == 1) {
-        _fetchOnce(url, options.isLong ? _limits.singleLong : _limits.single, options.parser,
+        _fetchOnce(url, options.isLong ? _limits.singleLong : _limits.single, options,
                    std::move(done));
         return;
     }
@@ -169,7 +175,7 @@ void XtreamApi::_tryCandidate(const QUrl& url, const QStringList& candidates, in
     attempt.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);
     const auto limit = index == 0 ? (options.isLong ? _limits.firstLong : _limits.first)
                                   : (options.isLong ? _limits.laterLong : _limits.later);
-    _fetchOnce(attempt, limit, options.parser,
+    _fetchOnce(attempt, limit, options,
                [this, url, candidates, index, options, done = std::move(done)](Outcome outcome) {
                    const auto* error = std::get_if<XtreamException>(&outcome);
                    if (!error) {
@@ -186,31 +192,32 @@ void XtreamApi::_tryCandidate(const QUrl& url, const QStringList& candidates, in
                });
 }
 
-void XtreamApi::_fetchOnce(const QUrl& url, std::chrono::milliseconds limit, XtreamParser parser,
+void XtreamApi::_fetchOnce(const QUrl& url, std::chrono::milliseconds limit, FetchOptions options,
                            Done done) {
-    XtreamTransport::get(_network, url, limit, this,
-                         [this, parser, done = std::move(done)](XtreamReply reply) mutable {
-                             if (!reply.answered) {
-                                 done(XtreamException(XtreamException::connectionError));
-                                 return;
-                             }
-                             if (reply.status == 401 || reply.status == 403) {
-                                 done(XtreamException(XtreamException::invalidLogin));
-                                 return;
-                             }
-                             if (reply.status != 200) {
-                                 done(XtreamException(XtreamException::connectionError));
-                                 return;
-                             }
-                             XtreamTransport::decode(
-                                 std::move(reply.parts), parser, _workerThreshold, this,
-                                 [done](std::optional<XtreamDecoded> decoded) {
-                                     if (decoded)
-                                         done(std::move(*decoded));
-                                     else
-                                         done(XtreamException(XtreamException::connectionError));
-                                 });
-                         });
+    const qint64 cap = options.isLong ? _caps.list : _caps.answer;
+    XtreamTransport::get(
+        _network, url, limit, cap, this,
+        [this, parser = options.parser, done = std::move(done)](XtreamReply reply) mutable {
+            if (!reply.answered) {
+                done(XtreamException(XtreamException::connectionError));
+                return;
+            }
+            if (reply.status == 401 || reply.status == 403) {
+                done(XtreamException(XtreamException::invalidLogin));
+                return;
+            }
+            if (reply.status != 200 || reply.tooLarge) {
+                done(XtreamException(XtreamException::connectionError));
+                return;
+            }
+            XtreamTransport::decode(std::move(reply.parts), parser, _workerThreshold, this,
+                                    [done](std::optional<XtreamDecoded> decoded) {
+                                        if (decoded)
+                                            done(std::move(*decoded));
+                                        else
+                                            done(XtreamException(XtreamException::connectionError));
+                                    });
+        });
 }
 
 void XtreamApi::_switchTo(const QString& address) {
@@ -393,14 +400,14 @@ QFuture<XtreamCheck> XtreamApi::check() {
     auto promise = std::make_shared<QPromise<XtreamCheck>>();
     promise->start();
     QFuture<XtreamCheck> answer = promise->future();
-    XtreamTransport::get(_network, _uri(QString()), _limits.check, this,
+    XtreamTransport::get(_network, _uri(QString()), _limits.check, _caps.answer, this,
                          [this, promise](XtreamReply reply) {
                              auto finish = [promise, reply](std::optional<XtreamDecoded> d) {
                                  promise->addResult(checkOf(reply, d));
                                  promise->finish();
                              };
                              if (!reply.answered || reply.status == 401 || reply.status == 403 ||
-                                 reply.status >= 500) {
+                                 reply.status >= 500 || reply.tooLarge) {
                                  finish(std::nullopt);
                                  return;
                              }

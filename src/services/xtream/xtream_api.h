@@ -46,12 +46,19 @@ struct XtreamCheck {
     QString kind;
 };
 
+// The largest body each kind of request takes. Tests pass small ones.
+struct XtreamBodyCaps {
+    qint64 answer = XtreamTransport::answerCap; // sign-in, details, guide, check
+    qint64 list = XtreamTransport::listCap;     // catalogue lists
+};
+
 struct XtreamApiOptions {
     // Told the new account after every switch of address.
     std::function<void(const Account&)> onSwitch;
     // The HTTP client; when null the client makes its own.
     QNetworkAccessManager* network = nullptr;
     XtreamTimeLimits limits;
+    XtreamBodyCaps caps;
     qsizetype workerThreshold = XtreamTransport::workerThreshold;
 };
 
@@ -116,13 +123,14 @@ private:
         QList<Deliver> waiting;
     };
 
+    // "user/password" for stream addresses, each percent-encoded as a path segment.
     QString _auth() const;
     QUrl _uri(const QString& action, const QList<std::pair<QString, QString>>& params = {}) const;
     QStringList _candidates(bool homeFirst) const;
     void _fetch(const QUrl& url, FetchOptions options, Done done);
     void _tryCandidate(const QUrl& url, const QStringList& candidates, int index,
                        FetchOptions options, Done done);
-    void _fetchOnce(const QUrl& url, std::chrono::milliseconds limit, XtreamParser parser,
+    void _fetchOnce(const QUrl& url, std::chrono::milliseconds limit, FetchOptions options,
                     Done done);
     void _switchTo(const QString& address);
     static void _dropOnWorker(QHash<QString, std::shared_ptr<CacheEntry>> cache);
@@ -139,6 +147,7 @@ private:
     std::function<void(const Account&)> _onSwitch;
     QNetworkAccessManager* _network;
     XtreamTimeLimits _limits;
+    XtreamBodyCaps _caps;
     qsizetype _workerThreshold;
     QHash<QString, std::shared_ptr<CacheEntry>> _cache;
 };

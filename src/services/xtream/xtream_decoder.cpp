@@ -41,9 +41,16 @@ private:
     simdjson::padded_string_view _view;
 };
 
-// The same body with every malformed UTF-8 sequence replaced by U+FFFD.
-QByteArray repairedUtf8(const QByteArray& body) {
-    QByteArray repaired = QString::fromUtf8(body).toUtf8();
+// The body with every malformed UTF-8 sequence and every lone surrogate escape replaced by
+// U+FFFD, for a second try after the first failed on `error`; absent when that would not help.
+// Bodies are taken as they are first, so the common case pays nothing.
+std::optional<QByteArray> repaired(const QByteArray& body, simdjson::error_code error) {
+    if (error != simdjson::UTF8_ERROR && error != simdjson::STRING_ERROR)
+        return std::nullopt;
+    QByteArray repaired = JsonRead::withoutLoneSurrogates(
+        error == simdjson::UTF8_ERROR ? QString::fromUtf8(body).toUtf8() : body);
+    if (repaired == body)
+        return std::nullopt;
     repaired.reserve(repaired.size() + qsizetype(simdjson::SIMDJSON_PADDING));
     return repaired;
 }
@@ -91,16 +98,16 @@ auto withDocument(const QByteArray& body, Use use) -> std::optional<decltype(use
     dom::parser parser;
     PaddedBody padded(body);
     auto root = parser.parse(padded.view());
-    if (root.error() == simdjson::UTF8_ERROR) {
-        const QByteArray repaired = repairedUtf8(body);
-        PaddedBody again(repaired);
-        auto second = parser.parse(again.view());
+    if (root.error()) {
+        const auto again = repaired(body, root.error());
+        if (!again)
+            return std::nullopt;
+        PaddedBody paddedAgain(*again);
+        auto second = parser.parse(paddedAgain.view());
         if (second.error())
             return std::nullopt;
         return use(second.value_unsafe());
     }
-    if (root.error())
-        return std::nullopt;
     return use(root.value_unsafe());
 }
 
@@ -451,8 +458,10 @@ std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::er
 template <typename Record> std::optional<QList<Record>> decodeList(const QByteArray& body) {
     simdjson::error_code error = simdjson::SUCCESS;
     auto list = decodeListOnce<Record>(body, &error);
-    if (!list && error == simdjson::UTF8_ERROR)
-        return decodeListOnce<Record>(repairedUtf8(body), &error);
+    if (!list) {
+        if (const auto again = repaired(body, error))
+            return decodeListOnce<Record>(*again, &error);
+    }
     return list;
 }
 

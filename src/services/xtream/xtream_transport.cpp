@@ -53,7 +53,7 @@ QByteArray XtreamReply::body() const {
 namespace XtreamTransport {
 
 void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseconds limit,
-         QObject* context, std::function<void(XtreamReply)> done) {
+         qint64 maxBytes, QObject* context, std::function<void(XtreamReply)> done) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     QNetworkReply* reply = network->get(request);
@@ -64,7 +64,9 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
 
     struct State {
         QList<QByteArray> parts;
+        qint64 received = 0;
         bool timedOut = false;
+        bool tooLarge = false;
     };
     auto state = std::make_shared<State>();
 
@@ -77,24 +79,48 @@ void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseco
     });
     timer->start(limit);
 
-    // Take each piece as it arrives; the decoding worker joins them.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state] {
-        if (reply->bytesAvailable() > 0)
-            state->parts.append(reply->readAll());
+    auto drop = [reply, state] {
+        state->tooLarge = true;
+        state->parts.clear();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, drop] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            drop();
+    });
+
+    // Take each piece as it arrives; the decoding worker joins them. (Counted here rather than
+    // through downloadProgress, which is emitted at most every 100 ms.)
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, maxBytes, drop] {
+        if (reply->bytesAvailable() <= 0 || state->tooLarge)
+            return;
+        state->parts.append(reply->readAll());
+        state->received += state->parts.last().size();
+        if (state->received > maxBytes)
+            drop();
     });
 
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     QObject::connect(
-        reply, &QNetworkReply::finished, context, [reply, state, done = std::move(done)] {
+        reply, &QNetworkReply::finished, context, [reply, state, maxBytes, done = std::move(done)] {
+            if (!state->tooLarge && reply->bytesAvailable() > 0) {
+                state->parts.append(reply->readAll());
+                state->received += state->parts.last().size();
+                if (state->received > maxBytes) {
+                    state->tooLarge = true;
+                    state->parts.clear();
+                }
+            }
             XtreamReply out;
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const auto error = reply->error();
-            out.answered = !state->timedOut && status.isValid() &&
-                           (error == QNetworkReply::NoError || isStatusError(error));
+            out.answered =
+                state->tooLarge || (!state->timedOut && status.isValid() &&
+                                    (error == QNetworkReply::NoError || isStatusError(error)));
+            out.tooLarge = state->tooLarge;
             if (out.answered) {
                 out.status = status.toInt();
-                if (reply->bytesAvailable() > 0)
-                    state->parts.append(reply->readAll());
                 out.parts = std::move(state->parts);
             }
             done(std::move(out));

@@ -19,6 +19,7 @@ class QObject;
 struct XtreamReply {
     bool answered = false;   // false: no answer within the time limit, or a transport failure
     int status = 0;          // the HTTP status when answered
+    bool tooLarge = false;   // the body went past the request's cap and was dropped, unread
     QList<QByteArray> parts; // the body
 
     qsizetype size() const;
@@ -38,8 +39,13 @@ inline constexpr qint64 readBufferSize = 128 * 1024;
 
 inline const QByteArray userAgent = QByteArrayLiteral("Ombrix/1.0");
 
+// Caps on a body: a captive portal or a broken server may send without end. A reply is dropped
+// as soon as its announced length or the bytes received pass the cap.
+inline constexpr qint64 answerCap = 1024 * 1024;     // sign-in, details, guide, check
+inline constexpr qint64 listCap = 512 * 1024 * 1024; // catalogue lists
+
 void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseconds limit,
-         QObject* context, std::function<void(XtreamReply)> done);
+         qint64 maxBytes, QObject* context, std::function<void(XtreamReply)> done);
 
 // Joins the body and decodes it: on the calling thread for small bodies (done is called before
 // this returns), on the global thread pool for bodies of `threshold` bytes or more.
