@@ -1,6 +1,7 @@
 #include "services/panel_transport.h"
 
 #include "config/deployment_config.h"
+#include "services/async.h"
 #include "services/preferences.h"
 
 #include <QDateTime>
@@ -203,8 +204,11 @@ void PanelTransport::_attempt(std::shared_ptr<Rotation> rotation, int i) {
         return;
     }
     const int c = (rotation->start + i) % count;
-    _postOnce(QUrl(rotation->bases.at(c) + "/api.php"), rotation->fields, rotation->limitMs)
-        .then(this, [this, rotation, i, c](const PanelAttempt& attempt) {
+    const QFuture<PanelAttempt> sent =
+        _postOnce(QUrl(rotation->bases.at(c) + "/api.php"), rotation->fields, rotation->limitMs);
+    // A transport destroyed first drops the rotation, which cancels the caller's future.
+    whenFinished(this, sent, [this, rotation, i, c](QFuture<PanelAttempt> done) {
+            const PanelAttempt attempt = done.resultCount() > 0 ? done.result() : PanelAttempt{};
             if (!attempt.answered) {
                 _attempt(rotation, i + 1);
                 return;
