@@ -332,9 +332,9 @@ Async<void> AppState::loginWithCode(QString username, QString password, QString 
                 race->promise.finish();
             } else if (--race->pending == 0) {
                 race->done = true;
-                race->promise.setException(
-                    XtreamException(race->sawInvalidLogin ? XtreamException::invalidLogin
-                                                          : XtreamException::connectionError));
+                race->promise.setException(XtreamException(race->sawInvalidLogin
+                                                               ? XtreamException::invalidLogin
+                                                               : XtreamException::connectionError));
                 race->promise.finish();
             }
         });

@@ -100,7 +100,8 @@ template <typename T> struct PromiseBase {
 // Calls `handler` with the finished future on the context's thread, unless the context is
 // destroyed first; then it is never called. QFuture::then(context, …) is not usable where the
 // context may go first: Qt 6.4 asserts that the context still lives when the future finishes.
-template <typename T, typename F> void whenFinished(QObject* context, QFuture<T> future, F handler) {
+template <typename T, typename F>
+void whenFinished(QObject* context, QFuture<T> future, F handler) {
     auto* watcher = new QFutureWatcher<T>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [watcher, handler = std::move(handler)]() mutable {

@@ -216,10 +216,9 @@ QFuture<bool> PanelApi::online() const {
 }
 
 QFuture<std::optional<MatchDay>> PanelApi::matches() const {
-    return _post({{"k", _appKey()}, {"action", "matches"}})
-        .then([](const Answer& answer) {
-            if (!answer)
-                return std::optional<MatchDay>();
-            return std::optional<MatchDay>(MatchDay::fromJson(*answer));
-        });
+    return _post({{"k", _appKey()}, {"action", "matches"}}).then([](const Answer& answer) {
+        if (!answer)
+            return std::optional<MatchDay>();
+        return std::optional<MatchDay>(MatchDay::fromJson(*answer));
+    });
 }

@@ -133,7 +133,7 @@ struct AppStateFixture {
         const CredentialResult r = wait(credentials->read(accountId));
         return r.state == CredentialResult::State::Done      ? "done:" + r.password
                : r.state == CredentialResult::State::Missing ? QString("missing")
-                                                              : QString("failed");
+                                                             : QString("failed");
     }
 
     // The panel actions received so far, in order.

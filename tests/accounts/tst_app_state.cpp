@@ -220,7 +220,7 @@ private slots:
         f.restart();
         QCOMPARE(f.state->passwordFailure("a").has_value(), true);
         QCOMPARE(f.state->current()->password(), QString());
-        f.wait(f.state->login(f.account("c")).future());                  // saves
+        f.wait(f.state->login(f.account("c")).future());                 // saves
         f.wait(f.state->switchTo(f.state->accounts().first()).future()); // saves again
         QCOMPARE(f.state->currentId(), QString("a"));
         // Signing in with the unread password reports the store, not a wrong password.
@@ -373,12 +373,15 @@ private slots:
         // The panel names the same host with its main address first.
         f.panel.setAnswer(
             "resellers",
-            QJsonObject{{"resellers",
-                         QJsonObject{{"0", QJsonObject{{"status", "ok"},
-                                                       {"hosts", QJsonArray{QJsonObject{
-                                                                     {"id", 5},
-                                                                     {"url", f.server.address(0)},
-                                                                     {"backups", QJsonArray{f.server.address(1)}}}}}}}}}});
+            QJsonObject{
+                {"resellers",
+                 QJsonObject{
+                     {"0", QJsonObject{
+                               {"status", "ok"},
+                               {"hosts", QJsonArray{QJsonObject{
+                                             {"id", 5},
+                                             {"url", f.server.address(0)},
+                                             {"backups", QJsonArray{f.server.address(1)}}}}}}}}}});
         f.wait(f.state->syncWithPanel().future());
         QCOMPARE(f.state->current()->server(), f.server.address(1));
         QCOMPARE(f.state->current()->primary(), f.server.address(0));
@@ -439,13 +442,14 @@ private slots:
         QTest::qWait(20);
         f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
         const Account main = *f.state->current();
-        const Account backup = main.copyWith(main.server(), f.server.address(1),
-                                             QStringList{f.server.address(1)});
+        const Account backup =
+            main.copyWith(main.server(), f.server.address(1), QStringList{f.server.address(1)});
         f.panel.clearRequests();
         f.state->_serverSwitched(backup);
         QTRY_COMPARE(f.panel.requests().size(), 1);
         f.panel.setBehaviour(0, FakePanel::Behaviour::Answer);
-        f.state->_serverSwitched(main.copyWith({}, main.server(), QStringList{f.server.address(1)}));
+        f.state->_serverSwitched(
+            main.copyWith({}, main.server(), QStringList{f.server.address(1)}));
         QTRY_COMPARE(f.panel.requests().size(), 3);
         QTest::qWait(100);
         QCOMPARE(f.panel.requests().size(), 3);

@@ -140,8 +140,9 @@ private slots:
         const QString old = _dir.filePath("old.ini");
         {
             QFile file(old);
-            QVERIFY(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            QVERIFY(file.open(QIODevice::WriteOnly,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
             file.write("[General]\nlanguage=en\n");
         }
         for (const QString& path : {fresh, old}) {
