@@ -97,11 +97,16 @@ template <typename T> struct PromiseBase {
 
 } // namespace async_detail
 
-// Calls `handler` with the finished future on the context's thread, unless the context is
-// destroyed first; then it is never called. QFuture::then(context, …) is not usable where the
-// context may go first: Qt 6.4 asserts that the context still lives when the future finishes.
+// Calls `handler` with the finished future on the context's thread (the caller's), unless the
+// context is destroyed first; then it is never called. QFuture::then(context, …) is not usable
+// where the context may go first: Qt 6.4 asserts that the context still lives when the future
+// finishes.
 template <typename T, typename F>
 void whenFinished(QObject* context, QFuture<T> future, F handler) {
+    if (future.isFinished()) { // at once, as then(context, …) does on the context's thread
+        handler(std::move(future));
+        return;
+    }
     auto* watcher = new QFutureWatcher<T>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [watcher, handler = std::move(handler)]() mutable {

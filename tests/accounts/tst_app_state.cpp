@@ -457,6 +457,22 @@ private slots:
         QCOMPARE(f.panel.requests().last().field("active"), QString()); // back on the main address
     }
 
+    void teardownWithPanelRequestsInFlight() {
+        // Every panel answer is still pending when the state and then the transport go.
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
+        f.panel.clearRequests();
+        QFuture<bool> sync = f.state->syncWithPanel().future();
+        f.state->_serverSwitched(*f.state->current());
+        QTRY_VERIFY(f.panelActions().contains("resellers"));
+        QFuture<std::optional<PanelConfig>> config = f.state->panel().config();
+        f.stop();
+        QTest::qWait(50);
+        QVERIFY(config.isFinished() && config.isCanceled());
+        QVERIFY(sync.isFinished());
+    }
+
     void everythingComesBackAfterARestart() {
         AppStateFixture f;
         f.wait(f.state->login(f.account("a")).future());
