@@ -83,6 +83,5 @@ void AccountSummary::refresh() {
 void AccountSummary::reload() {
     if (!_appState)
         return;
-    QFuture<void> done = _appState->reload();
-    done.then(this, [this] { emit reloaded(); }).onFailed(this, [this] { emit reloaded(); });
+    whenFinished(this, _appState->reload().future(), [this](QFuture<void>) { emit reloaded(); });
 }

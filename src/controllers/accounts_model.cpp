@@ -113,22 +113,32 @@ void AccountsModel::_sync() {
 void AccountsModel::switchTo(int row) {
     if (!_appState || row < 0 || row >= _accounts.size())
         return;
-    QFuture<void> done = _appState->switchTo(_accounts[row]);
-    done.then(this, [this] { emit switched(); }).onFailed(this, [] {
-        qCWarning(lcScreens) << "switching accounts failed";
+    whenFinished(this, _appState->switchTo(_accounts[row]).future(), [this](QFuture<void> done) {
+        try {
+            done.waitForFinished(); // rethrows a failure
+            if (done.isCanceled())
+                throw AsyncCanceled();
+            emit switched();
+        } catch (...) {
+            qCWarning(lcScreens) << "switching accounts failed";
+        }
     });
 }
 
 void AccountsModel::remove(int row) {
     if (!_appState || row < 0 || row >= _accounts.size())
         return;
-    QFuture<void> done = _appState->remove(_accounts[row]);
-    done.then(this,
-              [this] {
-                  emit removed(_appState && _appState->hasCurrent(),
-                               _appState ? _appState->accountCount() : 0);
-              })
-        .onFailed(this, [] { qCWarning(lcScreens) << "removing an account failed"; });
+    whenFinished(this, _appState->remove(_accounts[row]).future(), [this](QFuture<void> done) {
+        try {
+            done.waitForFinished(); // rethrows a failure
+            if (done.isCanceled())
+                throw AsyncCanceled();
+            emit removed(_appState && _appState->hasCurrent(),
+                         _appState ? _appState->accountCount() : 0);
+        } catch (...) {
+            qCWarning(lcScreens) << "removing an account failed";
+        }
+    });
 }
 
 void AccountsModel::applyAssigned() {

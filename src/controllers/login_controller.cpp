@@ -206,24 +206,25 @@ void LoginController::_checkAssigned() {
     if (_busy || _left || _asking || !_appState)
         return;
     _asking = true;
-    QFuture<bool> assigned = _appState->applyAssigned();
-    assigned
-        .then(this,
-              [this](bool signedIn) {
-                  _asking = false;
-                  if (_left)
-                      return;
-                  if (signedIn) {
-                      _goHome();
-                  } else if (_appState && _appState->accountCount() > 0) {
-                      _leave();
-                      emit goPlaylists();
-                  }
-              })
-        .onFailed(this, [this] {
-            _asking = false;
+    whenFinished(this, _appState->applyAssigned().future(), [this](QFuture<bool> assigned) {
+        _asking = false;
+        bool signedIn = false;
+        try {
+            assigned.waitForFinished(); // rethrows the check's failure
+            signedIn = assigned.resultCount() > 0 && assigned.result();
+        } catch (...) {
             qCDebug(lcScreens) << "assignment check failed";
-        });
+            return;
+        }
+        if (_left)
+            return;
+        if (signedIn) {
+            _goHome();
+        } else if (_appState && _appState->accountCount() > 0) {
+            _leave();
+            emit goPlaylists();
+        }
+    });
 }
 
 void LoginController::_goHome() {
@@ -287,24 +288,26 @@ void LoginController::_submit() {
         signIn = _appState->loginWithCode(_username.trimmed(), _password.trimmed(), _code.trimmed(),
                                           _name.trimmed());
     }
-    signIn
-        .then(this,
-              [this] {
-                  const QPointer<LoginController> alive(this);
-                  _goHome();
-                  if (alive)
-                      _setBusy(false);
-              })
-        .onFailed(this,
-                  [this](const XtreamException& failure) {
-                      _setError(_codeKey(failure.code()));
-                      _setBusy(false);
-                  })
-        .onFailed(this, [this] {
+    whenFinished(this, signIn, [this](QFuture<void> done) {
+        try {
+            done.waitForFinished(); // rethrows the sign-in's failure
+            if (done.isCanceled())
+                throw AsyncCanceled();
+        } catch (const XtreamException& failure) {
+            _setError(_codeKey(failure.code()));
+            _setBusy(false);
+            return;
+        } catch (...) {
             // Not a sign-in failure the viewer can act on: leave the busy state and log it.
             _setBusy(false);
             qCWarning(lcScreens) << "sign-in failed unexpectedly";
-        });
+            return;
+        }
+        const QPointer<LoginController> alive(this);
+        _goHome();
+        if (alive)
+            _setBusy(false);
+    });
 }
 
 void LoginController::_fromPhone(const QString& username, const QString& password,

@@ -64,9 +64,11 @@ void PairController::_start() {
     if (!panel)
         return;
     const int generation = ++_generation;
-    panel->pairStart().then(this, [this, generation](std::optional<PanelApi::Pairing> answer) {
-        if (generation != _generation)
+    // whenFinished, not then(this, …): the card may close before the panel answers.
+    whenFinished(this, panel->pairStart(), [this, generation](auto done) {
+        if (generation != _generation || done.resultCount() == 0)
             return;
+        const std::optional<PanelApi::Pairing> answer = done.result();
         if (!answer) {
             _code.clear();
             emit changed();
@@ -99,9 +101,11 @@ void PairController::_check() {
         return;
     _polling = true;
     emit changed();
-    panel->pairPoll(_code).then(this, [this](std::optional<QJsonObject> answer) {
+    whenFinished(this, panel->pairPoll(_code), [this](auto done) {
         _polling = false;
         emit changed();
+        const std::optional<QJsonObject> answer =
+            done.resultCount() > 0 ? done.result() : std::nullopt;
         if (!answer)
             return;
         const QString status = JsonRead::textOf(answer->value("status"));

@@ -24,14 +24,15 @@ void StartController::_check() {
     if (_checked || !_appState)
         return;
     _checked = true;
-    QFuture<bool> works = _appState->currentWorks();
-    works
-        .then(this,
-              [this](bool ok) {
-                  if (!ok) {
-                      qCInfo(lcScreens) << "the current account no longer works";
-                      emit accountFailed();
-                  }
-              })
-        .onFailed(this, [] { qCWarning(lcScreens) << "account check failed"; });
+    whenFinished(this, _appState->currentWorks().future(), [this](QFuture<bool> works) {
+        try {
+            works.waitForFinished(); // rethrows the check's failure
+            if (works.resultCount() > 0 && !works.result()) {
+                qCInfo(lcScreens) << "the current account no longer works";
+                emit accountFailed();
+            }
+        } catch (const std::exception& e) {
+            qCWarning(lcScreens) << "account check failed:" << e.what();
+        }
+    });
 }

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <coroutine>
 #include <exception>
+#include <memory>
 
 // Asynchronous steps written as straight-line code: a coroutine returning Async<T> may
 // `co_await` any QFuture and resumes on the thread it started on (the UI thread here). An
@@ -58,9 +59,18 @@ template <typename T> struct PromiseBase {
             if (hasContext && !context)
                 return; // owner gone: stay suspended for good
             auto* watcher = new QFutureWatcher<U>(context.data());
-            QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, handle] {
-                watcher->deleteLater();
-                handle.resume();
+            auto resumed = std::make_shared<bool>(false);
+            QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                             [watcher, handle, resumed] {
+                                 *resumed = true;
+                                 watcher->deleteLater();
+                                 handle.resume();
+                             });
+            // The owner went first: the coroutine can never resume, so its frame is freed here
+            // (which cancels its own future) rather than left behind.
+            QObject::connect(watcher, &QObject::destroyed, [handle, resumed] {
+                if (!*resumed)
+                    handle.destroy();
             });
             watcher->setFuture(future);
         }
@@ -86,6 +96,25 @@ template <typename T> struct PromiseBase {
 };
 
 } // namespace async_detail
+
+// Calls `handler` with the finished future on the context's thread (the caller's), unless the
+// context is destroyed first; then it is never called. QFuture::then(context, …) is not usable
+// where the context may go first: Qt 6.4 asserts that the context still lives when the future
+// finishes.
+template <typename T, typename F>
+void whenFinished(QObject* context, QFuture<T> future, F handler) {
+    if (future.isFinished()) { // at once, as then(context, …) does on the context's thread
+        handler(std::move(future));
+        return;
+    }
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, handler = std::move(handler)]() mutable {
+                         watcher->deleteLater();
+                         handler(watcher->future());
+                     });
+    watcher->setFuture(std::move(future));
+}
 
 template <typename T> class Async {
 public:

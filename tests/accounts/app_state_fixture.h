@@ -20,9 +20,14 @@ struct AppStateFixture {
 
     QTemporaryDir dir;
     QString service = "ombrix-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    FakePanel panel{kAppKey};
+    FakePanel panel{kAppKey, 2};
     FakeXtreamServer server{2};
     bool withPanel = true;
+    // Taken by the next start(): how many of the panel's bases are configured, how long a
+    // credential-store job may take, the periodic durations.
+    int panelBases = 1;
+    std::chrono::milliseconds credentialLimit{10'000};
+    AppState::Timing timing;
 
     std::unique_ptr<Preferences> prefs;
     std::unique_ptr<CredentialStore> credentials;
@@ -39,10 +44,11 @@ struct AppStateFixture {
     void start() {
         prefs = std::make_unique<Preferences>(dir.filePath("ombrix.ini"));
         credentials = std::make_unique<CredentialStore>(service, dir.filePath("credentials.json"));
+        credentials->setJobLimit(credentialLimit);
         network = std::make_unique<QNetworkAccessManager>();
         PanelTransportConfig config;
         if (withPanel)
-            config.panelUrls = {panel.base(0)};
+            config.panelUrls = panel.bases().mid(0, panelBases);
         config.panelAppKey = kAppKey;
         config.connectivityCheckUrl = panel.connectivityUrl(0);
         config.singleBaseLimitMs = 300;
@@ -54,6 +60,7 @@ struct AppStateFixture {
         options.limits = XtreamTimeLimits().scaled(0.01);
         state->setXtreamOptions(options);
         state->setPlatformId([] { return QByteArray("test-machine"); });
+        state->setTiming(timing);
         wait(state->load().future());
     }
 
@@ -119,6 +126,14 @@ struct AppStateFixture {
         for (const Account& a : state->accounts())
             out << a.id();
         return out;
+    }
+
+    // What the credential store holds for an account: "done:<password>", "missing", "failed".
+    QString stored(const QString& accountId) const {
+        const CredentialResult r = wait(credentials->read(accountId));
+        return r.state == CredentialResult::State::Done      ? "done:" + r.password
+               : r.state == CredentialResult::State::Missing ? QString("missing")
+                                                             : QString("failed");
     }
 
     // The panel actions received so far, in order.

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 using B = FakeXtreamServer::Behaviour;
+using namespace std::chrono_literals;
 
 class TestAppState : public QObject {
     Q_OBJECT
@@ -25,6 +26,8 @@ private slots:
         QCOMPARE(f.ids(), (QStringList{"b", "a"}));
         QCOMPARE(f.state->current()->name(), QString("Renamed"));
         QVERIFY(f.state->userInfo().has_value());
+        // The fake (and the demo built on it) is active until a date still to come.
+        QVERIFY(f.state->userInfo()->expDate > QDateTime::currentDateTime());
         QVERIFY(f.prefs->contains("userInfo_a"));
         // A user-added account is reported to the panel.
         QTRY_VERIFY(f.panelActions().contains("report"));
@@ -200,6 +203,72 @@ private slots:
         QVERIFY(f.state->accounts().isEmpty());
     }
 
+    void removingAnAccountDeletesItsPassword() {
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        QCOMPARE(f.stored("a"), QString("done:secret"));
+        f.wait(f.state->remove(*f.state->current()).future());
+        QCOMPARE(f.stored("a"), QString("missing"));
+    }
+
+    void aFailedPasswordReadIsNeverWrittenOver() {
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->login(f.account("b")).future());
+        // The secret service is too slow at the next start: the read fails, it is not "absent".
+        f.credentialLimit = 0ms;
+        f.restart();
+        QCOMPARE(f.state->passwordFailure("a").has_value(), true);
+        QCOMPARE(f.state->current()->password(), QString());
+        f.wait(f.state->login(f.account("c")).future());                 // saves
+        f.wait(f.state->switchTo(f.state->accounts().first()).future()); // saves again
+        QCOMPARE(f.state->currentId(), QString("a"));
+        // Signing in with the unread password reports the store, not a wrong password.
+        f.server.clearRequests();
+        try {
+            f.wait(f.state->currentWorks().future());
+            QFAIL("currentWorks answered without a password");
+        } catch (const PasswordUnavailable& e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QVERIFY(f.server.requests().isEmpty());
+
+        // Once the store answers, the password is read again and nothing was lost.
+        f.credentials->setJobLimit(10s);
+        QCOMPARE(f.stored("a"), QString("done:secret"));
+        QCOMPARE(f.wait(f.state->currentWorks().future()), true);
+        QCOMPARE(f.state->current()->password(), QString("secret"));
+        QVERIFY(!f.state->passwordFailure("a"));
+        f.wait(f.state->switchTo(*f.state->current()).future()); // now c's password is kept too
+        f.credentialLimit = 10s;
+        f.restart();
+        QCOMPARE(f.state->accounts().size(), 3);
+        for (const Account& a : f.state->accounts())
+            QCOMPARE(a.password(), QString("secret"));
+    }
+
+    void statusOfAnEarlierAccountArrivesAfterASwitch_data() {
+        QTest::addColumn<bool>("viaCurrentWorks");
+        QTest::newRow("refreshUserInfo") << false;
+        QTest::newRow("currentWorks") << true;
+    }
+
+    void statusOfAnEarlierAccountArrivesAfterASwitch() {
+        QFETCH(bool, viaCurrentWorks);
+        AppStateFixture f;
+        f.server.addAccount("bob", "pw", QJsonObject{{"status", "Expired"}});
+        f.wait(f.state->login(f.account("b", 1, "bob", "pw")).future());
+        f.wait(f.state->login(f.account("a")).future());
+        f.server.setDelay(0, 120); // a's address answers late
+        QFuture<void> pending = viaCurrentWorks ? QFuture<void>(f.state->currentWorks().future())
+                                                : f.state->refreshUserInfo().future();
+        f.wait(f.state->switchTo(f.state->accounts().first()).future());
+        f.wait(pending);
+        QTest::qWait(50); // b's own refresh may land too; it must be b's status either way
+        QCOMPARE(f.state->currentId(), QString("b"));
+        QCOMPARE(f.state->userInfo()->status, QString("Expired"));
+    }
+
     void updateOfferOnlyForItsVersion_data() {
         QTest::addColumn<QString>("updateFor");
         QTest::addColumn<bool>("offered");
@@ -286,6 +355,122 @@ private slots:
             return QStringList();
         }();
         QCOMPARE(rids, (QStringList{"0", "3"}));
+    }
+
+    void syncKeepsTheDeviceOnTheBackupItUses() {
+        AppStateFixture f;
+        f.server.setBehaviour(0, B::Refuse);
+        Account a({.id = "c",
+                   .name = "c",
+                   .server = f.server.address(0),
+                   .username = "alice",
+                   .password = "secret",
+                   .dnsId = 5,
+                   .backups = {f.server.address(1)}});
+        f.wait(f.state->login(a).future());
+        QCOMPARE(f.state->current()->server(), f.server.address(1));
+        const QString storedBefore = f.prefs->value("accounts").toString();
+        // The panel names the same host with its main address first.
+        f.panel.setAnswer(
+            "resellers",
+            QJsonObject{
+                {"resellers",
+                 QJsonObject{
+                     {"0", QJsonObject{
+                               {"status", "ok"},
+                               {"hosts", QJsonArray{QJsonObject{
+                                             {"id", 5},
+                                             {"url", f.server.address(0)},
+                                             {"backups", QJsonArray{f.server.address(1)}}}}}}}}}});
+        f.wait(f.state->syncWithPanel().future());
+        QCOMPARE(f.state->current()->server(), f.server.address(1));
+        QCOMPARE(f.state->current()->primary(), f.server.address(0));
+        QCOMPARE(f.prefs->value("accounts").toString(), storedBefore);
+    }
+
+    void thePeriodicCheckAppliesAssignments() {
+        AppStateFixture f;
+        f.timing.panelCheck = 50ms;
+        f.restart();
+        QCOMPARE(f.wait(f.state->syncWithPanel().future()), false);
+        f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
+        QTRY_COMPARE(f.state->currentId(), QString("panel-p1"));
+        QVERIFY(f.panelActions().count("device") >= 2);
+    }
+
+    void theOlderSinglePanelAccountGoes() {
+        AppStateFixture f;
+        const QJsonArray legacy{QJsonObject{{"id", "panel"},
+                                            {"name", "Panel"},
+                                            {"server", f.server.address(0)},
+                                            {"username", "alice"},
+                                            {"password", "secret"},
+                                            {"fromPanel", true}}};
+        f.prefs->setValue("accounts", QString::fromUtf8(QJsonDocument(legacy).toJson()));
+        f.prefs->setValue("currentAccount", "panel");
+        f.restart();
+        QCOMPARE(f.ids(), QStringList{"panel"});
+        // An empty assignment keeps it; a real one replaces it.
+        f.wait(f.state->applyAssigned().future());
+        QCOMPARE(f.ids(), QStringList{"panel"});
+        f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
+        QCOMPARE(f.wait(f.state->applyAssigned().future()), true);
+        QCOMPARE(f.ids(), QStringList{"panel-p1"});
+        QCOMPARE(f.state->currentId(), QString("panel-p1"));
+        QVERIFY(!f.prefs->value("accounts").toString().contains("\"panel\""));
+    }
+
+    void activeFollowsTheReportOfAnAccountWithBackups() {
+        AppStateFixture f;
+        Account a = f.account("a");
+        a = a.copyWith({}, a.server(), QStringList{f.server.address(1)});
+        f.wait(f.state->login(a).future());
+        QTRY_VERIFY(f.panelActions().contains("active"));
+        const QStringList actions = f.panelActions();
+        QVERIFY(actions.indexOf("report") >= 0);
+        QVERIFY(actions.indexOf("report") < actions.indexOf("active"));
+    }
+
+    void panelReportsOfOneAccountArriveInOrder() {
+        // The first "active" waits on a base that never answers and then goes to the second
+        // base; a later "active" must not get there before it.
+        AppStateFixture f;
+        f.panelBases = 2;
+        f.restart();
+        f.wait(f.state->login(f.account("a")).future());
+        QTRY_VERIFY(f.panelActions().contains("report"));
+        QTest::qWait(20);
+        f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
+        const Account main = *f.state->current();
+        const Account backup =
+            main.copyWith(main.server(), f.server.address(1), QStringList{f.server.address(1)});
+        f.panel.clearRequests();
+        f.state->_serverSwitched(backup);
+        QTRY_COMPARE(f.panel.requests().size(), 1);
+        f.panel.setBehaviour(0, FakePanel::Behaviour::Answer);
+        f.state->_serverSwitched(
+            main.copyWith({}, main.server(), QStringList{f.server.address(1)}));
+        QTRY_COMPARE(f.panel.requests().size(), 3);
+        QTest::qWait(100);
+        QCOMPARE(f.panel.requests().size(), 3);
+        QCOMPARE(f.panel.requests().last().field("action"), QString("active"));
+        QCOMPARE(f.panel.requests().last().field("active"), QString()); // back on the main address
+    }
+
+    void teardownWithPanelRequestsInFlight() {
+        // Every panel answer is still pending when the state and then the transport go.
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
+        f.panel.clearRequests();
+        QFuture<bool> sync = f.state->syncWithPanel().future();
+        f.state->_serverSwitched(*f.state->current());
+        QTRY_VERIFY(f.panelActions().contains("resellers"));
+        QFuture<std::optional<PanelConfig>> config = f.state->panel().config();
+        f.stop();
+        QTest::qWait(50);
+        QVERIFY(config.isFinished() && config.isCanceled());
+        QVERIFY(sync.isFinished());
     }
 
     void everythingComesBackAfterARestart() {

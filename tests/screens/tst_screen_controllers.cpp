@@ -1,6 +1,10 @@
+#include "accounts/app_state_fixture.h"
 #include "controllers/account_summary.h"
+#include "controllers/accounts_model.h"
 #include "controllers/login_controller.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QtTest>
 
 // The decisions of the sign-in and account screens that need no server.
@@ -89,6 +93,39 @@ private slots:
         QFETCH(int, days);
         const QDateTime now(QDate(2026, 3, 1), QTime(12, 0));
         QCOMPARE(AccountSummary::daysBetween(now, now.addSecs(aheadSeconds)), days);
+    }
+
+    void accountsModelFollowsTheAccounts() {
+        AppStateFixture f;
+        AccountsModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setAppState(f.state.get());
+        QCOMPARE(model.count(), 0);
+        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->login(f.account("b")).future());
+        f.wait(f.state->login(f.account("c")).future());
+        QCOMPARE(model.count(), 3);
+        QCOMPARE(model.currentRow(), 2);
+        QCOMPARE(model.data(model.index(0), AccountsModel::IdRole).toString(), QString("a"));
+
+        QSignalSpy switched(&model, &AccountsModel::switched);
+        model.switchTo(0);
+        QTRY_COMPARE(switched.count(), 1);
+        QCOMPARE(model.currentRow(), 0);
+        QVERIFY(model.data(model.index(0), AccountsModel::CurrentRole).toBool());
+
+        QSignalSpy removedRows(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy removed(&model, &AccountsModel::removed);
+        model.remove(1);
+        QTRY_COMPARE(removed.count(), 1);
+        QCOMPARE(removedRows.count(), 1); // one row goes, the others keep their place
+        QCOMPARE(removed.first(), (QVariantList{true, 2}));
+        model.remove(0);
+        QTRY_COMPARE(removed.count(), 2);
+        QCOMPARE(model.currentRow(), 0); // the first remaining account became current
+        model.setAppState(nullptr);
+        QCOMPARE(model.count(), 0);
     }
 };
 

@@ -131,6 +131,31 @@ private slots:
         QCOMPARE(onDisk.value("liveFormat").toString(), QString("m3u8"));
     }
 
+    void theStoreIsReadableByItsOwnerOnly() {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+        // A folder made here, and a file an older version left readable by everyone.
+        const QString fresh = _dir.filePath("fresh/ombrix/ombrix.ini");
+        const QString old = _dir.filePath("old.ini");
+        {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::WriteOnly,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            file.write("[General]\nlanguage=en\n");
+        }
+        for (const QString& path : {fresh, old}) {
+            Preferences prefs(path);
+            prefs.setValue("accounts", "[]");
+            QVERIFY(prefs.flush());
+            prefs.setValue("currentAccount", "a"); // QSettings replaces the file again
+            QVERIFY(prefs.flush());
+            QVERIFY2(!(QFile::permissions(path) & others), qPrintable(path));
+        }
+        QVERIFY(!(QFile::permissions(QFileInfo(fresh).absolutePath()) & others));
+    }
+
     void jsonTextsRoundTripThroughTheStore() {
         // Later services keep JSON texts here; commas and quotes must not turn them into lists.
         const QString json = QStringLiteral("[{\"id\":\"a,b\",\"name\":\"x \\\"y\\\"\"},{\"id\":2}]");

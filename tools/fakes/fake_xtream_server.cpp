@@ -160,7 +160,8 @@ FakeXtreamCatalogue FakeXtreamCatalogue::sample() {
     return c;
 }
 
-FakeXtreamServer::FakeXtreamServer(int addressCount, QObject* parent) : QObject(parent) {
+FakeXtreamServer::FakeXtreamServer(int addressCount, QObject* parent)
+    : QObject(parent), _expiry(QDateTime::currentSecsSinceEpoch() + 365 * 24 * 3600) {
     for (int i = 0; i < addressCount; ++i) {
         auto listener = std::make_unique<Listener>();
         listener->server.listen(QHostAddress::LocalHost, 0);
@@ -342,7 +343,7 @@ QJsonObject FakeXtreamServer::_signIn(int i, const QString& username) const {
                      {"message", ""},
                      {"auth", 1},
                      {"status", "Active"},
-                     {"exp_date", "1767225600"},
+                     {"exp_date", QString::number(_expiry)},
                      {"is_trial", "0"},
                      {"active_cons", "0"},
                      {"created_at", "1700000000"},

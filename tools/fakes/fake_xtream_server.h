@@ -125,6 +125,8 @@ private:
     std::vector<std::unique_ptr<Listener>> _listeners;
     FakeXtreamCatalogue _catalogue;
     QHash<QString, Known> _accounts;
+    // A year ahead of the start, so an account shown as Active is not also shown as expired.
+    qint64 _expiry = 0;
     QHash<QString, Reply> _replies;
     QHash<QString, StreamedBody::Spec> _streamed;
     qint64 _streamedBytes = 0;

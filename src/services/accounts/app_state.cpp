@@ -115,10 +115,15 @@ Async<void> AppState::load() {
         QString password = inRecord;
         const QString id = Account::fromJson(record).id();
         if (inRecord.isEmpty()) {
-            const std::optional<QString> secret = co_await _credentials->read(id);
-            password = secret.value_or(QString());
-            if (secret)
+            const CredentialResult secret = co_await _credentials->read(id);
+            password = secret.password;
+            if (secret.found())
                 _storedSecrets.insert(id, password);
+            else if (!secret.ok()) {
+                qCWarning(lcAppState).noquote()
+                    << "could not read the password of account" << id << "-" << secret.error;
+                _unreadSecrets.insert(id, secret.error);
+            }
         }
         record.insert("password", password);
         accounts << Account::fromJson(record);
@@ -146,27 +151,59 @@ void AppState::_storeUserInfo(const QString& accountId, const UserInfo& info) {
 }
 
 Async<void> AppState::_saveAccounts() {
-    QJsonArray list;
     QList<Account> changedSecrets;
+    for (const Account& a : _accounts)
+        if (!_unreadSecrets.contains(a.id()) &&
+            (!_storedSecrets.contains(a.id()) || _storedSecrets.value(a.id()) != a.password()))
+            changedSecrets << a;
+    // Passwords first: a listed account must never point at a password that is not stored.
+    for (const Account& a : changedSecrets) {
+        const CredentialResult written = co_await _credentials->write(a.id(), a.password());
+        if (written.ok())
+            _storedSecrets.insert(a.id(), a.password());
+        else
+            qCWarning(lcAppState).noquote()
+                << "could not keep the password of account" << a.id() << "-" << written.error;
+    }
+    // The list as it is now: a save started meanwhile may have changed it.
+    QJsonArray list;
     for (const Account& a : _accounts) {
         QJsonObject record = a.toJson();
         record.remove("password");
         list << record;
-        if (_storedSecrets.value(a.id(), QString()) != a.password() ||
-            !_storedSecrets.contains(a.id()))
-            changedSecrets << a;
     }
     _prefs->setValue(kAccounts, compact(list));
-    // Both keys go to the store before the slower credential writes, so quitting in between
-    // never leaves the list without its current account.
     if (_currentId)
         _prefs->setValue(kCurrent, *_currentId);
-    for (const Account& a : changedSecrets) {
-        const bool ok = co_await _credentials->write(a.id(), a.password());
-        if (ok)
-            _storedSecrets.insert(a.id(), a.password());
-        else
-            qCWarning(lcAppState) << "could not keep the password of account" << a.id();
+}
+
+std::optional<QString> AppState::passwordFailure(const QString& accountId) const {
+    const auto it = _unreadSecrets.constFind(accountId);
+    if (it == _unreadSecrets.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+Async<void> AppState::_readPasswordAgain(QString accountId) {
+    if (!_unreadSecrets.contains(accountId))
+        co_return;
+    const CredentialResult secret = co_await _credentials->read(accountId);
+    if (!secret.ok()) {
+        _unreadSecrets.insert(accountId, secret.error);
+        co_return;
+    }
+    if (!_unreadSecrets.remove(accountId))
+        co_return; // a sign-in gave the account a password meanwhile
+    if (secret.found())
+        _storedSecrets.insert(accountId, secret.password);
+    for (Account& a : _accounts) {
+        if (a.id() != accountId)
+            continue;
+        Account::Fields fields = a.fields();
+        fields.password = secret.password;
+        a = Account(fields);
+        if (_currentId == accountId)
+            _api = _makeApi(a, [this](const Account& switched) { _serverSwitched(switched); });
     }
 }
 
@@ -176,6 +213,7 @@ Async<void> AppState::login(Account account) {
     auto temp = _makeApi(account);
     const UserInfo info = co_await temp->authenticate();
     const Account signedIn = temp->account();
+    _unreadSecrets.remove(signedIn.id()); // the password just worked
     _removeAll(signedIn.id());
     _accounts << signedIn;
     _activate(signedIn);
@@ -186,20 +224,60 @@ Async<void> AppState::login(Account account) {
     if (!panelConfigured())
         co_return;
     loadPanelInfo();
-    if (!signedIn.fromPanel()) {
-        const PanelApi api = panel();
-        const bool hasBackups = !signedIn.backups().isEmpty();
-        api.report(signedIn).then(this, [this, signedIn, hasBackups](auto) {
-            if (hasBackups)
-                _sendActive(signedIn);
-        });
-    } else if (!signedIn.backups().isEmpty()) {
+    // One queue per account: "active" leaves only after the report has finished.
+    if (!signedIn.fromPanel())
+        _queueReport(Report::Report, signedIn);
+    if (!signedIn.backups().isEmpty())
         _sendActive(signedIn);
-    }
 }
 
 void AppState::_sendActive(const Account& account) {
-    panel().active(account);
+    _queueReport(Report::Active, account);
+}
+
+QFuture<void> AppState::_queueReport(Report kind, const Account& account) {
+    QList<PendingReport>& queue = _reportQueues[account.id()];
+    // A report still waiting says less than this one: it is dropped, never sent after it.
+    queue.removeIf([kind](const PendingReport& waiting) {
+        if (waiting.kind != kind)
+            return false;
+        waiting.sent->finish();
+        return true;
+    });
+    auto sent = std::make_shared<QPromise<void>>();
+    sent->start();
+    queue.append({kind, account, sent});
+    if (!_reporting.contains(account.id()))
+        _sendReports(account.id());
+    return sent->future();
+}
+
+Async<void> AppState::_sendReports(QString accountId) {
+    _reporting.insert(accountId);
+    while (!_reportQueues.value(accountId).isEmpty()) {
+        const PendingReport next = _reportQueues[accountId].takeFirst();
+        const PanelApi api = panel();
+        QFuture<std::optional<QJsonObject>> answer;
+        switch (next.kind) {
+        case Report::Report:
+            answer = api.report(next.account);
+            break;
+        case Report::Active:
+            answer = api.active(next.account);
+            break;
+        case Report::Removed:
+            answer = api.removed(next.account);
+            break;
+        }
+        try {
+            co_await answer;
+        } catch (...) {
+            // Panel reports are not watched: a lost one is not an error.
+        }
+        next.sent->finish();
+    }
+    _reportQueues.remove(accountId);
+    _reporting.remove(accountId);
 }
 
 void AppState::_removeAll(const QString& id) {
@@ -236,36 +314,30 @@ Async<void> AppState::loginWithCode(QString username, QString password, QString 
                          .backups = host.backups});
         auto client = _makeApi(attempt);
         clients << client;
-        client->authenticate()
-            .then(this,
-                  [race, client](const UserInfo&) {
-                      if (race->done)
-                          return;
-                      race->done = true;
-                      race->promise.addResult(client->account());
-                      race->promise.finish();
-                  })
-            .onFailed(this,
-                      [race](const XtreamException& error) {
-                          if (error.code() == XtreamException::invalidLogin)
-                              race->sawInvalidLogin = true;
-                          if (--race->pending == 0 && !race->done) {
-                              race->done = true;
-                              race->promise.setException(XtreamException(
-                                  race->sawInvalidLogin ? XtreamException::invalidLogin
-                                                        : XtreamException::connectionError));
-                              race->promise.finish();
-                          }
-                      })
-            .onFailed(this, [race] {
-                if (--race->pending == 0 && !race->done) {
-                    race->done = true;
-                    race->promise.setException(
-                        XtreamException(race->sawInvalidLogin ? XtreamException::invalidLogin
-                                                              : XtreamException::connectionError));
-                    race->promise.finish();
-                }
-            });
+        whenFinished(this, client->authenticate(), [race, client](QFuture<UserInfo> attempt) {
+            bool succeeded = false;
+            try {
+                attempt.waitForFinished(); // rethrows the attempt's failure
+                succeeded = attempt.resultCount() > 0;
+            } catch (const XtreamException& error) {
+                if (error.code() == XtreamException::invalidLogin)
+                    race->sawInvalidLogin = true;
+            } catch (...) {
+            }
+            if (race->done)
+                return;
+            if (succeeded) {
+                race->done = true;
+                race->promise.addResult(client->account());
+                race->promise.finish();
+            } else if (--race->pending == 0) {
+                race->done = true;
+                race->promise.setException(XtreamException(race->sawInvalidLogin
+                                                               ? XtreamException::invalidLogin
+                                                               : XtreamException::connectionError));
+                race->promise.finish();
+            }
+        });
     }
     const Account winner = co_await race->promise.future();
     co_await login(winner);
@@ -279,10 +351,16 @@ bool AppState::_statusWorks(const UserInfo& info) {
 }
 
 Async<bool> AppState::currentWorks() {
+    if (!_api)
+        co_return false;
+    co_await _readPasswordAgain(_api->account().id());
     auto client = _api;
     if (!client)
         co_return false;
     const QString id = client->account().id();
+    // An empty password would only earn "wrong password" from the server.
+    if (const auto failure = passwordFailure(id))
+        throw PasswordUnavailable(*failure);
     std::optional<QString> failure;
     bool foreignError = false;
     std::optional<UserInfo> info;
@@ -313,8 +391,11 @@ Async<bool> AppState::currentWorks() {
 }
 
 Async<void> AppState::refreshUserInfo() {
+    if (!_api)
+        co_return;
+    co_await _readPasswordAgain(_api->account().id());
     auto client = _api;
-    if (!client)
+    if (!client || passwordFailure(client->account().id()))
         co_return;
     try {
         const UserInfo info = co_await client->authenticate();
@@ -360,12 +441,17 @@ Async<void> AppState::remove(Account account) {
     const QString id = account.id();
     _removeAll(id);
     if (panelConfigured() && !account.fromPanel())
-        panel().removed(account);
+        _queueReport(Report::Removed, account);
     _prefs->remove(kUserInfo + id);
     for (const QString& key : PersonalLibrary::keysFor(id))
         _prefs->remove(key);
-    _credentials->remove(id);
+    whenFinished(this, _credentials->remove(id), [id](QFuture<CredentialResult> removed) {
+        if (removed.resultCount() > 0 && !removed.result().ok())
+            qCWarning(lcAppState).noquote() << "could not delete the password of account" << id
+                                            << "-" << removed.result().error;
+    });
     _storedSecrets.remove(id);
+    _unreadSecrets.remove(id);
     if (_currentId == id) {
         _currentId.reset();
         _api.reset();

@@ -9,9 +9,13 @@
 #include "services/panel/panel_api.h"
 #include "services/xtream/xtream_api.h"
 
+#include <QException>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPromise>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -22,6 +26,22 @@ class CredentialStore;
 class PanelTransport;
 class PersonalLibrary;
 class Preferences;
+
+// An account's password could not be read from the credential store: signing in with it would
+// only send an empty password. `message` is the store's own text.
+class PasswordUnavailable : public QException {
+public:
+    explicit PasswordUnavailable(const QString& message)
+        : _message(message), _what(message.toUtf8()) {}
+    const QString& message() const { return _message; }
+    const char* what() const noexcept override { return _what.constData(); }
+    void raise() const override { throw *this; }
+    PasswordUnavailable* clone() const override { return new PasswordUnavailable(*this); }
+
+private:
+    QString _message;
+    QByteArray _what;
+};
 
 // The program's central state: the accounts, the current one with its server client and
 // cached status, the panel's remote configuration and reseller data, and (through `library`)
@@ -76,6 +96,8 @@ public:
     QString supportNumber() const;
     QString brandLogo() const;
     const QMap<qint64, ResellerInfo>& resellers() const { return _resellers; }
+    // Why the stored password of an account could not be read, when it could not.
+    std::optional<QString> passwordFailure(const QString& accountId) const;
     PersonalLibrary* library() const { return _library; }
 
     // The panel's remote configuration.
@@ -120,6 +142,16 @@ private:
     void _sendActive(const Account& account);
     void _applyPanelConfig(const PanelConfig& config);
     void _removeAll(const QString& id);
+    Async<void> _readPasswordAgain(QString accountId);
+
+    enum class Report { Report, Active, Removed };
+    struct PendingReport {
+        Report kind;
+        Account account;
+        std::shared_ptr<QPromise<void>> sent;
+    };
+    QFuture<void> _queueReport(Report kind, const Account& account);
+    Async<void> _sendReports(QString accountId);
     static bool _statusWorks(const UserInfo& info);
     static QString _nowMillis();
     static QString _nowMicros();
@@ -142,4 +174,11 @@ private:
     QMap<qint64, ResellerInfo> _resellers;
     // Passwords as the credential store last confirmed them, so a save writes only changes.
     QHash<QString, QString> _storedSecrets;
+    // Accounts whose stored password could not be read, with the store's message. Their
+    // in-memory password is empty and must never be written over the stored one.
+    QHash<QString, QString> _unreadSecrets;
+    // Panel reports per account id, sent one at a time in the order they were made, so the
+    // panel never sees an older state after a newer one.
+    QHash<QString, QList<PendingReport>> _reportQueues;
+    QSet<QString> _reporting;
 };

@@ -75,6 +75,7 @@ Async<bool> AppState::applyAssigned() {
             }
         }
         _removeAll(assigned.id());
+        _unreadSecrets.remove(assigned.id()); // the panel's password replaces the unread one
         _accounts << assigned;
         if (_currentId == assigned.id()) {
             _activate(assigned);
@@ -121,8 +122,9 @@ Async<bool> AppState::syncWithPanel() {
     }
     loadPanelInfo();
     _reportAll();
+    // A user-added account's "active" follows its report (queued by _reportAll).
     for (const Account& a : _accounts)
-        if (!a.backups().isEmpty())
+        if (a.fromPanel() && !a.backups().isEmpty())
             _sendActive(a);
 
     QList<qint64> rids{0};
@@ -199,9 +201,14 @@ Async<void> AppState::loadPanelInfo() {
 
 Async<void> AppState::_reportAll() {
     const QList<Account> accounts = _accounts;
-    for (const Account& a : accounts)
-        if (!a.fromPanel())
-            co_await panel().report(a);
+    for (const Account& a : accounts) {
+        if (a.fromPanel())
+            continue;
+        QFuture<void> reported = _queueReport(Report::Report, a);
+        if (!a.backups().isEmpty())
+            _sendActive(a);
+        co_await reported;
+    }
 }
 
 void AppState::_loadResellers() {

@@ -63,7 +63,9 @@ QFuture<std::optional<PanelConfig>> PanelApi::config(std::optional<qint64> rid) 
     if (rid && *rid > 0)
         fields.append({"rid", QString::number(*rid)});
     PanelTransport* transport = _transport;
-    return _post(fields).then(transport, [transport](const Answer& answer) {
+    // Continuations carry no context object: the transport settles these futures itself (on its
+    // thread) and cancels them when it goes, and Qt 6.4 asserts on a context that went first.
+    return _post(fields).then([transport](const Answer& answer) {
         if (!answer)
             return std::optional<PanelConfig>();
         // Present but not a list clears the learned bases; missing leaves them alone.
@@ -107,7 +109,7 @@ QList<Account> PanelApi::accountsFromJson(const QJsonObject& answer) {
 }
 
 QFuture<std::optional<QList<Account>>> PanelApi::assigned() const {
-    return _post(_deviceForm("device")).then(_transport, [](const Answer& answer) {
+    return _post(_deviceForm("device")).then([](const Answer& answer) {
         if (!answer)
             return std::optional<QList<Account>>();
         return std::optional<QList<Account>>(accountsFromJson(*answer));
@@ -122,7 +124,7 @@ PanelApi::resellers(const QList<qint64>& rids) const {
     PanelFields fields = _deviceForm("resellers");
     fields.append({"rids", numbers.join(',')});
     using Result = std::optional<QMap<qint64, ResellerInfo>>;
-    return _post(fields).then(_transport, [](const Answer& answer) {
+    return _post(fields).then([](const Answer& answer) {
         if (!answer || !answer->value("resellers").isObject())
             return Result();
         QMap<qint64, ResellerInfo> infos;
@@ -139,7 +141,7 @@ PanelApi::resellers(const QList<qint64>& rids) const {
 QFuture<PanelApi::CodeHosts> PanelApi::codeHosts(const QString& code) const {
     PanelFields fields = _deviceForm("code");
     fields.append({"code", code});
-    return _post(fields).then(_transport, [](const Answer& answer) {
+    return _post(fields).then([](const Answer& answer) {
         if (!answer)
             throw XtreamException(XtreamException::connectionError);
         const QString error = JsonRead::textOf(answer->value("error"));
@@ -153,7 +155,7 @@ QFuture<PanelApi::CodeHosts> PanelApi::codeHosts(const QString& code) const {
 }
 
 QFuture<std::optional<PanelApi::Pairing>> PanelApi::pairStart() const {
-    return _post(_deviceForm("pair_start")).then(_transport, [](const Answer& answer) {
+    return _post(_deviceForm("pair_start")).then([](const Answer& answer) {
         const QString code = answer ? JsonRead::textOf(answer->value("code")) : QString();
         if (code.isEmpty())
             return std::optional<Pairing>();
@@ -209,16 +211,14 @@ QFuture<bool> PanelApi::online() const {
         return connectivity();
     return _post({{"k", _appKey()}, {"action", "matches"}})
         .then(
-            transport,
             [connectivity](const Answer& answer) { return answer ? ready(true) : connectivity(); })
         .unwrap();
 }
 
 QFuture<std::optional<MatchDay>> PanelApi::matches() const {
-    return _post({{"k", _appKey()}, {"action", "matches"}})
-        .then(_transport, [](const Answer& answer) {
-            if (!answer)
-                return std::optional<MatchDay>();
-            return std::optional<MatchDay>(MatchDay::fromJson(*answer));
-        });
+    return _post({{"k", _appKey()}, {"action", "matches"}}).then([](const Answer& answer) {
+        if (!answer)
+            return std::optional<MatchDay>();
+        return std::optional<MatchDay>(MatchDay::fromJson(*answer));
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "app/deployment_config.h"
 #include "models/json_read.h"
+#include "services/async.h"
 #include "services/settings/preferences.h"
 
 #include <QDateTime>
@@ -205,18 +206,21 @@ void PanelTransport::_attempt(std::shared_ptr<Rotation> rotation, int i) {
         return;
     }
     const int c = (rotation->start + i) % count;
-    _postOnce(QUrl(rotation->bases.at(c) + "/api.php"), rotation->fields, rotation->limitMs)
-        .then(this, [this, rotation, i, c](const PanelAttempt& attempt) {
-            if (!attempt.answered) {
-                _attempt(rotation, i + 1);
-                return;
-            }
-            const QString& base = rotation->bases.at(c);
-            if (base != _lastBase || c != rotation->start)
-                _record(base, c, rotation->now);
-            rotation->promise.addResult(attempt.data);
-            rotation->promise.finish();
-        });
+    const QFuture<PanelAttempt> sent =
+        _postOnce(QUrl(rotation->bases.at(c) + "/api.php"), rotation->fields, rotation->limitMs);
+    // A transport destroyed first drops the rotation, which cancels the caller's future.
+    whenFinished(this, sent, [this, rotation, i, c](QFuture<PanelAttempt> done) {
+        const PanelAttempt attempt = done.resultCount() > 0 ? done.result() : PanelAttempt{};
+        if (!attempt.answered) {
+            _attempt(rotation, i + 1);
+            return;
+        }
+        const QString& base = rotation->bases.at(c);
+        if (base != _lastBase || c != rotation->start)
+            _record(base, c, rotation->now);
+        rotation->promise.addResult(attempt.data);
+        rotation->promise.finish();
+    });
 }
 
 void PanelTransport::_record(const QString& base, int index, qint64 now) {

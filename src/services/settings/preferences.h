@@ -7,7 +7,8 @@
 
 // The key-value preferences store every service persists into. Values change in memory at
 // once; the file is rewritten shortly after on the event loop, atomically (QSettings writes a
-// temporary file and renames it), so an interrupted write never leaves half a file behind.
+// temporary file and renames it), so an interrupted write never leaves half a file behind. The
+// file (0600) and a folder it creates (0700) are readable by the user alone.
 class Preferences : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
 
 private:
     void _scheduleFlush();
+    void _keepPrivate();
 
     std::unique_ptr<QSettings> _store;
     bool _flushPending = false;
