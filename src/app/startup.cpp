@@ -5,6 +5,7 @@
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/credential_store.h"
+#include "services/async.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -68,7 +69,8 @@ QFuture<void> Startup::start() {
         app->installEventFilter(new RemoteKeyFilter(app));
 
     QFuture<void> loaded = _appState->load();
-    return loaded.then(this, [this] { _finish(); });
+    whenFinished(this, loaded, [this](const QFuture<void>&) { _finish(); });
+    return loaded;
 }
 
 void Startup::_finish() {

@@ -1,5 +1,7 @@
 #include "services/xtream/xtream_transport.h"
 
+#include "services/async.h"
+
 #include <QFuture>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -136,11 +138,13 @@ void decode(QList<QByteArray> parts, XtreamParser parser, qsizetype threshold, Q
         done(XtreamDecodeJob{joined(std::move(parts)), parser}.run());
         return;
     }
-    QtConcurrent::run([parts = std::move(parts), parser]() mutable {
-        return XtreamDecodeJob{joined(std::move(parts)), parser}.run();
-    }).then(context, [done = std::move(done)](std::optional<XtreamDecoded> result) {
-        done(std::move(result));
-    });
+    // The client may be gone before the worker is: its answer is then dropped.
+    whenFinished(context, QtConcurrent::run([parts = std::move(parts), parser]() mutable {
+                     return XtreamDecodeJob{joined(std::move(parts)), parser}.run();
+                 }),
+                 [done = std::move(done)](QFuture<std::optional<XtreamDecoded>> result) {
+                     done(result.result());
+                 });
 }
 
 } // namespace XtreamTransport
