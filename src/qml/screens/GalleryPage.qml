@@ -15,7 +15,8 @@ BgScaffold {
 
         Row {
             id: columns
-            x: 24
+            anchors.left: parent.left
+            anchors.leftMargin: 24
             y: 20
             spacing: 28
 

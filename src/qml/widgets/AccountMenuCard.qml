@@ -27,7 +27,7 @@ Column {
         property string icon
         property string textKey
         width: card.width - 16
-        x: 8
+        anchors.horizontalCenter: parent.horizontalCenter
         height: 46
         radius: 12
         flat: true
@@ -74,7 +74,7 @@ Column {
 
     // Header: the current account and its expiry.
     Row {
-        x: 20
+        anchors.horizontalCenter: parent.horizontalCenter
         width: card.width - 40
         spacing: 12
         bottomPadding: 10
@@ -148,7 +148,7 @@ Column {
             required property bool current
             objectName: "menuAccount" + index
             width: card.width - 16
-            x: 8
+            anchors.horizontalCenter: parent.horizontalCenter
             height: 46
             radius: 12
             flat: true

@@ -102,7 +102,6 @@ Item {
 
     RectangularGlow {
         visible: look.hasShadow
-        x: 0
         y: 3
         width: tile.width
         height: tile.height

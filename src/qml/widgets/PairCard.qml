@@ -30,7 +30,7 @@ Rectangle {
 
     Column {
         id: column
-        x: 16
+        anchors.horizontalCenter: parent.horizontalCenter
         y: 16
         width: parent.width - 32
         spacing: 10

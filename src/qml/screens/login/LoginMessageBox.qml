@@ -18,7 +18,7 @@ Rectangle {
 
     Column {
         id: content
-        x: 12
+        anchors.horizontalCenter: parent.horizontalCenter
         y: 12
         width: parent.width - 24
         spacing: 4
