@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <chrono>
 #include <memory>
 
 class AppState;
@@ -22,6 +23,8 @@ struct StartupOptions {
     QString preferencesPath; // empty: Preferences::defaultPath()
     QString credentialService = QStringLiteral("Ombrix");
     QString credentialFallbackPath; // empty: CredentialStore::defaultFallbackPath()
+    // The home tab waits this long before asking for "Recently added" (tests shorten it).
+    std::chrono::milliseconds homeArrivalsDelay{2000};
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
@@ -49,6 +52,7 @@ public:
     AppState* appState() const { return _appState; }
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
+    const StartupOptions& options() const { return _options; }
 
 signals:
     void ready();

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 270> kArabicTable{{
+const std::array<TrEntry, 271> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -277,4 +277,5 @@ const std::array<TrEntry, 270> kArabicTable{{
     {"reconnecting", "جارٍ إعادة الاتصال..."},
     {"live_badge", "مباشر"},
     {"active", "نشط"},
+    {"notYetAvailable", "هذا الجزء من أومبريكس غير متاح بعد."},
 }};

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 269> kEnglishTable{{
+const std::array<TrEntry, 270> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -285,4 +285,5 @@ const std::array<TrEntry, 269> kEnglishTable{{
     {"reconnecting", "Reconnecting..."},
     {"live_badge", "LIVE"},
     {"active", "Active"},
+    {"notYetAvailable", "This part of Ombrix is not available yet."},
 }};

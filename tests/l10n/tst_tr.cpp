@@ -281,6 +281,7 @@ const QStringList kKeys{
     "reconnecting",
     "live_badge",
     "active",
+    "notYetAvailable",
 };
 
 } // namespace
@@ -290,7 +291,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 270);
+        QCOMPARE(kKeys.size(), 271);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

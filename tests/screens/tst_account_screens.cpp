@@ -133,7 +133,7 @@ private slots:
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
         QCOMPARE(h.depth(), 1);
         QCOMPARE(h.state()->currentId(), QString("a2"));
-        QCOMPARE(h.text("homeUsername"), QString("bob"));
+        QTRY_COMPARE(h.focusName(), QString("cardLive"));
     }
 
     void deletingTheLastAccountLeadsToTheFirstRunLogin() {

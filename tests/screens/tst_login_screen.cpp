@@ -23,7 +23,7 @@ Item {
             focus: true
             Component.onCompleted: {
                 if (ADDING)
-                    push(Qt.resolvedUrl("qrc:/Ombrix/screens/HomePlaceholder.qml"));
+                    push(Qt.resolvedUrl("qrc:/Ombrix/screens/home/HomeScreen.qml"));
                 push(Qt.resolvedUrl("qrc:/Ombrix/screens/LoginScreen.qml"),
                      { adding: ADDING, checkInterval: 100, platform: "PLATFORM" });
             }
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(signedIn.username(), QString("alice"));
         QCOMPARE(signedIn.name(), QString("alice")); // no playlist name: the user name
         QCOMPARE(signedIn.server(), h.server.address());
-        QCOMPARE(h.text("homeUsername"), QString("alice"));
+        QTRY_COMPARE(h.focusName(), QString("cardLive")); // home opens on the live card
     }
 
     void wrongPasswordShowsItsMessageAndKeepsTheFields() {

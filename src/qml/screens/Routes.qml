@@ -6,7 +6,7 @@ import QtQuick.Controls
 QtObject {
     property StackView navigator: null
 
-    readonly property url homeUrl: Qt.resolvedUrl("HomePlaceholder.qml")
+    readonly property url homeUrl: Qt.resolvedUrl("home/HomeScreen.qml")
     readonly property url loginUrl: Qt.resolvedUrl("LoginScreen.qml")
     readonly property url playlistsUrl: Qt.resolvedUrl("PlaylistsScreen.qml")
     readonly property url accountUrl: Qt.resolvedUrl("AccountScreen.qml")

@@ -23,7 +23,7 @@ Item {
 
     StackView.onActivated: home.focusInitial()
 
-    HomePlaceholder {
+    HomeScreen {
         id: home
         anchors.fill: parent
         navigator: start.StackView.view

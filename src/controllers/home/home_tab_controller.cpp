@@ -1,0 +1,206 @@
+#include "controllers/home/home_tab_controller.h"
+
+#include "app/startup.h"
+#include "services/accounts/app_state.h"
+#include "services/accounts/personal_library.h"
+#include "services/async.h"
+
+#include <QQmlEngine>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QString withName(QString text, const QString& name) {
+    return text.replace(QLatin1String("{name}"), name);
+}
+
+template <typename T> QList<T> resultOrEmpty(const QFuture<QList<T>>& future) {
+    try {
+        return future.result();
+    } catch (...) {
+        return {}; // a failed list counts as an empty one
+    }
+}
+
+} // namespace
+
+HomeTabController::HomeTabController(QObject* parent)
+    : QObject(parent), _now([] { return QDateTime::currentDateTime(); }) {
+    _arrivalsTimer.setSingleShot(true);
+    connect(&_arrivalsTimer, &QTimer::timeout, this, &HomeTabController::_loadArrivals);
+    _clockTimer.setInterval(std::chrono::minutes(1));
+    connect(&_clockTimer, &QTimer::timeout, this, &HomeTabController::changed);
+    _clockTimer.start();
+}
+
+void HomeTabController::setAppState(AppState* appState) {
+    if (appState == _appState)
+        return;
+    if (_appState) {
+        disconnect(_appState, nullptr, this, nullptr);
+        disconnect(_appState->library(), nullptr, this, nullptr);
+    }
+    _appState = appState;
+    if (_appState) {
+        connect(_appState, &AppState::changed, this, &HomeTabController::_refresh);
+        connect(_appState->library(), &PersonalLibrary::changed, this,
+                &HomeTabController::_refresh);
+    }
+    emit appStateChanged();
+    _refresh();
+}
+
+void HomeTabController::setClock(std::function<QDateTime()> now) {
+    _now = std::move(now);
+    emit changed();
+}
+
+void HomeTabController::componentComplete() {
+    if (const QQmlEngine* engine = qmlEngine(this))
+        if (const Startup* startup = Startup::of(engine))
+            _arrivalsDelay = startup->options().homeArrivalsDelay;
+    start();
+}
+
+void HomeTabController::start() {
+    if (_arrivalsAsked)
+        return;
+    _arrivalsAsked = true;
+    _arrivalsTimer.start(_arrivalsDelay);
+}
+
+// ---- greeting and notice ----------------------------------------------------------------------
+
+QString HomeTabController::greetingTitle() const {
+    const auto greeting = _appState ? _appState->homeGreeting() : std::nullopt;
+    if (greeting && !greeting->title.isEmpty()) {
+        const auto account = _appState->current();
+        return withName(greeting->title, account ? account->username() : QString());
+    }
+    return _now().time().hour() < 12 ? QStringLiteral("goodMorning")
+                                     : QStringLiteral("goodEvening");
+}
+
+QString HomeTabController::greetingText() const {
+    const auto greeting = _appState ? _appState->homeGreeting() : std::nullopt;
+    if (greeting && !greeting->text.isEmpty()) {
+        const auto account = _appState->current();
+        return withName(greeting->text, account ? account->username() : QString());
+    }
+    return QStringLiteral("whatToWatch");
+}
+
+int HomeTabController::favoriteCount() const {
+    return _appState ? int(_appState->library()->favorites().size()) : 0;
+}
+
+bool HomeTabController::hasNotice() const {
+    return _appState && _appState->notice().has_value();
+}
+
+QString HomeTabController::noticeTitle() const {
+    return hasNotice() ? _appState->notice()->title : QString();
+}
+
+QString HomeTabController::noticeText() const {
+    return hasNotice() ? _appState->notice()->text : QString();
+}
+
+// ---- strips -----------------------------------------------------------------------------------
+
+std::optional<double> HomeTabController::_fraction(const QString& key) const {
+    if (!_appState)
+        return std::nullopt;
+    // Only a saved position draws a bar; an empty bar on every unwatched card says nothing.
+    const auto progress = _appState->library()->progressOf(key);
+    return progress ? std::optional<double>(progress->fraction()) : std::nullopt;
+}
+
+void HomeTabController::_refresh() {
+    QList<PosterStripEntry> channels;
+    QList<PosterStripEntry> library;
+    if (_appState) {
+        const PersonalLibrary* lib = _appState->library();
+        for (const SavedItem& item : lib->recentOf(QStringLiteral("live")).mid(0, kLastChannels))
+            channels.append({item, std::nullopt, std::nullopt});
+        for (const SavedItem& item : lib->recentLibrary()) {
+            const QString key =
+                item.kind == QLatin1String("movie")
+                    ? QLatin1String("movie:") + item.id
+                    : QLatin1String("episode:") +
+                          item.data.value(QLatin1String("episodeId")).toVariant().toString();
+            library.append({item, std::nullopt, _fraction(key)});
+        }
+    }
+    _lastChannels.setEntries(channels);
+    _lastWatched.setEntries(library);
+    // Movie progress on "Recently added" follows the library too.
+    QList<PosterStripEntry> arrivals = _recentlyAdded.entries();
+    for (PosterStripEntry& entry : arrivals)
+        if (entry.item.kind == QLatin1String("movie"))
+            entry.progress = _fraction(QLatin1String("movie:") + entry.item.id);
+    if (!arrivals.isEmpty())
+        _recentlyAdded.setEntries(arrivals);
+    emit changed();
+}
+
+QList<PosterStripEntry>
+HomeTabController::newArrivals(const QList<VodStream>& movies, const QList<Series>& series,
+                               std::function<std::optional<double>(QString)> progressOf,
+                               int limit) {
+    struct Stamp {
+        qint64 time;
+        qsizetype index; // movies first, then series after them
+    };
+    QList<Stamp> stamps;
+    stamps.reserve(movies.size() + series.size());
+    for (qsizetype i = 0; i < movies.size(); ++i)
+        stamps.append({movies.at(i).added, i});
+    for (qsizetype i = 0; i < series.size(); ++i)
+        stamps.append({series.at(i).lastModified, movies.size() + i});
+    const auto keep = std::min<qsizetype>(limit, stamps.size());
+    std::partial_sort(stamps.begin(), stamps.begin() + keep, stamps.end(),
+                      [](const Stamp& a, const Stamp& b) { return a.time > b.time; });
+    QList<PosterStripEntry> out;
+    out.reserve(keep);
+    for (qsizetype i = 0; i < keep; ++i) {
+        const qsizetype index = stamps.at(i).index;
+        if (index < movies.size()) {
+            const VodStream& movie = movies.at(index);
+            out.append(
+                {SavedItem::movie(movie), movie.rating,
+                 progressOf ? progressOf(QLatin1String("movie:") + movie.id) : std::nullopt});
+        } else {
+            const Series& show = series.at(index - movies.size());
+            out.append({SavedItem::series(show), show.rating, std::nullopt});
+        }
+    }
+    return out;
+}
+
+void HomeTabController::_loadArrivals() {
+    const auto api = _appState ? _appState->api() : nullptr;
+    if (!api)
+        return;
+    // Both lists are asked at once; the strip appears when both have answered. The client is
+    // held until then, so its answers are not cancelled by an account switch meanwhile.
+    auto movies = std::make_shared<std::optional<QList<VodStream>>>();
+    auto shows = std::make_shared<std::optional<QList<Series>>>();
+    auto finish = [this, movies, shows, api] {
+        if (!movies->has_value() || !shows->has_value())
+            return;
+        if (_appState && _appState->api() != api)
+            return; // another account is current now
+        _recentlyAdded.setEntries(
+            newArrivals(**movies, **shows, [this](const QString& key) { return _fraction(key); }));
+    };
+    whenFinished(this, api->vodStreams(), [movies, finish](QFuture<QList<VodStream>> future) {
+        *movies = resultOrEmpty(future);
+        finish();
+    });
+    whenFinished(this, api->series(), [shows, finish](QFuture<QList<Series>> future) {
+        *shows = resultOrEmpty(future);
+        finish();
+    });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "controllers/home/poster_strip_model.h"
+#include "models/series.h"
+#include "models/vod_stream.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QtQmlIntegration/qqmlintegration.h>
+#include <chrono>
+#include <functional>
+
+class AppState;
+Q_MOC_INCLUDE("services/accounts/app_state.h")
+
+// What the home tab shows: the greeting, the favourites count, the panel's notice, "Last
+// watched" from the personal library and "Recently added" from the catalogue. Follows AppState
+// and the library; "Recently added" is worked out once for the life of the tab.
+class HomeTabController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(
+        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(QString greetingTitle READ greetingTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed FINAL)
+    Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasNotice READ hasNotice NOTIFY changed FINAL)
+    Q_PROPERTY(QString noticeTitle READ noticeTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed FINAL)
+    Q_PROPERTY(PosterStripModel* lastChannels READ lastChannels CONSTANT FINAL)
+    Q_PROPERTY(PosterStripModel* lastWatched READ lastWatched CONSTANT FINAL)
+    Q_PROPERTY(PosterStripModel* recentlyAdded READ recentlyAdded CONSTANT FINAL)
+
+public:
+    static constexpr int kNewArrivals = 20;
+    static constexpr int kLastChannels = 2;
+
+    explicit HomeTabController(QObject* parent = nullptr);
+
+    AppState* appState() const { return _appState; }
+    void setAppState(AppState* appState);
+    // The local clock of the greeting (tests fix it).
+    void setClock(std::function<QDateTime()> now);
+    // The wait before "Recently added" is loaded, so opening home stays smooth.
+    void setArrivalsDelay(std::chrono::milliseconds delay) { _arrivalsDelay = delay; }
+
+    QString greetingTitle() const;
+    QString greetingText() const;
+    int favoriteCount() const;
+    bool hasNotice() const;
+    QString noticeTitle() const;
+    QString noticeText() const;
+    PosterStripModel* lastChannels() { return &_lastChannels; }
+    PosterStripModel* lastWatched() { return &_lastWatched; }
+    PosterStripModel* recentlyAdded() { return &_recentlyAdded; }
+
+    // Starts the wait for "Recently added"; QML does this once the tab is complete.
+    void start();
+
+    // The newest items of both lists by their time stamps, newest first.
+    static QList<PosterStripEntry>
+    newArrivals(const QList<VodStream>& movies, const QList<Series>& series,
+                std::function<std::optional<double>(QString)> progressOf, int limit = kNewArrivals);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void appStateChanged();
+    void changed();
+
+private:
+    void _refresh();
+    void _loadArrivals();
+    std::optional<double> _fraction(const QString& key) const;
+
+    AppState* _appState = nullptr;
+    std::function<QDateTime()> _now;
+    std::chrono::milliseconds _arrivalsDelay{2000};
+    QTimer _arrivalsTimer;
+    // The greeting turns at noon without any other change.
+    QTimer _clockTimer;
+    bool _arrivalsAsked = false;
+    PosterStripModel _lastChannels;
+    PosterStripModel _lastWatched;
+    PosterStripModel _recentlyAdded;
+};

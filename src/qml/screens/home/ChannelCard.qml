@@ -1,0 +1,43 @@
+import QtQuick
+import Ombrix
+
+// A recently watched channel: its logo on a card and its name under it.
+Column {
+    id: card
+
+    property string name
+    property string logo
+    property var action: null
+
+    spacing: 6
+
+    FocusTile {
+        id: tile
+        width: card.width
+        height: card.height - caption.height - card.spacing
+        radius: 18
+        focusScale: 1.04
+        padding: 14
+        action: card.action
+        Accessible.name: card.name
+
+        NetImage {
+            anchors.fill: parent
+            url: card.logo
+            fit: "contain"
+            placeholder: "live_tv"
+        }
+    }
+
+    Text {
+        id: caption
+        width: card.width
+        text: card.name
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+        color: Theme.fg
+        font.family: Theme.fontFamily
+        font.pixelSize: 14
+        font.bold: true
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ombrix
+
+// The brand, the greeting with the version, the search entry and the account button.
+RowLayout {
+    id: header
+
+    property StackView navigator: null
+    property bool phone: false
+    property string greetingTitle
+    property string greetingText
+
+    spacing: 12
+
+    BrandMark {
+        size: header.phone ? 36 : 48
+        brandLogo: AppState.brandLogo
+    }
+
+    Column {
+        Layout.fillWidth: true
+        spacing: 2
+
+        Text {
+            objectName: "greetingTitle"
+            width: parent.width
+            text: header.greetingTitle
+            elide: Text.ElideRight
+            color: Theme.fg
+            font.family: Theme.fontFamily
+            font.pixelSize: header.phone ? 20 : 28
+            font.weight: Font.Black
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            objectName: "greetingText"
+            width: parent.width
+            text: header.greetingText + "  ·  v" + Qt.application.version
+            elide: Text.ElideRight
+            color: Theme.muted
+            font.family: Theme.fontFamily
+            font.pixelSize: header.phone ? 12 : 15
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    FocusTile {
+        objectName: "searchEntry"
+        Layout.preferredWidth: header.phone ? 260 : 420
+        Layout.alignment: Qt.AlignVCenter
+        radius: 16
+        focusScale: 1.02
+        horizontalPadding: 14
+        verticalPadding: 11
+        Accessible.name: Tr.tr("searchEverything")
+        action: () => header.navigator.push(Qt.resolvedUrl("PendingScreen.qml"),
+                                            { title: Tr.tr("searchEverything") })
+
+        Row {
+            spacing: 10
+            width: parent.width
+
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "search"
+                size: 22
+                color: Theme.accent
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 32
+                text: Tr.tr("searchEverything")
+                elide: Text.ElideRight
+                color: Theme.muted
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+        }
+    }
+
+    AccountButton {
+        Layout.alignment: Qt.AlignVCenter
+        navigator: header.navigator
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrix
+
+// The page of an active account: six sections stacked, one shown, and the floating tab bar.
+// A section's page is built on its first visit and then kept with its state while hidden.
+BgScaffold {
+    id: home
+    objectName: "homeScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("home")
+
+    property StackView navigator: StackView.view
+    // Found by pages through shell.js to switch sections.
+    readonly property HomeSections homeSections: sections
+    readonly property bool phone: Browse.isPhone(width, height)
+    readonly property bool exitOpen: exitDialog.opened
+
+    function go(id) {
+        sections.go(id);
+    }
+
+    // The focus goes to the shown section's first control.
+    function focusInitial() {
+        const page = pages.itemAt(sections.current);
+        if (page && page.item && page.item.focusInitial)
+            page.item.focusInitial();
+        else if (page)
+            page.forceActiveFocus();
+    }
+
+    // Back: from a section to home; on home, the confirmation before the app closes.
+    function back() {
+        if (sections.back())
+            Qt.callLater(home.focusInitial);
+        else
+            exitDialog.ask();
+    }
+
+    StackView.onActivated: focusInitial()
+
+    HomeSections {
+        id: sections
+        onLiveReentered: Browse.enterLiveTab()
+        onCurrentChanged: Qt.callLater(home.focusInitial)
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+            event.accepted = true;
+            home.back();
+        }
+    }
+
+    Item {
+        id: stack
+        anchors.fill: parent
+
+        Repeater {
+            id: pages
+            model: sections.ids
+
+            Loader {
+                id: page
+                required property int index
+                required property string modelData
+
+                objectName: "section_" + modelData
+                anchors.fill: parent
+                active: sections.visited[index]
+                visible: sections.current === index
+                // Hidden sections keep their state but take no focus and no keys.
+                enabled: visible
+                focus: visible
+                sourceComponent: index === 0 ? homeTab : unbuilt
+
+                Component {
+                    id: unbuilt
+                    UnbuiltSection {
+                        sectionId: page.modelData
+                        navigator: home.navigator
+                        phone: home.phone
+                    }
+                }
+            }
+        }
+
+        Component {
+            id: homeTab
+            HomeTab {
+                navigator: home.navigator
+                phone: home.phone
+            }
+        }
+    }
+
+    HomeTabBar {
+        objectName: "tabBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        ids: sections.ids
+        current: sections.current
+        phone: home.phone
+        onChosen: id => sections.go(id)
+    }
+
+    ExitDialog {
+        id: exitDialog
+        onAnswered: yes => {
+            if (yes)
+                Qt.quit();
+            else
+                Qt.callLater(home.focusInitial);
+        }
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrix
+import "shell.js" as Shell
+
+// The start page: greeting, search entry, section cards, the panel's notice, "Last watched"
+// and "Recently added".
+Item {
+    id: tab
+    objectName: "homeTab"
+
+    property StackView navigator: null
+    property bool phone: false
+
+    // Players and detail pages come in later versions; until then the page says so.
+    function _open(title) {
+        navigator.push(Qt.resolvedUrl("PendingScreen.qml"), { title: title });
+    }
+
+    function focusInitial() {
+        liveCard.forceActiveFocus();
+    }
+
+    HomeTabController {
+        id: controller
+        appState: AppState
+    }
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        // Left free for the floating tab bar.
+        anchors.bottomMargin: 76
+        contentHeight: content.implicitHeight + 26
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: content
+            x: tab.phone ? 16 : 32
+            y: 10
+            width: scroll.width - 2 * x
+
+            HomeHeader {
+                width: parent.width
+                phone: tab.phone
+                navigator: tab.navigator
+                greetingTitle: Tr.tr(controller.greetingTitle)
+                greetingText: Tr.tr(controller.greetingText)
+            }
+
+            Item { width: 1; height: tab.phone ? 14 : 24 }
+
+            Row {
+                id: cards
+                readonly property int shown: AppState.matchesOffered ? 5 : 4
+                readonly property real cardWidth: (width - (shown - 1) * spacing) / shown
+                width: parent.width
+                spacing: tab.phone ? 12 : 18
+
+                SectionCard {
+                    id: liveCard
+                    objectName: "cardLive"
+                    width: cards.cardWidth
+                    phone: tab.phone
+                    title: Tr.tr("live")
+                    subtitle: Tr.tr("liveSub")
+                    icon: "live_tv"
+                    colors: ["#E5484D", "#A8262B"]
+                    autofocus: true
+                    action: () => Shell.goToTab(tab, "live")
+                }
+                SectionCard {
+                    objectName: "cardMovies"
+                    width: cards.cardWidth
+                    phone: tab.phone
+                    title: Tr.tr("movies")
+                    subtitle: Tr.tr("moviesSub")
+                    icon: "movie"
+                    colors: ["#3B82F6", "#1E4FB8"]
+                    action: () => Shell.goToTab(tab, "movie")
+                }
+                SectionCard {
+                    objectName: "cardSeries"
+                    width: cards.cardWidth
+                    phone: tab.phone
+                    title: Tr.tr("series")
+                    subtitle: Tr.tr("seriesSub")
+                    icon: "video_library"
+                    colors: ["#C9911C", "#8A5A05"]
+                    action: () => Shell.goToTab(tab, "series")
+                }
+                SectionCard {
+                    objectName: "cardFavorites"
+                    width: cards.cardWidth
+                    phone: tab.phone
+                    title: Tr.tr("favorites")
+                    subtitle: controller.favoriteCount + " " + Tr.tr("items")
+                    icon: "favorite"
+                    colors: ["#22A06B", "#0F6B45"]
+                    action: () => tab.navigator.push(Qt.resolvedUrl("PendingScreen.qml"),
+                                                     { title: Tr.tr("favorites") })
+                }
+                SectionCard {
+                    objectName: "cardMatches"
+                    visible: AppState.matchesOffered
+                    width: cards.cardWidth
+                    phone: tab.phone
+                    title: Tr.tr("matchesCard")
+                    subtitle: Tr.tr("matchesCardSub")
+                    icon: "sports_soccer"
+                    colors: ["#8B5CF6", "#5B2BBF"]
+                    action: () => tab.navigator.push(Qt.resolvedUrl("PendingScreen.qml"),
+                                                     { title: Tr.tr("matchesCard") })
+                }
+            }
+
+            HomeNotice {
+                visible: controller.hasNotice
+                width: parent.width
+                title: controller.noticeTitle
+                text: controller.noticeText
+            }
+
+            HomeStrip {
+                objectName: "stripLastWatched"
+                visible: controller.lastChannels.count + controller.lastWatched.count > 0
+                width: parent.width
+                phone: tab.phone
+                title: Tr.tr("lastWatched")
+                channels: controller.lastChannels
+                posters: controller.lastWatched
+                onOpened: (kind, itemId, title) => tab._open(title)
+            }
+
+            HomeStrip {
+                objectName: "stripRecentlyAdded"
+                visible: controller.recentlyAdded.count > 0
+                width: parent.width
+                phone: tab.phone
+                title: Tr.tr("recentlyAdded")
+                posters: controller.recentlyAdded
+                onOpened: (kind, itemId, title) => tab._open(title)
+            }
+        }
+    }
+}
