@@ -5,13 +5,13 @@
 // Keys go to the window as a viewer would press them.
 
 #include "app/startup.h"
-#include "support/startup_wait.h"
+#include "fakes/fake_panel.h"
+#include "fakes/fake_xtream_server.h"
 #include "models/account.h"
 #include "services/accounts/app_state.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
-#include "fakes/fake_panel.h"
-#include "fakes/fake_xtream_server.h"
+#include "support/startup_wait.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -88,7 +88,8 @@ public:
                                      .preferencesPath = dir.filePath("ombrix.ini"),
                                      .credentialService =
                                          "ombrix-screens-" + QUuid::createUuid().toString(),
-                                     .credentialFallbackPath = dir.filePath("credentials.json")};
+                                     .credentialFallbackPath = dir.filePath("credentials.json"),
+                                     .homeArrivalsDelay = std::chrono::milliseconds(0)};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);
@@ -96,6 +97,10 @@ public:
     }
 
     AppState* state() const { return startup->appState(); }
+    // Lets the event loop run until future finishes.
+    template <typename T> static bool wait(QFuture<T> future) {
+        return QTest::qWaitFor([&] { return future.isFinished(); }, 10'000);
+    }
     // How many requests for action the panel received.
     int panelAsked(const QString& action) const {
         int n = 0;

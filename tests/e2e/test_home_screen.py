@@ -1,0 +1,103 @@
+"""Home after the demo panel's automatic sign-in, as a screen reader reads it: the page, the
+greeting, the section cards with the focus on Live, the tab bar, and sections switched through
+the accessibility bus's press action."""
+
+import argparse
+import sys
+import unittest
+import warnings
+
+warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
+
+import pyatspi
+
+from ombrix_e2e import Session, describe, label, wait_until
+
+TEXTS = {
+    "en": {
+        "home": "Home", "live": "Live", "movies": "Movies", "series": "Series",
+        "downloads": "Downloads", "settings": "Settings", "liveSub": "All channels by category",
+        "greetings": ("Good morning", "Good evening"), "recentlyAdded": "Recently added",
+        "notYetAvailable": "This part of Ombrix is not available yet.",
+    },
+    "ar": {
+        "home": "الرئيسية", "live": "مباشر", "movies": "الأفلام", "series": "المسلسلات",
+        "downloads": "التنزيلات", "settings": "الإعدادات", "liveSub": "كل القنوات حسب الفئة",
+        "greetings": ("صباح الخير", "مساء الخير"), "recentlyAdded": "أُضيف حديثاً",
+        "notYetAvailable": "هذا الجزء من أومبريكس غير متاح بعد.",
+    },
+}
+
+TABS = ("home", "live", "movies", "series", "downloads", "settings")
+
+
+class HomeScreenTest(unittest.TestCase):
+    ombrix = None
+    demo_server = None
+    language = "ar"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.t = TEXTS[cls.language]
+        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
+        cls.session.__enter__()
+        try:
+            cls.session.wait_for(pyatspi.ROLE_PANEL, cls.t["home"])
+        except BaseException:
+            cls.session.__exit__(None, None, None)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+
+    def tab(self, key):
+        return self.session.wait_for(pyatspi.ROLE_PUSH_BUTTON, self.t[key])
+
+    def test_1_lands_on_home_with_the_focus_on_live(self):
+        live_card = f'{self.t["live"]}, {self.t["liveSub"]}'
+        focused = wait_until(lambda: (f := self.session.focused()) and label(f) == live_card
+                             and f, "the live card focused")
+        self.assertEqual(focused.getRole(), pyatspi.ROLE_PUSH_BUTTON, describe(focused))
+        greeting = wait_until(
+            lambda: any(self.session.find(pyatspi.ROLE_HEADING, g) for g in self.t["greetings"]),
+            "the greeting")
+        self.assertTrue(greeting)
+
+    def test_2_every_tab_by_its_name(self):
+        for key in TABS:
+            with self.subTest(key):
+                self.assertTrue(self.tab(key).getState().contains(pyatspi.STATE_FOCUSABLE))
+
+    def test_3_recently_added_arrives(self):
+        self.session.wait_for(pyatspi.ROLE_HEADING, self.t["recentlyAdded"])
+
+    def test_4_no_control_without_a_name(self):
+        unnamed = [describe(node) for node in self.session.controls()
+                   if not label(node).strip() and node.getRole() != pyatspi.ROLE_SCROLL_BAR]
+        self.assertEqual(unnamed, [], self.session.dump())
+
+    def test_5_a_tab_switches_the_section_and_home_comes_back(self):
+        self.session.press(self.tab("movies"))
+        self.session.wait_for(pyatspi.ROLE_HEADING, self.t["movies"])
+        self.session.wait_for(pyatspi.ROLE_LABEL, self.t["notYetAvailable"])
+        self.session.press(self.tab("home"))
+        wait_until(lambda: self.session.find(pyatspi.ROLE_LABEL, self.t["notYetAvailable"]) is None,
+                   "the movies section hidden")
+        self.session.wait_for(pyatspi.ROLE_HEADING, self.t["recentlyAdded"])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--ombrix", required=True)
+    parser.add_argument("--demo-server", required=True)
+    parser.add_argument("--language", default="ar")
+    args, rest = parser.parse_known_args()
+    HomeScreenTest.ombrix = args.ombrix
+    HomeScreenTest.demo_server = args.demo_server
+    HomeScreenTest.language = args.language
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
