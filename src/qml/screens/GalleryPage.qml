@@ -56,6 +56,12 @@ BgScaffold {
                         width: parent.width
                     }
                 }
+                GallerySection {
+                    title: "CategoryList · PosterCard · ChoiceTile · SortButton · AsyncView"
+                    width: parent.width
+
+                    GalleryBrowse {}
+                }
             }
 
             Column {
@@ -77,12 +83,6 @@ BgScaffold {
                     GalleryTexts {
                         width: parent.width
                     }
-                }
-                GallerySection {
-                    title: "CategoryList · PosterCard · ChoiceTile · SortButton · AsyncView"
-                    width: parent.width
-
-                    GalleryBrowse {}
                 }
             }
         }
