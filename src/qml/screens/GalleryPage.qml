@@ -56,6 +56,12 @@ BgScaffold {
                         width: parent.width
                     }
                 }
+                GallerySection {
+                    title: "CategoryList · PosterCard · ChoiceTile · SortButton · AsyncView"
+                    width: parent.width
+
+                    GalleryBrowse {}
+                }
             }
 
             Column {

@@ -19,6 +19,8 @@ FocusScope {
     property var validator: null
     property bool password: false
     property bool autofocus: false
+    // A field without a label (a search box) can be lower than the forms' 58.
+    property real boxHeight: 58
     // Runs on the keyboard's action key ("done"); without it the key means "next".
     property var submitAction: null
     property bool revealed: false
@@ -73,7 +75,7 @@ FocusScope {
     Rectangle {
         id: box
         width: parent.width
-        height: 58
+        height: field.boxHeight
         radius: 16
         color: Theme.card
         border.width: input.activeFocus ? 2 : 1
@@ -100,7 +102,7 @@ FocusScope {
         anchors.rightMargin: reveal.visible ? 4 : 16
         anchors.top: box.top
         anchors.bottom: box.bottom
-        topPadding: 16
+        topPadding: field.label !== "" ? 16 : 4
         bottomPadding: 4
         focus: true
         color: Theme.fg
@@ -120,7 +122,7 @@ FocusScope {
         onAccepted: field._submit()
 
         Accessible.role: Accessible.EditableText
-        Accessible.name: field.label
+        Accessible.name: field.label !== "" ? field.label : field.hint
         // The control reads its accessible description from here (the hint is drawn above).
         // A hidden password's name is withheld by Qt's accessibility bridge, so its label comes
         // first there, then the error or the hint.
@@ -148,7 +150,7 @@ FocusScope {
             LayoutMirroring.enabled: false
             horizontalAlignment: parent.effectiveHorizontalAlignment
             elide: Text.ElideRight
-            visible: field._floated && parent.text.length === 0
+            visible: (field._floated || field.label === "") && parent.text.length === 0
         }
     }
 

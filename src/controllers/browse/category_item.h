@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// One row of a category list: a real category (no icon, may be moved) or a pseudo-category
+// such as "all" or "fav" (with an icon). A count that is not known yet stays empty.
+struct CategoryItem {
+    QString id;
+    QString label;
+    QString icon;
+    std::optional<int> count;
+
+    bool isPseudo() const { return !icon.isEmpty(); }
+    bool operator==(const CategoryItem&) const = default;
+};

@@ -1,0 +1,45 @@
+import QtQuick
+import Ombrix
+
+// A picture from the network (posters, logos, backdrops) with a placeholder that stands in
+// while there is no address, while it loads and when it fails. Decoded at the size shown and
+// cached on disk by the engine's network factory.
+Item {
+    id: image
+
+    property string url: ""
+    // "cover" fills the box and crops; "contain" shows the whole picture.
+    property string fit: "cover"
+    property string placeholder: "movie"
+    readonly property bool loaded: picture.status === Image.Ready
+
+    Rectangle {
+        objectName: "placeholder"
+        anchors.fill: parent
+        visible: !image.loaded
+        color: Theme.chip
+
+        MaterialIcon {
+            anchors.centerIn: parent
+            name: image.placeholder
+            size: Math.max(16, Math.min(48, Math.min(parent.width, parent.height) * 0.4))
+            color: Theme.muted
+        }
+    }
+
+    Image {
+        id: picture
+        objectName: "picture"
+        anchors.fill: parent
+        // No address, no request; nor before the size is known, which would decode it whole.
+        source: width > 0 && height > 0 ? image.url : ""
+        visible: image.loaded
+        asynchronous: true
+        cache: true
+        fillMode: image.fit === "contain" ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+        // Decoded at the size shown; with the crop fill the decoder keeps enough to cover it.
+        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+        clip: fillMode === Image.PreserveAspectCrop
+    }
+}
