@@ -335,6 +335,7 @@ Item { property bool phone: Browse.isPhone(undefined, undefined)
 
         s.item("list")->setProperty("resetAvailable", true);
         QVERIFY(shown("resetOrder"));
+        QTRY_VERIFY(s.item("resetOrder")->x() > 0); // placed beside the toggle at the next frame
         s.click(s.item("resetOrder"));
         QCOMPARE(s.root()->property("resets").toInt(), 1);
 
