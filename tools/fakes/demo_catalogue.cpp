@@ -92,19 +92,25 @@ template <size_t N> QList<const CategorySeed*> filled(const CategorySeed (&list)
     return found;
 }
 
+// The draws are made one statement at a time: the operands of + have no fixed order, and the
+// catalogue must not depend on the compiler.
 QString movieTitle(QRandomGenerator& rng, bool arabic) {
     if (arabic) {
         const QString noun = pick(rng, kArabicNouns);
-        return rng.bounded(2) ? noun + ' ' + pick(rng, kArabicAdjectives)
-                              : noun + QStringLiteral(" و") + pick(rng, kArabicNouns);
+        if (rng.bounded(2))
+            return noun + ' ' + pick(rng, kArabicAdjectives);
+        return noun + QStringLiteral(" و") + pick(rng, kArabicNouns);
     }
-    switch (rng.bounded(3)) {
+    const quint32 form = rng.bounded(3);
+    const QString first = form == 1 ? pick(rng, kNouns) : pick(rng, kAdjectives);
+    const QString second = pick(rng, kNouns);
+    switch (form) {
     case 0:
-        return "The " + pick(rng, kAdjectives) + ' ' + pick(rng, kNouns);
+        return "The " + first + ' ' + second;
     case 1:
-        return pick(rng, kNouns) + " of the " + pick(rng, kNouns);
+        return first + " of the " + second;
     default:
-        return pick(rng, kAdjectives) + ' ' + pick(rng, kNouns);
+        return first + ' ' + second;
     }
 }
 
@@ -156,9 +162,9 @@ FakeXtreamCatalogue FakeXtreamCatalogue::demo(const QString& artBase, int movies
     for (int i = 0; i < movies; ++i) {
         const CategorySeed* category = any(vodFilled);
         const bool arabic = category->id == 1 || rng.bounded(4) == 0;
-        const QString name =
-            movieTitle(rng, arabic) +
-            (rng.bounded(2) ? QStringLiteral(" (%1)").arg(1970 + rng.bounded(55)) : QString());
+        QString name = movieTitle(rng, arabic);
+        if (rng.bounded(2))
+            name += QStringLiteral(" (%1)").arg(1970 + rng.bounded(55));
         QJsonValue icon = poster(i);
         if (i == 4)
             icon = artBase + QStringLiteral("/art/poster/broken.bmp");
