@@ -1,6 +1,7 @@
 // The demo server: an IPTV server and a provider panel on 127.0.0.1 for trying Ombrix without a
 // subscription. The panel assigns the demo playlist to every device, so the program signs in by
-// itself; the deployment file it writes points the program at this panel.
+// itself; the deployment file it writes points the program at this panel. The server's catalogue
+// is a few hundred movies, series and channels with pictures drawn by the server itself.
 #include "fakes/fake_panel.h"
 #include "fakes/fake_xtream_server.h"
 
@@ -29,7 +30,8 @@ int main(int argc, char* argv[]) {
     // Not a secret: it only identifies the app to this local demo panel.
     const QString appKey = QStringLiteral("ombrix-demo");
     FakeXtreamServer server(2);
-    server.setCatalogue(FakeXtreamCatalogue::sample());
+    // Picture addresses name the server, so the catalogue is made once it listens.
+    server.setCatalogue(FakeXtreamCatalogue::demo(server.address(0)));
     server.addAccount(parser.value(user), parser.value(password),
                       QJsonObject{{"status", "Active"}, {"max_connections", "2"}});
     FakePanel panel(appKey);
@@ -45,14 +47,18 @@ int main(int argc, char* argv[]) {
         QJsonObject{{"hosts", QJsonArray{QJsonObject{{"id", 1}, {"url", server.address(0)}}}},
                     {"rid", 0},
                     {"support", "+000000000"}});
-    panel.setAnswer("config",
-                    QJsonObject{{"login_message", QJsonObject{{"title", "Ombrix demo"},
-                                                              {"text", "Host code: any; user "
-                                                                       "and password: " +
-                                                                           parser.value(user)}}},
-                                {"manual_host", true},
-                                {"pair", false},
-                                {"matches", false}});
+    panel.setAnswer(
+        "config",
+        QJsonObject{{"login_message", QJsonObject{{"title", "Ombrix demo"},
+                                                  {"text", "Host code: any; user "
+                                                           "and password: " +
+                                                               parser.value(user)}}},
+                    {"notice", QJsonObject{{"title", "Welcome to the Ombrix demo"},
+                                           {"text", "Everything here is served by your own "
+                                                    "computer."}}},
+                    {"manual_host", true},
+                    {"pair", false},
+                    {"matches", false}});
 
     QTextStream out(stdout);
     out << "IPTV server: " << server.address(0) << " (backup " << server.address(1) << ")\n"

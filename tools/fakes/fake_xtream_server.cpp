@@ -1,8 +1,11 @@
 #include "fakes/fake_xtream_server.h"
 
+#include "fakes/art_image.h"
+
 #include <QDateTime>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -330,6 +333,10 @@ void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& reques
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) +
                       "\r\nContent-Type: " + reply.contentType +
                       "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                      // Pictures never change: clients may keep them, as from a picture host.
+                      (reply.contentType.startsWith("image/")
+                           ? QByteArray("\r\nCache-Control: public, max-age=31536000")
+                           : QByteArray()) +
                       "\r\nConnection: close\r\n\r\n";
     socket->write(head);
     socket->write(reply.body);
@@ -359,7 +366,29 @@ QJsonObject FakeXtreamServer::_signIn(int i, const QString& username) const {
                                         {"timestamp_now", QDateTime::currentSecsSinceEpoch()}}}};
 }
 
+FakeXtreamServer::Reply FakeXtreamServer::_picture(const QString& path) const {
+    // A misconfigured picture host: a web page labelled as an image.
+    if (path == QLatin1String("/art/poster/broken.bmp"))
+        return {200, kPage, "image/bmp"};
+    static const QRegularExpression known(QStringLiteral("^/art/(poster|logo)/(\\d{1,6})\\.bmp$"));
+    const QRegularExpressionMatch match = known.match(path);
+    if (!match.hasMatch())
+        return {404, kPage, "text/html"};
+    auto cached = _pictures.find(path);
+    if (cached == _pictures.end()) {
+        const bool poster = match.captured(1) == QLatin1String("poster");
+        const quint32 n = match.captured(2).toUInt();
+        const ArtImage image =
+            poster ? ArtImage::generated(ArtImage::kPosterWidth, ArtImage::kPosterHeight, n)
+                   : ArtImage::generated(ArtImage::kLogoSize, ArtImage::kLogoSize, n);
+        cached = _pictures.insert(path, image.toBmp());
+    }
+    return {200, *cached, "image/bmp"};
+}
+
 FakeXtreamServer::Reply FakeXtreamServer::_answer(int i, const Request& request) const {
+    if (request.path.startsWith(QLatin1String("/art/")))
+        return _picture(request.path);
     if (request.path != QLatin1String("/player_api.php"))
         return {404, kPage, "text/html"};
     const QString action = request.action();

@@ -32,12 +32,22 @@ struct FakeXtreamCatalogue {
     // A small catalogue as messy as real ones: ids as numbers or texts, "rating" "" or "7.5",
     // null icons, episodes keyed by season or as a list of lists, Base64 EPG titles.
     static FakeXtreamCatalogue sample();
+    // A subscription to show off: named categories (Arabic and English, one without a name, one
+    // empty), movies and series added over the last months with posters under artBase + "/art/"
+    // (a few null, one not an image, one missing), channels with logos, details and a guide.
+    // The same arguments give the same catalogue; `now` (seconds since 1970) anchors the time
+    // stamps, 0 meaning the clock.
+    static FakeXtreamCatalogue demo(const QString& artBase, int movies = 600, int series = 200,
+                                    int channels = 300, qint64 now = 0);
 };
 
 // An IPTV server (player_api.php) on 127.0.0.1, reachable on one port per address so that an
 // account's main address and backups are separate listeners that can misbehave one by one. It
 // checks the account, answers from its catalogue (or a test-given raw reply), and records every
 // request. Real servers send the same catalogue from every address, and so does this one.
+// It also serves generated pictures without sign-in, as the picture hosts of real servers do:
+// "/art/poster/<n>.bmp" (180 x 270), "/art/logo/<n>.bmp" (128 x 128) and
+// "/art/poster/broken.bmp", a 200 answer that is not an image; any other "/art/" path is a 404.
 class FakeXtreamServer : public QObject {
     Q_OBJECT
 public:
@@ -121,6 +131,7 @@ private:
     void _respond(int address, QTcpSocket* socket, const Request& request);
     Reply _answer(int address, const Request& request) const;
     QJsonObject _signIn(int address, const QString& username) const;
+    Reply _picture(const QString& path) const;
 
     std::vector<std::unique_ptr<Listener>> _listeners;
     FakeXtreamCatalogue _catalogue;
@@ -131,4 +142,6 @@ private:
     QHash<QString, StreamedBody::Spec> _streamed;
     qint64 _streamedBytes = 0;
     QList<Request> _requests;
+    // Generated picture bodies by path: drawing one costs more than sending it.
+    mutable QHash<QString, QByteArray> _pictures;
 };
