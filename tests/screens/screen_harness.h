@@ -184,6 +184,10 @@ public:
         for (const QChar c : text)
             QTest::keyClick(&view, c.toLatin1());
     }
+    void click(QQuickItem* item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
     // Pastes text at once, as from the clipboard.
     void paste(const QString& text) {
         QGuiApplication::clipboard()->setText(text);
