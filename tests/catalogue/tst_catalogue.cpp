@@ -117,6 +117,18 @@ private slots:
         QCOMPARE(namesOf(items), before); // the input is never changed
     }
 
+    // Names are lower-cased as QString does, in full, whichever path they take.
+    void foldedNamesAreFullLowerCase() {
+        const QStringList names{"",      "ABC xyz", "مرحبا Ab – ﻻ", "İstanbul",
+                                "ΣΟΦΙΑ", "Ärger",   "\U0001D400BC", "\U00010400x"};
+        FoldedNames folded;
+        for (const QString& name : names)
+            folded.append(name);
+        QCOMPARE(folded.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            QCOMPARE(folded.at(i).toString(), names.at(i).toLower());
+    }
+
     void sortModesInMenuOrder() {
         QCOMPARE(sortModes(), (QStringList{"server", "added", "az", "za", "rating"}));
         for (const QString& mode : sortModes())

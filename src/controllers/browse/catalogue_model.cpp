@@ -64,7 +64,7 @@ void CatalogueModel::setFilter(const QString& filter) {
 void CatalogueModel::_reset() {
     const int before = count();
     _rows = _selectedRows();
-    const QString needle = SortOrder::nameKey(_filter.trimmed());
+    const QString needle = _filter.trimmed().toLower();
     if (_source && !needle.isEmpty()) {
         const CatalogueIndex& index = _source->index();
         QList<int> kept;

@@ -6,6 +6,14 @@ namespace {
 
 const QList<int> kNoRows;
 
+// The fields of one item, read in place.
+struct KeyRefs {
+    const QString& categoryId;
+    const QString& name;
+    qint64 added;
+    std::optional<double> rating;
+};
+
 } // namespace
 
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::empty() {
@@ -16,7 +24,8 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::empty() {
 template <class Read>
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read read) {
     auto index = std::make_shared<CatalogueIndex>();
-    index->_folded.reserve(n);
+    // Names average well under 48 code units; the text grows past that if it must.
+    index->_folded.reserve(n, n * 48);
     index->_categoryOfRow.reserve(n);
     QList<qint64> added;
     QList<double> ratings;
@@ -30,7 +39,7 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
     qsizetype lastSize = -1;
     int lastPosition = -1;
     for (qsizetype row = 0; row < n; ++row) {
-        const Keys keys = read(row);
+        const auto keys = read(row);
         int position = lastPosition;
         if (keys.categoryId.constData() != lastId || keys.categoryId.size() != lastSize) {
             const auto found = index->_categoryPosition.constFind(keys.categoryId);
@@ -48,7 +57,7 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
         }
         ++perCategory[position];
         index->_categoryOfRow.append(position);
-        index->_folded.append(SortOrder::nameKey(keys.name));
+        index->_folded.append(keys.name);
         added.append(keys.added);
         ratings.append(SortOrder::ratingKey(keys.rating));
     }
@@ -74,27 +83,27 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
 }
 
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<Keys>& items) {
-    return _build(items.size(), [&items](qsizetype row) { return items.at(row); });
+    return _build(items.size(), [&items](qsizetype row) -> const Keys& { return items.at(row); });
 }
 
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<VodStream>& movies) {
     return _build(movies.size(), [&movies](qsizetype row) {
         const VodStream& m = movies.at(row);
-        return Keys{m.categoryId, m.name, m.added, m.rating};
+        return KeyRefs{m.categoryId, m.name, m.added, m.rating};
     });
 }
 
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<Series>& series) {
     return _build(series.size(), [&series](qsizetype row) {
         const Series& s = series.at(row);
-        return Keys{s.categoryId, s.name, s.lastModified, s.rating};
+        return KeyRefs{s.categoryId, s.name, s.lastModified, s.rating};
     });
 }
 
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<LiveStream>& channels) {
     return _build(channels.size(), [&channels](qsizetype row) {
         const LiveStream& c = channels.at(row);
-        return Keys{c.categoryId, c.name, 0, std::nullopt};
+        return KeyRefs{c.categoryId, c.name, 0, std::nullopt};
     });
 }
 

@@ -3,6 +3,7 @@
 #include "models/live_stream.h"
 #include "models/series.h"
 #include "models/vod_stream.h"
+#include "services/catalogue/folded_names.h"
 #include "services/catalogue/sort_items.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ public:
 
     qsizetype size() const { return _folded.size(); }
     // Lower-cased, as compared by the name orders and by filters.
-    const QString& foldedName(int row) const { return _folded.at(row); }
+    QStringView foldedName(int row) const { return _folded.at(row); }
     const QString& categoryOf(int row) const { return _categoryIds.at(_categoryOfRow.at(row)); }
     // The ids that have items, in order of first appearance.
     const QStringList& categoryIds() const { return _categoryIds; }
@@ -63,7 +64,7 @@ private:
     template <class Read>
     static std::shared_ptr<const CatalogueIndex> _build(qsizetype n, Read read);
 
-    QStringList _folded;
+    FoldedNames _folded;
     QList<int> _categoryOfRow; // positions in _categoryIds
     QStringList _categoryIds;
     QHash<QString, int> _categoryPosition;

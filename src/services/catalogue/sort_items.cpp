@@ -9,15 +9,55 @@ namespace {
 const QStringList kModes{QStringLiteral("server"), QStringLiteral("added"), QStringLiteral("az"),
                          QStringLiteral("za"), QStringLiteral("rating")};
 
-// The first four code units of a name as one number: most comparisons end here, without
-// touching the texts (on 60 000 names that is most of the sorting time).
-quint64 prefixOf(const QString& name) {
-    quint64 prefix = 0;
+using Chunk = unsigned __int128;
+constexpr qsizetype kChunkUnits = 8;
+
+// Eight code units of a name from `offset` as one number, the first one highest; past the end
+// reads as 0, so a name sorts before its own continuations.
+Chunk chunkOf(QStringView name, qsizetype offset) {
+    Chunk chunk = 0;
     const qsizetype n = name.size();
     const QChar* units = name.constData();
-    for (qsizetype i = 0; i < 4; ++i)
-        prefix = (prefix << 16) | (i < n ? units[i].unicode() : 0);
-    return prefix;
+    for (qsizetype i = offset; i < offset + kChunkUnits; ++i)
+        chunk = (chunk << 16) | (i < n ? units[i].unicode() : 0);
+    return chunk;
+}
+
+struct NameKey {
+    Chunk chunk;
+    int row;
+};
+
+// Sorts rows by name eight code units at a time: each round orders by one chunk of plain
+// numbers, and only rows that tie on it go on to the next. Names in a catalogue share long
+// prefixes ("AR: ", "The Last ..."), where comparing whole texts would read the same prefix
+// again at every comparison.
+void sortByChunks(NameKey* begin, NameKey* end, qsizetype offset, const FoldedNames& names) {
+    for (NameKey* k = begin; k != end; ++k)
+        k->chunk = chunkOf(names.at(k->row), offset);
+    std::sort(begin, end, [](const NameKey& a, const NameKey& b) {
+        return a.chunk != b.chunk ? a.chunk < b.chunk : a.row < b.row;
+    });
+    for (NameKey* run = begin; run != end;) {
+        NameKey* runEnd = run + 1;
+        qsizetype longest = names.at(run->row).size();
+        while (runEnd != end && runEnd->chunk == run->chunk) {
+            longest = std::max(longest, names.at(runEnd->row).size());
+            ++runEnd;
+        }
+        if (runEnd - run > 1) {
+            if (longest > offset + kChunkUnits) {
+                sortByChunks(run, runEnd, offset + kChunkUnits, names);
+            } else {
+                // Every name ends here: equal but for a U+0000 padding cannot tell apart.
+                std::sort(run, runEnd, [&names](const NameKey& a, const NameKey& b) {
+                    const int byText = names.at(a.row).compare(names.at(b.row));
+                    return byText != 0 ? byText < 0 : a.row < b.row;
+                });
+            }
+        }
+        run = runEnd;
+    }
 }
 
 template <class Key> QList<int> descending(const QList<Key>& keys) {
@@ -71,34 +111,24 @@ QList<int> byRating(const QList<double>& ratings) {
     return descending(ratings);
 }
 
-QList<int> byName(const QStringList& lowered) {
-    struct Key {
-        quint64 prefix;
-        int row;
-    };
-    std::vector<Key> keys;
-    keys.reserve(size_t(lowered.size()));
-    for (qsizetype row = 0; row < lowered.size(); ++row)
-        keys.push_back({prefixOf(lowered.at(row)), int(row)});
-    std::sort(keys.begin(), keys.end(), [&lowered](const Key& a, const Key& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const int byText = QStringView(lowered.at(a.row)).compare(QStringView(lowered.at(b.row)));
-        return byText != 0 ? byText < 0 : a.row < b.row;
-    });
+QList<int> byName(const FoldedNames& names) {
+    std::vector<NameKey> keys(size_t(names.size()));
+    for (qsizetype row = 0; row < names.size(); ++row)
+        keys[size_t(row)].row = int(row);
+    sortByChunks(keys.data(), keys.data() + keys.size(), 0, names);
     QList<int> order;
-    order.reserve(lowered.size());
-    for (const Key& key : keys)
+    order.reserve(names.size());
+    for (const NameKey& key : keys)
         order.append(key.row);
     return order;
 }
 
-QList<int> byNameDescending(const QList<int>& byName, const QStringList& lowered) {
+QList<int> byNameDescending(const QList<int>& byName, const FoldedNames& names) {
     // Reversed, each run of equal names comes out last row first: turn each run back.
     QList<int> order(byName.crbegin(), byName.crend());
     qsizetype start = 0;
     for (qsizetype i = 1; i <= order.size(); ++i) {
-        if (i == order.size() || lowered.at(order.at(i)) != lowered.at(order.at(start))) {
+        if (i == order.size() || names.at(order.at(i)) != names.at(order.at(start))) {
             std::reverse(order.begin() + start, order.begin() + i);
             start = i;
         }

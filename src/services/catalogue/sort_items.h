@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/catalogue/folded_names.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,18 +20,17 @@ QStringList sortModes();
 // one list sorted twice, or once here and once through a CatalogueIndex, comes out the same.
 namespace SortOrder {
 
-// Full Unicode lower-casing, no locale: names then compare code unit by code unit.
-inline QString nameKey(const QString& name) {
-    return name.toLower();
-}
 // Unrated counts as -1, below any rating a server sends (0.0 included).
 double ratingKey(std::optional<double> rating);
 
-QList<int> byAdded(const QList<qint64>& added);       // newest first
-QList<int> byName(const QStringList& lowered);        // a to z
-QList<int> byNameDescending(const QList<int>& byName, // z to a, from the a-to-z order
-                            const QStringList& lowered);
-QList<int> byRating(const QList<double>& ratings); // highest first
+// Newest first.
+QList<int> byAdded(const QList<qint64>& added);
+// Lower-cased names compared code unit by code unit: a to z.
+QList<int> byName(const FoldedNames& names);
+// Z to a, from the a-to-z order.
+QList<int> byNameDescending(const QList<int>& byName, const FoldedNames& names);
+// Highest first.
+QList<int> byRating(const QList<double>& ratings);
 
 } // namespace SortOrder
 
@@ -52,10 +53,9 @@ QList<T> sortItems(const QList<T>& items, const QString& mode, Added added, Name
     }
     case SortMode::Az:
     case SortMode::Za: {
-        QStringList keys;
-        keys.reserve(items.size());
+        FoldedNames keys;
         for (const T& item : items)
-            keys.append(SortOrder::nameKey(name(item)));
+            keys.append(name(item));
         order = SortOrder::byName(keys);
         if (sortModeOf(mode) == SortMode::Za)
             order = SortOrder::byNameDescending(order, keys);
