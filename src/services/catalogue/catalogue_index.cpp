@@ -24,8 +24,11 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::empty() {
 template <class Read>
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read read) {
     auto index = std::make_shared<CatalogueIndex>();
-    // Names average well under 48 code units; the text grows past that if it must.
-    index->_folded.reserve(n, n * 48);
+    qsizetype units = 0;
+    for (qsizetype row = 0; row < n; ++row)
+        units += read(row).name.size();
+    index->_folded.reserve(n, units); // lower-casing rarely changes a length
+
     index->_categoryOfRow.reserve(n);
     QList<qint64> added;
     QList<double> ratings;
@@ -33,8 +36,8 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
     ratings.reserve(n);
     QList<int> perCategory;
 
-    // Neighbours mostly share a category, and the decoder hands equal ids out as one shared
-    // text: comparing the text's address first saves most of the hash look-ups.
+    // Servers mostly list items category by category, and the decoder hands equal ids out as
+    // one shared text: comparing the text's address first saves most of the hash look-ups.
     const QChar* lastId = nullptr;
     qsizetype lastSize = -1;
     int lastPosition = -1;
