@@ -234,7 +234,7 @@ void BM_UiGapWorkerDecode(benchmark::State& state) {
                                 });
         loop.exec();
         worst = std::max(worst, meter.stopMs());
-        if (!result || std::get<QList<VodStream>>(*result).size() != kMovies)
+        if (!result || std::get<VodCatalogue>(*result).items.size() != kMovies)
             state.SkipWithError("decoding failed");
         // For comparison: what freeing the list on this thread would cost (the client frees
         // its cache on a worker).

@@ -167,7 +167,7 @@ private slots:
         const QByteArray body = CatalogueGenerator::vodStreams(3);
         const auto decoded = XtreamDecodeJob{body, XtreamParser::VodStreams}.run();
         QVERIFY(decoded);
-        QCOMPARE(std::get<QList<VodStream>>(*decoded).size(), 3);
+        QCOMPARE(std::get<VodCatalogue>(*decoded).items.size(), 3);
         const auto json = XtreamDecodeJob{body, XtreamParser::Json}.run();
         QCOMPARE(std::get<QJsonValue>(*json).toArray().size(), 3);
     }

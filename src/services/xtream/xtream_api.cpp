@@ -292,21 +292,45 @@ void XtreamApi::_dropOnWorker(QHash<QString, std::shared_ptr<CacheEntry>> cache)
             [cache = std::move(cache)]() mutable { cache.clear(); });
 }
 
-template <typename T>
-QFuture<QList<T>> XtreamApi::_getList(const QString& action, const QString& categoryId,
-                                      XtreamParser parser) {
+namespace {
+
+// What a caller of a list takes from a cached answer; an answer of another shape (which the
+// list parsers never give) reads as an empty list.
+template <typename R> struct ListOf {
+    static R from(const XtreamDecoded& decoded) {
+        const auto* list = std::get_if<R>(&decoded);
+        return list ? *list : R();
+    }
+};
+
+// The records of a catalogue answer: the cached list itself, shared, not copied.
+template <typename T> struct ListOf<QList<T>> {
+    static QList<T> from(const XtreamDecoded& decoded) {
+        if constexpr (std::is_same_v<T, Category>) {
+            const auto* list = std::get_if<QList<T>>(&decoded);
+            return list ? *list : QList<T>();
+        } else {
+            const auto* catalogue = std::get_if<Catalogue<T>>(&decoded);
+            return catalogue ? catalogue->items : QList<T>();
+        }
+    }
+};
+
+} // namespace
+
+template <typename R>
+QFuture<R> XtreamApi::_getList(const QString& action, const QString& categoryId,
+                               XtreamParser parser) {
     QList<std::pair<QString, QString>> params;
     if (!categoryId.isEmpty())
         params.append({QStringLiteral("category_id"), categoryId});
     const QUrl url = _uri(action, params);
-    return _promised<QList<T>>([&](auto finish) {
+    return _promised<R>([&](auto finish) {
         _shared(QLatin1String("list:") + url.toString(QUrl::FullyEncoded), url,
                 {.homeFirst = false, .isLong = true, .parser = parser},
                 [finish](const Outcome& outcome) {
-                    finish(outcome, [](const XtreamDecoded& decoded) {
-                        const auto* list = std::get_if<QList<T>>(&decoded);
-                        return list ? *list : QList<T>();
-                    });
+                    finish(outcome,
+                           [](const XtreamDecoded& decoded) { return ListOf<R>::from(decoded); });
                 });
     });
 }
@@ -343,30 +367,45 @@ QFuture<UserInfo> XtreamApi::authenticate() {
 }
 
 QFuture<QList<Category>> XtreamApi::liveCategories() {
-    return _getList<Category>(QStringLiteral("get_live_categories"), {}, XtreamParser::Categories);
+    return _getList<QList<Category>>(QStringLiteral("get_live_categories"), {},
+                                     XtreamParser::Categories);
 }
 
 QFuture<QList<Category>> XtreamApi::vodCategories() {
-    return _getList<Category>(QStringLiteral("get_vod_categories"), {}, XtreamParser::Categories);
+    return _getList<QList<Category>>(QStringLiteral("get_vod_categories"), {},
+                                     XtreamParser::Categories);
 }
 
 QFuture<QList<Category>> XtreamApi::seriesCategories() {
-    return _getList<Category>(QStringLiteral("get_series_categories"), {},
-                              XtreamParser::Categories);
+    return _getList<QList<Category>>(QStringLiteral("get_series_categories"), {},
+                                     XtreamParser::Categories);
 }
 
 QFuture<QList<LiveStream>> XtreamApi::liveStreams(const QString& categoryId) {
-    return _getList<LiveStream>(QStringLiteral("get_live_streams"), categoryId,
-                                XtreamParser::LiveStreams);
+    return _getList<QList<LiveStream>>(QStringLiteral("get_live_streams"), categoryId,
+                                       XtreamParser::LiveStreams);
+}
+
+QFuture<LiveCatalogue> XtreamApi::liveCatalogue() {
+    return _getList<LiveCatalogue>(QStringLiteral("get_live_streams"), {},
+                                   XtreamParser::LiveStreams);
 }
 
 QFuture<QList<VodStream>> XtreamApi::vodStreams(const QString& categoryId) {
-    return _getList<VodStream>(QStringLiteral("get_vod_streams"), categoryId,
-                               XtreamParser::VodStreams);
+    return _getList<QList<VodStream>>(QStringLiteral("get_vod_streams"), categoryId,
+                                      XtreamParser::VodStreams);
+}
+
+QFuture<VodCatalogue> XtreamApi::vodCatalogue() {
+    return _getList<VodCatalogue>(QStringLiteral("get_vod_streams"), {}, XtreamParser::VodStreams);
 }
 
 QFuture<QList<Series>> XtreamApi::series(const QString& categoryId) {
-    return _getList<Series>(QStringLiteral("get_series"), categoryId, XtreamParser::Series);
+    return _getList<QList<Series>>(QStringLiteral("get_series"), categoryId, XtreamParser::Series);
+}
+
+QFuture<SeriesCatalogue> XtreamApi::seriesCatalogue() {
+    return _getList<SeriesCatalogue>(QStringLiteral("get_series"), {}, XtreamParser::Series);
 }
 
 QFuture<SeriesInfo> XtreamApi::seriesInfo(const QString& seriesId) {

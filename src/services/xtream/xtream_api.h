@@ -85,6 +85,10 @@ public:
     QFuture<QList<LiveStream>> liveStreams(const QString& categoryId = {});
     QFuture<QList<VodStream>> vodStreams(const QString& categoryId = {});
     QFuture<QList<Series>> series(const QString& categoryId = {});
+    // The whole lists with their index: the same cached answers as the lists without a category.
+    QFuture<LiveCatalogue> liveCatalogue();
+    QFuture<VodCatalogue> vodCatalogue();
+    QFuture<SeriesCatalogue> seriesCatalogue();
     QFuture<SeriesInfo> seriesInfo(const QString& seriesId);
     QFuture<VodInfo> vodInfo(const QString& vodId);
     // Programmes that have not ended, by start time. Never fails: any failure gives none.
@@ -136,9 +140,9 @@ private:
     static void _dropOnWorker(QHash<QString, std::shared_ptr<CacheEntry>> cache);
     void _shared(const QString& key, const QUrl& url, FetchOptions options, Deliver deliver);
     template <typename T, typename Start> static QFuture<T> _promised(Start start);
-    template <typename T>
-    QFuture<QList<T>> _getList(const QString& action, const QString& categoryId,
-                               XtreamParser parser);
+    // A cached list answer as R: a list of records, or a catalogue.
+    template <typename R>
+    QFuture<R> _getList(const QString& action, const QString& categoryId, XtreamParser parser);
     template <typename T>
     QFuture<T> _getDetails(const QString& action, const QString& idKey, const QString& id,
                            XtreamParser parser);

@@ -537,17 +537,23 @@ std::optional<XtreamDecoded> XtreamDecodeJob::run() const {
             return std::nullopt;
         return XtreamDecoded(std::move(*result));
     };
+    auto catalogued = [](auto list) -> std::optional<XtreamDecoded> {
+        if (!list)
+            return std::nullopt;
+        return XtreamDecoded(
+            Catalogue<typename decltype(list)::value_type::value_type>::of(std::move(*list)));
+    };
     switch (parser) {
     case XtreamParser::Json:
         return wrap(XtreamDecoder::json(body));
     case XtreamParser::Categories:
         return wrap(XtreamDecoder::categories(body));
     case XtreamParser::LiveStreams:
-        return wrap(XtreamDecoder::liveStreams(body));
+        return catalogued(XtreamDecoder::liveStreams(body));
     case XtreamParser::VodStreams:
-        return wrap(XtreamDecoder::vodStreams(body));
+        return catalogued(XtreamDecoder::vodStreams(body));
     case XtreamParser::Series:
-        return wrap(XtreamDecoder::series(body));
+        return catalogued(XtreamDecoder::series(body));
     case XtreamParser::SeriesInfo:
         return wrap(XtreamDecoder::seriesInfo(body));
     case XtreamParser::VodInfo:

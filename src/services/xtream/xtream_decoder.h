@@ -6,6 +6,7 @@
 #include "models/series_info.h"
 #include "models/vod_info.h"
 #include "models/vod_stream.h"
+#include "services/catalogue/catalogue.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -25,8 +26,9 @@ enum class XtreamParser {
     VodInfo,
 };
 
-using XtreamDecoded = std::variant<QJsonValue, QList<Category>, QList<LiveStream>, QList<VodStream>,
-                                   QList<Series>, SeriesInfo, VodInfo>;
+// The three stream lists come with their index, built by the same job right after decoding.
+using XtreamDecoded = std::variant<QJsonValue, QList<Category>, LiveCatalogue, VodCatalogue,
+                                   SeriesCatalogue, SeriesInfo, VodInfo>;
 
 // A body and the parser to apply to it. It owns all it needs and touches no shared state, so it
 // can be handed to a worker thread as a whole. Bodies are read as UTF-8 with malformed sequences

@@ -1,0 +1,155 @@
+#include "services/catalogue/catalogue_index.h"
+
+#include <numeric>
+
+namespace {
+
+const QList<int> kNoRows;
+
+// The fields of one item, read in place.
+struct KeyRefs {
+    const QString& categoryId;
+    const QString& name;
+    qint64 added;
+    std::optional<double> rating;
+};
+
+} // namespace
+
+std::shared_ptr<const CatalogueIndex> CatalogueIndex::empty() {
+    static const auto none = of(QList<Keys>());
+    return none;
+}
+
+template <class Read>
+std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read read) {
+    auto index = std::make_shared<CatalogueIndex>();
+    qsizetype units = 0;
+    for (qsizetype row = 0; row < n; ++row)
+        units += read(row).name.size();
+    index->_folded.reserve(n, units); // lower-casing rarely changes a length
+
+    index->_categoryOfRow.reserve(n);
+    QList<qint64> added;
+    QList<double> ratings;
+    added.reserve(n);
+    ratings.reserve(n);
+    QList<int> perCategory;
+
+    // Servers mostly list items category by category, and the decoder hands equal ids out as
+    // one shared text: comparing the text's address first saves most of the hash look-ups.
+    const QChar* lastId = nullptr;
+    qsizetype lastSize = -1;
+    int lastPosition = -1;
+    for (qsizetype row = 0; row < n; ++row) {
+        const auto keys = read(row);
+        int position = lastPosition;
+        if (keys.categoryId.constData() != lastId || keys.categoryId.size() != lastSize) {
+            const auto found = index->_categoryPosition.constFind(keys.categoryId);
+            if (found != index->_categoryPosition.constEnd()) {
+                position = *found;
+            } else {
+                position = int(index->_categoryIds.size());
+                index->_categoryIds.append(keys.categoryId);
+                index->_categoryPosition.insert(keys.categoryId, position);
+                perCategory.append(0);
+            }
+            lastId = keys.categoryId.constData();
+            lastSize = keys.categoryId.size();
+            lastPosition = position;
+        }
+        ++perCategory[position];
+        index->_categoryOfRow.append(position);
+        index->_folded.append(keys.name);
+        added.append(keys.added);
+        ratings.append(SortOrder::ratingKey(keys.rating));
+    }
+
+    auto& orders = index->_orders;
+    orders[size_t(SortMode::Server)].resize(n);
+    std::iota(orders[size_t(SortMode::Server)].begin(), orders[size_t(SortMode::Server)].end(), 0);
+    orders[size_t(SortMode::Added)] = SortOrder::byAdded(added);
+    orders[size_t(SortMode::Az)] = SortOrder::byName(index->_folded);
+    orders[size_t(SortMode::Za)] =
+        SortOrder::byNameDescending(orders[size_t(SortMode::Az)], index->_folded);
+    orders[size_t(SortMode::Rating)] = SortOrder::byRating(ratings);
+
+    for (size_t mode = 0; mode < kModes; ++mode) {
+        auto& buckets = index->_byCategory[mode];
+        buckets.resize(perCategory.size());
+        for (qsizetype c = 0; c < perCategory.size(); ++c)
+            buckets[c].reserve(perCategory.at(c));
+        for (int row : orders[mode])
+            buckets[index->_categoryOfRow.at(row)].append(row);
+    }
+    return index;
+}
+
+std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<Keys>& items) {
+    return _build(items.size(), [&items](qsizetype row) -> const Keys& { return items.at(row); });
+}
+
+std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<VodStream>& movies) {
+    return _build(movies.size(), [&movies](qsizetype row) {
+        const VodStream& m = movies.at(row);
+        return KeyRefs{m.categoryId, m.name, m.added, m.rating};
+    });
+}
+
+std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<Series>& series) {
+    return _build(series.size(), [&series](qsizetype row) {
+        const Series& s = series.at(row);
+        return KeyRefs{s.categoryId, s.name, s.lastModified, s.rating};
+    });
+}
+
+std::shared_ptr<const CatalogueIndex> CatalogueIndex::of(const QList<LiveStream>& channels) {
+    return _build(channels.size(), [&channels](qsizetype row) {
+        const LiveStream& c = channels.at(row);
+        return KeyRefs{c.categoryId, c.name, 0, std::nullopt};
+    });
+}
+
+const QList<int>& CatalogueIndex::rows(const QString& categoryId, SortMode mode) const {
+    const auto found = _categoryPosition.constFind(categoryId);
+    return found == _categoryPosition.constEnd() ? kNoRows : _byCategory[size_t(mode)].at(*found);
+}
+
+QList<int> CatalogueIndex::rows(const QSet<QString>& categoryIds, SortMode mode) const {
+    std::vector<char> wanted(size_t(_categoryIds.size()), 0);
+    qsizetype expected = 0;
+    for (const QString& id : categoryIds) {
+        if (const auto found = _categoryPosition.constFind(id);
+            found != _categoryPosition.constEnd()) {
+            wanted[size_t(*found)] = 1;
+            expected += _byCategory[0].at(*found).size();
+        }
+    }
+    if (expected == size())
+        return rows(mode);
+    QList<int> out;
+    out.reserve(expected);
+    for (int row : _orders[size_t(mode)])
+        if (wanted[size_t(_categoryOfRow.at(row))])
+            out.append(row);
+    return out;
+}
+
+int CatalogueIndex::count(const QString& categoryId) const {
+    const auto found = _categoryPosition.constFind(categoryId);
+    return found == _categoryPosition.constEnd() ? 0 : int(_byCategory[0].at(*found).size());
+}
+
+CategoryCounts CatalogueIndex::counts(const QStringList& visibleIds) const {
+    CategoryCounts counts;
+    int total = 0;
+    for (const QString& id : visibleIds) {
+        const int n = count(id);
+        if (n > 0 && !counts.contains(id)) {
+            counts.insert(id, n);
+            total += n;
+        }
+    }
+    counts.insert(QStringLiteral("all"), total);
+    return counts;
+}
