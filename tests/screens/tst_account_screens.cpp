@@ -56,8 +56,9 @@ class TestAccountScreens : public QObject {
             return nullptr;
         QQuickItem* navigator = h->item("navigator");
         if (screen == "menu") {
-            if (!QTest::qWaitFor([&] { return h->focusName() == "accountButton"; }))
+            if (!QTest::qWaitFor([&] { return h->focusName() == "cardLive"; }))
                 return nullptr;
+            h->item("accountButton")->forceActiveFocus();
             h->key(Qt::Key_Return);
             QQuickItem* button = h->item("accountButton");
             QObject* popup = button ? qvariant_cast<QObject*>(button->property("menu")) : nullptr;
@@ -181,7 +182,9 @@ private slots:
         h.start(false);
         QVERIFY(h.showApp());
         QTRY_COMPARE(h.topName(), QString("startScreen"));
-        QTRY_COMPARE(h.focusName(), QString("accountButton"));
+        // Home opens on its live card; the account button ends the header above it.
+        QTRY_COMPARE(h.focusName(), QString("cardLive"));
+        h.item("accountButton")->forceActiveFocus();
 
         // Activating the current account only closes the menu.
         h.key(Qt::Key_Return);
@@ -208,7 +211,8 @@ private slots:
         QCOMPARE(h.depth(), 1);
         QCOMPARE(h.state()->currentId(), QString("a2"));
 
-        QTRY_COMPARE(h.focusName(), QString("accountButton"));
+        QTRY_COMPARE(h.focusName(), QString("cardLive"));
+        h.item("accountButton")->forceActiveFocus();
         h.key(Qt::Key_Return);
         QTRY_COMPARE(h.focusName(), QString("menuAccount1"));
         for (int i = 0; i < 3 && h.focusName() != "menuManage"; ++i)
@@ -222,7 +226,8 @@ private slots:
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
 
         // "Reload" closes the menu and says so once the data is refreshed.
-        QTRY_COMPARE(h.focusName(), QString("accountButton"));
+        QTRY_COMPARE(h.focusName(), QString("cardLive"));
+        h.item("accountButton")->forceActiveFocus();
         h.key(Qt::Key_Return);
         QTRY_COMPARE(h.focusName(), QString("menuAccount1"));
         for (int i = 0; i < 6 && h.focusName() != "menuReload"; ++i)

@@ -10,7 +10,7 @@ class TestHomeScreen : public QObject {
     std::unique_ptr<ScreenHarness> _home(const QString& language = "en",
                                          const QString& appearance = "light") {
         auto h = std::make_unique<ScreenHarness>();
-        h->server.setCatalogue(FakeXtreamCatalogue::sample());
+        h->server.setCatalogue(FakeXtreamCatalogue::demo(h->server.address(0), 60, 30, 20));
         h->seed({h->account("a1")}, "a1");
         h->start(false, language);
         h->startup->settings()->setAppearance(appearance);
@@ -26,8 +26,18 @@ class TestHomeScreen : public QObject {
         return sections->property("current").toInt();
     }
     static int liveTabEntered(ScreenHarness& h) {
-        QQmlExpression read(h.view.engine()->rootContext(), h.root(), "Browse.liveTabEntered");
-        return read.evaluate().toInt();
+        QObject* browse =
+            h.view.engine()->singletonInstance<QObject*>(qmlTypeId("Ombrix", 1, 0, "Browse"));
+        return browse ? browse->property("liveTabEntered").toInt() : -1;
+    }
+    // A named item, shown or hidden.
+    static QQuickItem* built(QQuickItem* from, const QString& name) {
+        if (!from || from->objectName() == name)
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = built(child, name))
+                return found;
+        return nullptr;
     }
 
 private slots:
@@ -57,11 +67,8 @@ private slots:
         QTRY_COMPARE(current(*h), 0);
         QVERIFY(h->find(h->view.contentItem(), "homeTab"));
         QTRY_COMPARE(h->focusName(), QString("cardLive"));
-        QQuickItem* series = nullptr;
-        for (QQuickItem* child : h->item("homeScreen")->findChildren<QQuickItem*>())
-            if (child->objectName() == "section_series")
-                series = child;
-        QVERIFY(series && series->property("item").value<QQuickItem*>());
+        QQuickItem* series = built(h->root(), "section_series");
+        QVERIFY(series && !series->isVisible() && series->property("item").value<QQuickItem*>());
         QCOMPARE(h->topName(), QString("startScreen"));
     }
 

@@ -26,6 +26,7 @@ class HomeTabController : public QObject, public QQmlParserStatus {
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
     Q_PROPERTY(QString greetingTitle READ greetingTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed FINAL)
+    Q_PROPERTY(QString version READ version CONSTANT FINAL)
     Q_PROPERTY(int favoriteCount READ favoriteCount NOTIFY changed FINAL)
     Q_PROPERTY(bool hasNotice READ hasNotice NOTIFY changed FINAL)
     Q_PROPERTY(QString noticeTitle READ noticeTitle NOTIFY changed FINAL)
@@ -49,6 +50,7 @@ public:
 
     QString greetingTitle() const;
     QString greetingText() const;
+    static QString version() { return QStringLiteral(OMBRIX_VERSION); }
     int favoriteCount() const;
     bool hasNotice() const;
     QString noticeTitle() const;

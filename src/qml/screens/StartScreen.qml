@@ -21,7 +21,8 @@ Item {
         Component.onCompleted: _check()
     }
 
-    StackView.onActivated: home.focusInitial()
+    StackView.onActivated: home.restoreFocus()
+    StackView.onDeactivating: home.rememberFocus()
 
     HomeScreen {
         id: home

@@ -6,13 +6,17 @@ import Ombrix
 // neither.
 Popup {
     id: dialog
-    objectName: "exitDialog"
 
+    // After it closed: whether "Yes" was chosen (dismissing it is not a yes).
     signal answered(bool yes)
 
+    property bool _yes: false
+
     function ask() {
-        if (!opened)
-            open();
+        if (opened)
+            return;
+        _yes = false;
+        open();
     }
 
     parent: Overlay.overlay
@@ -22,6 +26,7 @@ Popup {
     padding: 28
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: noButton.forceActiveFocus()
+    onClosed: answered(_yes)
 
     background: Rectangle {
         radius: 22
@@ -30,9 +35,18 @@ Popup {
     }
 
     contentItem: Column {
+        id: body
+        objectName: "exitDialog"
         spacing: 18
         Accessible.role: Accessible.Dialog
         Accessible.name: Tr.tr("exitTitle")
+        // Arrows move between the two answers only.
+        Keys.onPressed: event => {
+            if (FocusNavigator.isArrow(event.key)) {
+                FocusNavigator.move(body, event.key, body.LayoutMirroring.enabled);
+                event.accepted = true;
+            }
+        }
 
         Text {
             text: Tr.tr("exitTitle")
@@ -69,16 +83,9 @@ Popup {
         }
     }
 
-    // Arrows move between the two answers only.
-    Keys.onPressed: event => {
-        if (FocusNavigator.isArrow(event.key)) {
-            FocusNavigator.move(dialog.contentItem, event.key, dialog.contentItem.LayoutMirroring.enabled);
-            event.accepted = true;
-        }
-    }
 
     function _answer(yes) {
+        _yes = yes;
         close();
-        answered(yes);
     }
 }

@@ -11,6 +11,7 @@ RowLayout {
     property bool phone: false
     property string greetingTitle
     property string greetingText
+    property string version
 
     spacing: 12
 
@@ -38,7 +39,7 @@ RowLayout {
         Text {
             objectName: "greetingText"
             width: parent.width
-            text: header.greetingText + "  ·  v" + Qt.application.version
+            text: header.greetingText + "  ·  v" + header.version
             elide: Text.ElideRight
             color: Theme.muted
             font.family: Theme.fontFamily

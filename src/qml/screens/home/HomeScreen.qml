@@ -33,11 +33,33 @@ BgScaffold {
     function back() {
         if (sections.back())
             Qt.callLater(home.focusInitial);
-        else
+        else {
+            rememberFocus();
             exitDialog.ask();
+        }
     }
 
-    StackView.onActivated: focusInitial()
+    // Coming back from a screen on top, the focus returns to the control that opened it.
+    // (The route calls these: this screen, or the start screen that holds it.)
+    property Item _lastFocus: null
+    function rememberFocus() {
+        _lastFocus = Window.activeFocusItem;
+    }
+    function restoreFocus() {
+        if (_owns(_lastFocus) && _lastFocus.visible && _lastFocus.enabled)
+            _lastFocus.forceActiveFocus();
+        else
+            focusInitial();
+    }
+    function _owns(item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === home)
+                return true;
+        }
+        return false;
+    }
+    StackView.onDeactivating: rememberFocus()
+    StackView.onActivated: restoreFocus()
 
     HomeSections {
         id: sections
@@ -111,7 +133,7 @@ BgScaffold {
             if (yes)
                 Qt.quit();
             else
-                Qt.callLater(home.focusInitial);
+                home.restoreFocus();
         }
     }
 }

@@ -47,6 +47,7 @@ Item {
                 navigator: tab.navigator
                 greetingTitle: Tr.tr(controller.greetingTitle)
                 greetingText: Tr.tr(controller.greetingText)
+                version: controller.version
             }
 
             Item { width: 1; height: tab.phone ? 14 : 24 }

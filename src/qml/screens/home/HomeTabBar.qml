@@ -58,8 +58,10 @@ Item {
                     radius: 24
                     focusScale: 1.08
                     flat: true
-                    selected: isCurrent
+                    // Light accent on the dark pill in both appearances, so not the
+                    // tile's own selected look.
                     checkable: true
+                    Accessible.checked: isCurrent
                     color: isCurrent ? Theme.accentLight : "transparent"
                     horizontalPadding: bar.phone && !isCurrent ? 13 : 16
                     verticalPadding: bar.phone ? 8 : 10
