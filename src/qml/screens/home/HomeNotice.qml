@@ -47,6 +47,8 @@ Item {
                     visible: notice.title.length > 0
                     width: parent.width
                     text: notice.title
+                    // The start edge of the page, whichever script the message is in.
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: Theme.fg
                     font.family: Theme.fontFamily
@@ -58,6 +60,7 @@ Item {
                     visible: notice.text.length > 0
                     width: parent.width
                     text: notice.text
+                    horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
