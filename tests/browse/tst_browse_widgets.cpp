@@ -512,6 +512,22 @@ Row {
         QCOMPARE(broken->property("sourceSize").toSize().height(), 150);
     }
 
+    // A delayed picture is fetched only once its address has stayed; a new address starts over.
+    void netImageDelayedFetch() {
+        QuickScene s;
+        QVERIFY(s.load(R"(
+import QtQuick
+import Ombrix
+NetImage { width: 100; height: 150; loadDelay: 40; url: "file:/nonexistent/a.jpg" }
+)"));
+        QQuickItem* picture = s.item("picture");
+        QCOMPARE(picture->property("source").toUrl(), QUrl());
+        QTRY_COMPARE(picture->property("source").toUrl(), QUrl("file:/nonexistent/a.jpg"));
+        s.root()->setProperty("url", "file:/nonexistent/b.jpg");
+        QCOMPARE(picture->property("source").toUrl(), QUrl()); // never the old picture
+        QTRY_COMPARE(picture->property("source").toUrl(), QUrl("file:/nonexistent/b.jpg"));
+    }
+
     void posterGridKeys_data() {
         QTest::addColumn<QString>("language");
         QTest::newRow("English") << "en";

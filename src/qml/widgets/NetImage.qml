@@ -12,6 +12,28 @@ Item {
     property string fit: "cover"
     property string placeholder: "movie"
     readonly property bool loaded: picture.status === Image.Ready
+    // Milliseconds an address must stay before it is fetched: a view scrolled fast then never
+    // fetches, decodes and uploads the pictures that only fly past. 0 fetches at once.
+    property int loadDelay: 0
+    property string _shownUrl: ""
+
+    onUrlChanged: _schedule()
+    onLoadDelayChanged: _schedule()
+    Component.onCompleted: _schedule()
+
+    function _schedule() {
+        _shownUrl = "";
+        if (loadDelay > 0 && url !== "")
+            settle.restart();
+        else
+            _shownUrl = url;
+    }
+
+    Timer {
+        id: settle
+        interval: image.loadDelay
+        onTriggered: image._shownUrl = image.url
+    }
 
     Rectangle {
         objectName: "placeholder"
@@ -32,7 +54,7 @@ Item {
         objectName: "picture"
         anchors.fill: parent
         // No address, no request; nor before the size is known, which would decode it whole.
-        source: width > 0 && height > 0 ? image.url : ""
+        source: width > 0 && height > 0 ? image._shownUrl : ""
         visible: image.loaded
         asynchronous: true
         cache: true

@@ -13,6 +13,8 @@ FocusTile {
     property var progress: undefined
     // What lies behind the card: it rounds the picture's corners (see below).
     property color surfaceColor: Theme.bg
+    // How long the picture's address must stay before it is fetched (NetImage.loadDelay).
+    property int pictureDelay: 0
     readonly property bool _phone: Browse.isPhone(card.Window.width, card.Window.height)
     readonly property bool badgeShown: typeof rating === "number" && rating > 0
     readonly property bool progressShown: typeof progress === "number" && !isNaN(progress)
@@ -37,6 +39,7 @@ FocusTile {
             NetImage {
                 anchors.fill: parent
                 url: card.image
+                loadDelay: card.pictureDelay
                 fit: "cover"
                 placeholder: "movie"
             }

@@ -12,6 +12,9 @@ GridView {
     readonly property int columns: 5
     readonly property real spacing: Browse.isPhone(grid.Window.width, grid.Window.height) ? 12 : 18
     readonly property bool _rtl: effectiveLayoutDirection === Qt.RightToLeft
+    // A held arrow key passes a row per frame: posters fetch their picture only once they have
+    // stayed this long, so those that fly past cost no network, decoding or upload.
+    property int pictureDelay: 120
 
     // Row of the model activated (click, tap or the select key).
     signal activated(int row)
@@ -83,6 +86,7 @@ GridView {
             image: cell.image || ""
             rating: cell.rating
             progress: cell.progress
+            pictureDelay: grid.pictureDelay
             action: () => grid.activated(cell.index)
             // A poster reached by a click or by the remote becomes the current one.
             onActiveFocusChanged: {
