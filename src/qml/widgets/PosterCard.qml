@@ -110,6 +110,9 @@ FocusTile {
             anchors.leftMargin: 4
             anchors.rightMargin: 4
             anchors.bottomMargin: 2
+            // One height whatever the script, so Arabic and Latin posters line up in a row.
+            height: Math.ceil(font.pixelSize * 1.6)
+            verticalAlignment: Text.AlignVCenter
             text: card.title
             color: card.foreground
             font.pixelSize: card._phone ? 12 : 14
