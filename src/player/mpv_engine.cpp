@@ -1,0 +1,440 @@
+#include "player/mpv_engine.h"
+
+#include "player/mpv_names.h"
+#include "services/async.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <mpv/client.h>
+
+Q_LOGGING_CATEGORY(lcMpv, "ombrix.mpv")
+
+namespace {
+
+using namespace mpv_names;
+
+QString nodeString(const mpv_node& node) {
+    switch (node.format) {
+    case MPV_FORMAT_STRING:
+        return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_INT64:
+        return QString::number(node.u.int64);
+    default:
+        return {};
+    }
+}
+
+std::optional<double> parseReal(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+QVariant realOrNone(const QString& text) {
+    const auto value = parseReal(text);
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant integerOrNone(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    return ok ? QVariant(value) : QVariant();
+}
+
+struct Observed {
+    const char* name;
+    mpv_format format;
+};
+
+constexpr Observed kObserved[] = {
+    {kTimePos, MPV_FORMAT_DOUBLE},
+    {kDuration, MPV_FORMAT_DOUBLE},
+    {kPause, MPV_FORMAT_FLAG},
+    {kPausedForCache, MPV_FORMAT_FLAG},
+    {kCoreIdle, MPV_FORMAT_FLAG},
+    {kIdleActive, MPV_FORMAT_FLAG},
+    {kTrackList, MPV_FORMAT_NODE},
+    {kAid, MPV_FORMAT_STRING},
+    {kSid, MPV_FORMAT_STRING},
+    {kWidth, MPV_FORMAT_INT64},
+    {kHeight, MPV_FORMAT_INT64},
+    {kSeekable, MPV_FORMAT_FLAG},
+    {kPartiallySeekable, MPV_FORMAT_FLAG},
+};
+
+// Read as text so that streamInfo answers from the last reported values without asking mpv.
+constexpr const char* kInfoProperties[] = {
+    kContainerFps,      kEstimatedVfFps, kVideoCodec,           kVideoBitrate,   kAudioCodecName,
+    kAudioChannelCount, kCacheSpeed,     kDemuxerCacheDuration, kFrameDropCount, kHwdecCurrent,
+};
+
+// Replies to observed properties carry 0; our own commands carry their promise's number.
+constexpr quint64 kObservation = 0;
+
+PlaybackEngine::Duration fromSeconds(double seconds) {
+    return PlaybackEngine::Duration(std::llround(seconds * 1000.0));
+}
+
+QByteArray secondsText(PlaybackEngine::Duration d) {
+    return QByteArray::number(double(d.count()) / 1000.0, 'f', 3);
+}
+
+} // namespace
+
+MpvEngine::MpvEngine(const EngineOptions& options, QObject* parent) : PlaybackEngine(parent) {
+    mpv_handle* raw = mpv_create();
+    if (!raw) {
+        qCCritical(lcMpv) << "mpv could not be created";
+        return;
+    }
+    _handle = Handle(raw, [](mpv_handle* h) { mpv_terminate_destroy(h); });
+
+    mpv_set_option_string(raw, kVo, options.videoOutput.toUtf8().constData());
+    if (!options.audioOutput.isEmpty())
+        mpv_set_option_string(raw, kAo, options.audioOutput.toUtf8().constData());
+    mpv_set_option_string(raw, kHwdec, options.hardwareDecoding ? kHwdecAuto : kHwdecOff);
+    if (!options.audioLanguage.isEmpty())
+        mpv_set_option_string(raw, kAlang, options.audioLanguage.toUtf8().constData());
+    if (!options.subtitleLanguage.isEmpty())
+        mpv_set_option_string(raw, kSlang, options.subtitleLanguage.toUtf8().constData());
+
+    if (const int status = mpv_initialize(raw); status < 0) {
+        qCCritical(lcMpv) << "mpv could not start:" << mpv_error_string(status);
+        _handle.reset();
+        return;
+    }
+    mpv_request_log_messages(raw, kLogLevelWarn);
+    for (const Observed& o : kObserved)
+        mpv_observe_property(raw, kObservation, o.name, o.format);
+    for (const char* name : kInfoProperties)
+        mpv_observe_property(raw, kObservation, name, MPV_FORMAT_STRING);
+
+    // Called on one of mpv's threads: only queue the drain, never touch mpv from here.
+    mpv_set_wakeup_callback(
+        raw,
+        [](void* self) {
+            QMetaObject::invokeMethod(static_cast<MpvEngine*>(self), &MpvEngine::_drain,
+                                      Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvEngine::~MpvEngine() {
+    dispose();
+}
+
+std::unique_ptr<MpvEngine> MpvEngine::create(const EngineOptions& options) {
+    return std::make_unique<MpvEngine>(options);
+}
+
+void MpvEngine::dispose() {
+    if (!_handle)
+        return;
+    // Once this returns mpv calls us no more: it takes the same lock as the callback.
+    mpv_set_wakeup_callback(_handle.get(), nullptr, nullptr);
+    const char* stop[] = {kStop, nullptr};
+    mpv_command_async(_handle.get(), kObservation, stop);
+    _handle.reset();
+    for (const auto& promise : std::as_const(_pending)) {
+        promise->setException(EngineError(QStringLiteral("engine disposed")));
+        promise->finish();
+    }
+    _pending.clear();
+}
+
+void MpvEngine::_drain() {
+    while (_handle) {
+        const mpv_event* event = mpv_wait_event(_handle.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        _dispatch(*event);
+    }
+}
+
+void MpvEngine::_dispatch(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        _onProperty(*static_cast<const mpv_event_property*>(event.data));
+        break;
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata != kObservation)
+            _onReply(event.reply_userdata, event.error);
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+            qCWarning(lcMpv) << "playback ended with an error:" << mpv_error_string(end->error);
+            emit error();
+        }
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* log = static_cast<const mpv_event_log_message*>(event.data);
+        const QString text = QString::fromUtf8(log->text).trimmed();
+        // Error lines also come from failures mpv recovers from by itself (the hardware
+        // decoder probe writes some on every open where it finds none), so only a fatal one
+        // counts as a failure; a lost stream shows as an error end of file.
+        if (log->log_level <= MPV_LOG_LEVEL_ERROR)
+            qCWarning(lcMpv).noquote() << log->prefix << text;
+        else
+            qCInfo(lcMpv).noquote() << log->prefix << text;
+        if (log->log_level <= MPV_LOG_LEVEL_FATAL)
+            emit error();
+        break;
+    }
+    case MPV_EVENT_SHUTDOWN:
+        // mpv went away under us (it is never asked to quit): answer as a stopped player.
+        qCWarning(lcMpv) << "mpv shut down";
+        mpv_set_wakeup_callback(_handle.get(), nullptr, nullptr);
+        _handle.reset();
+        emit error();
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::_onProperty(const mpv_event_property& p) {
+    const QByteArray name(p.name);
+    const bool none = p.format == MPV_FORMAT_NONE || !p.data;
+    auto flag = [&] { return !none && *static_cast<int*>(p.data) != 0; };
+    auto real = [&] { return none ? 0.0 : *static_cast<double*>(p.data); };
+    auto integer = [&] { return none ? qint64(0) : *static_cast<int64_t*>(p.data); };
+    auto text = [&] { return none ? QString() : QString::fromUtf8(*static_cast<char**>(p.data)); };
+
+    if (name == kTimePos) {
+        const Duration position = fromSeconds(real());
+        if (position == _position)
+            return;
+        _position = position;
+    } else if (name == kDuration) {
+        const Duration duration = fromSeconds(real());
+        if (duration == _duration)
+            return;
+        _duration = duration;
+    } else if (name == kPause) {
+        _paused = flag();
+    } else if (name == kPausedForCache) {
+        _pausedForCache = flag();
+    } else if (name == kCoreIdle) {
+        _coreIdle = flag();
+    } else if (name == kIdleActive) {
+        _idleActive = flag();
+    } else if (name == kSeekable) {
+        _seekable = flag();
+    } else if (name == kPartiallySeekable) {
+        _partiallySeekable = flag();
+    } else if (name == kAid) {
+        _aid = text();
+    } else if (name == kSid) {
+        _sid = text();
+    } else if (name == kWidth) {
+        _width = integer();
+        return;
+    } else if (name == kHeight) {
+        _height = integer();
+        return;
+    } else if (name == kTrackList) {
+        _tracks.clear();
+        const auto* list = none ? nullptr : static_cast<const mpv_node*>(p.data);
+        if (list && list->format == MPV_FORMAT_NODE_ARRAY) {
+            for (int i = 0; i < list->u.list->num; ++i) {
+                const mpv_node& entry = list->u.list->values[i];
+                if (entry.format != MPV_FORMAT_NODE_MAP)
+                    continue;
+                Track track;
+                const mpv_node_list* map = entry.u.list;
+                for (int k = 0; k < map->num; ++k) {
+                    const QByteArray key(map->keys[k]);
+                    const mpv_node& value = map->values[k];
+                    if (key == kTrackId)
+                        track.id = nodeString(value);
+                    else if (key == kTrackType)
+                        track.type = nodeString(value);
+                    else if (key == kTrackTitle)
+                        track.title = nodeString(value);
+                    else if (key == kTrackLang)
+                        track.language = nodeString(value);
+                    else if (key == kTrackSelected)
+                        track.selected = value.format == MPV_FORMAT_FLAG && value.u.flag;
+                }
+                _tracks.append(track);
+            }
+        }
+    } else {
+        if (none)
+            _info.remove(name);
+        else
+            _info.insert(name, text());
+        return; // stream information is read on demand, not announced
+    }
+    emit changed();
+}
+
+PlaybackEngine::Duration MpvEngine::duration() const {
+    // On a live stream mpv reports the end of what it has cached, which grows as it plays;
+    // only a stream that can be sought as a whole has a length.
+    return _seekable && !_partiallySeekable ? _duration : Duration(0);
+}
+
+bool MpvEngine::buffering() const {
+    if (!_handle)
+        return false;
+    // Between loadfile and the first frame the core idles without being paused or stopped.
+    return _pausedForCache || (_coreIdle && !_paused && !_idleActive);
+}
+
+quint64 MpvEngine::_track(QPromise<void>&& promise) {
+    const quint64 id = _nextReply++;
+    _pending.insert(id, std::make_shared<QPromise<void>>(std::move(promise)));
+    return id;
+}
+
+void MpvEngine::_onReply(quint64 id, int status) {
+    const auto promise = _pending.take(id);
+    if (!promise)
+        return;
+    if (status < 0) {
+        qCWarning(lcMpv) << "mpv refused a request:" << mpv_error_string(status);
+        promise->setException(EngineError(QString::fromUtf8(mpv_error_string(status))));
+    }
+    promise->finish();
+}
+
+QFuture<void> MpvEngine::_failed(const QString& message) {
+    QPromise<void> promise;
+    promise.start();
+    promise.setException(EngineError(message));
+    promise.finish();
+    return promise.future();
+}
+
+QFuture<void> MpvEngine::_command(const QList<QByteArray>& args) {
+    if (!_handle)
+        return _failed(QStringLiteral("engine disposed"));
+    QPromise<void> promise;
+    promise.start();
+    QFuture<void> future = promise.future();
+    const quint64 id = _track(std::move(promise));
+    std::vector<const char*> argv;
+    for (const QByteArray& arg : args)
+        argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    // mpv copies the arguments before returning.
+    if (const int status = mpv_command_async(_handle.get(), id, argv.data()); status < 0)
+        _onReply(id, status);
+    return future;
+}
+
+QFuture<void> MpvEngine::_setString(const char* name, const QByteArray& value) {
+    if (!_handle)
+        return _failed(QStringLiteral("engine disposed"));
+    QPromise<void> promise;
+    promise.start();
+    QFuture<void> future = promise.future();
+    const quint64 id = _track(std::move(promise));
+    const char* data = value.constData();
+    if (const int status =
+            mpv_set_property_async(_handle.get(), id, name, MPV_FORMAT_STRING, &data);
+        status < 0)
+        _onReply(id, status);
+    return future;
+}
+
+QFuture<void> MpvEngine::open(const QString& address, std::optional<Duration> start) {
+    // Per-file options, so every request mpv makes for this media carries our agent.
+    // (libmpv 0.35's loadfile takes url, flags, options; later versions add an index before
+    // the options.)
+    QByteArray options = QByteArray(kUserAgent) + "=Ombrix/1.0";
+    if (start)
+        options += QByteArray(",") + kStart + "=" + secondsText(*start);
+    return _command({kLoadfile, address.toUtf8(), kReplace, options});
+}
+
+QFuture<void> MpvEngine::playOrPause() {
+    return _command({kCycle, kPause});
+}
+
+QFuture<void> MpvEngine::seek(Duration position) {
+    return _command({kSeek, secondsText(position), kAbsolute});
+}
+
+EngineTracks MpvEngine::_tracksOf(const QString& type, const QString& current) const {
+    EngineTracks tracks;
+    for (const Track& t : _tracks) {
+        if (t.type != type || t.id == QLatin1String(kAuto) || t.id == QLatin1String(kNo))
+            continue;
+        tracks.append({t.id, EngineTrack::labelFor(t.id, t.title, t.language),
+                       t.selected || t.id == current});
+    }
+    return tracks;
+}
+
+bool MpvEngine::_hasTrack(const QString& type, const QString& id) const {
+    return std::any_of(_tracks.cbegin(), _tracks.cend(),
+                       [&](const Track& t) { return t.type == type && t.id == id; });
+}
+
+EngineTracks MpvEngine::audioTracks() const {
+    return _tracksOf(QLatin1String(kTypeAudio), _aid);
+}
+
+EngineTracks MpvEngine::subtitleTracks() const {
+    return _tracksOf(QLatin1String(kTypeSub), _sid);
+}
+
+QFuture<void> MpvEngine::selectAudio(const EngineTrack& track) {
+    if (!_hasTrack(QLatin1String(kTypeAudio), track.id))
+        return _failed(QStringLiteral("no audio track ") + track.id);
+    const Duration at = _position;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> future = done->future();
+    _setString(kAid, track.id.toUtf8());
+    // The new track's decoder starts behind; seeking back lines it up with the picture.
+    QTimer::singleShot(_reseekDelay, this, [this, at, done] {
+        whenFinished(this, _command({kSeek, secondsText(at), kAbsolute}), [done](QFuture<void> f) {
+            try {
+                f.waitForFinished();
+            } catch (const EngineError& e) {
+                done->setException(e);
+            }
+            done->finish();
+        });
+    });
+    return future;
+}
+
+QFuture<void> MpvEngine::selectSubtitle(const std::optional<EngineTrack>& track) {
+    if (!track)
+        return _setString(kSid, kNo);
+    if (!_hasTrack(QLatin1String(kTypeSub), track->id))
+        return _failed(QStringLiteral("no subtitle track ") + track->id);
+    return _setString(kSid, track->id.toUtf8());
+}
+
+QVariantMap MpvEngine::streamInfo() const {
+    const auto info = [this](const char* name) { return _info.value(QByteArray(name)); };
+    QVariantMap map;
+    map.insert(QStringLiteral("engine"), QStringLiteral("mpv"));
+    map.insert(QStringLiteral("width"), int(_width));
+    map.insert(QStringLiteral("height"), int(_height));
+    QVariant fps = realOrNone(info(kContainerFps));
+    if (!fps.isValid())
+        fps = realOrNone(info(kEstimatedVfFps));
+    map.insert(QStringLiteral("fps"), fps);
+    map.insert(QStringLiteral("videoCodec"), info(kVideoCodec));
+    map.insert(QStringLiteral("videoBitrate"), realOrNone(info(kVideoBitrate)));
+    map.insert(QStringLiteral("audioCodec"), info(kAudioCodecName));
+    map.insert(QStringLiteral("audioChannels"), integerOrNone(info(kAudioChannelCount)));
+    if (const auto speed = parseReal(info(kCacheSpeed)))
+        map.insert(QStringLiteral("bandwidth"), *speed * 8.0);
+    if (const auto seconds = parseReal(info(kDemuxerCacheDuration)))
+        map.insert(QStringLiteral("bufferMs"), int(std::llround(*seconds * 1000.0)));
+    map.insert(QStringLiteral("dropped"), integerOrNone(info(kFrameDropCount)));
+    map.insert(QStringLiteral("decoder"), info(kHwdecCurrent));
+    return map;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// Every mpv option, property and command name the program uses.
+namespace mpv_names {
+
+// Options set at creation.
+inline constexpr char kVo[] = "vo";
+inline constexpr char kAo[] = "ao";
+inline constexpr char kHwdec[] = "hwdec";
+inline constexpr char kHwdecAuto[] = "auto-safe";
+inline constexpr char kHwdecOff[] = "no";
+inline constexpr char kAlang[] = "alang";
+inline constexpr char kSlang[] = "slang";
+
+// Commands and their arguments.
+inline constexpr char kLoadfile[] = "loadfile";
+inline constexpr char kReplace[] = "replace";
+inline constexpr char kCycle[] = "cycle";
+inline constexpr char kSeek[] = "seek";
+inline constexpr char kAbsolute[] = "absolute";
+inline constexpr char kStop[] = "stop";
+// Per-file options of loadfile.
+inline constexpr char kUserAgent[] = "user-agent";
+inline constexpr char kStart[] = "start";
+
+// Observed state.
+inline constexpr char kTimePos[] = "time-pos";
+inline constexpr char kDuration[] = "duration";
+inline constexpr char kPause[] = "pause";
+inline constexpr char kPausedForCache[] = "paused-for-cache";
+inline constexpr char kCoreIdle[] = "core-idle";
+inline constexpr char kIdleActive[] = "idle-active";
+inline constexpr char kSeekable[] = "seekable";
+inline constexpr char kPartiallySeekable[] = "partially-seekable";
+inline constexpr char kTrackList[] = "track-list";
+inline constexpr char kAid[] = "aid";
+inline constexpr char kSid[] = "sid";
+inline constexpr char kWidth[] = "width";
+inline constexpr char kHeight[] = "height";
+
+// Track list entries.
+inline constexpr char kTrackId[] = "id";
+inline constexpr char kTrackType[] = "type";
+inline constexpr char kTrackTitle[] = "title";
+inline constexpr char kTrackLang[] = "lang";
+inline constexpr char kTrackSelected[] = "selected";
+inline constexpr char kTypeAudio[] = "audio";
+inline constexpr char kTypeSub[] = "sub";
+inline constexpr char kNo[] = "no";
+inline constexpr char kAuto[] = "auto";
+
+// Stream information, read as text.
+inline constexpr char kContainerFps[] = "container-fps";
+inline constexpr char kEstimatedVfFps[] = "estimated-vf-fps";
+inline constexpr char kVideoCodec[] = "video-codec";
+inline constexpr char kVideoBitrate[] = "video-bitrate";
+inline constexpr char kAudioCodecName[] = "audio-codec-name";
+inline constexpr char kAudioChannelCount[] = "audio-params/channel-count";
+inline constexpr char kCacheSpeed[] = "cache-speed";
+inline constexpr char kDemuxerCacheDuration[] = "demuxer-cache-duration";
+inline constexpr char kFrameDropCount[] = "frame-drop-count";
+inline constexpr char kHwdecCurrent[] = "hwdec-current";
+
+// Log level forwarded to the program.
+inline constexpr char kLogLevelWarn[] = "warn";
+
+} // namespace mpv_names

@@ -1,0 +1,323 @@
+#include "media_clips.h"
+#include "player/engine_options.h"
+#include "player/mpv_engine.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <clocale>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Serves one file the way a live channel arrives: no length, at about real-time rate, never
+// closed. Keeps the request heads it saw.
+class LiveStreamServer : public QObject {
+public:
+    explicit LiveStreamServer(QByteArray body) : _body(std::move(body)) {
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    _buffer[socket] += socket->readAll();
+                    if (!_buffer[socket].contains("\r\n\r\n") || _answered.contains(socket))
+                        return;
+                    _answered.insert(socket);
+                    heads << QString::fromUtf8(_buffer[socket]);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\n\r\n");
+                    auto* pace = new QTimer(socket);
+                    connect(pace, &QTimer::timeout, socket,
+                            [this, socket, pace, sent = 0]() mutable {
+                                const int chunk = _body.size() / kChunks + 1;
+                                socket->write(_body.mid(sent, chunk));
+                                sent += chunk;
+                                if (sent >= _body.size())
+                                    pace->stop();
+                            });
+                    pace->start(kClipMs / kChunks);
+                });
+            }
+        });
+        _server.listen(QHostAddress::LocalHost);
+    }
+
+    QString url() const {
+        return QStringLiteral("http://127.0.0.1:%1/live/u/p/10000.ts").arg(_server.serverPort());
+    }
+
+    QStringList heads;
+
+private:
+    static constexpr int kClipMs = 4000;
+    static constexpr int kChunks = 40;
+    QTcpServer _server;
+    QByteArray _body;
+    QHash<QTcpSocket*, QByteArray> _buffer;
+    QSet<QTcpSocket*> _answered;
+};
+
+EngineOptions headless() {
+    EngineOptions options;
+    options.videoOutput = QStringLiteral("null");
+    options.audioOutput = QStringLiteral("null");
+    return options;
+}
+
+QStringList labels(const EngineTracks& tracks) {
+    QStringList out;
+    for (const EngineTrack& t : tracks)
+        out << t.label + (t.selected ? QStringLiteral(" *") : QString());
+    return out;
+}
+
+} // namespace
+
+class TstMpvEngine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir _dir;
+    MediaClips _clips;
+
+private slots:
+    void initTestCase() {
+        // libmpv refuses to start unless numbers are formatted the C way (the host does this).
+        std::setlocale(LC_NUMERIC, "C");
+        QVERIFY(_dir.isValid());
+        _clips = MediaClips::make(QDir(_dir.path()));
+        QVERIFY2(_clips.error.isEmpty(), qPrintable(_clips.error));
+    }
+
+    void isLocalFile_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("unix path") << "/home/me/Movies/a.mp4" << true;
+        QTest::newRow("drive letter") << "C:\\Movies\\a.mp4" << true;
+        QTest::newRow("relative") << "downloads/a.mkv" << true;
+        QTest::newRow("http") << "http://host:8080/live/u/p/1.ts" << false;
+        QTest::newRow("https") << "https://host/movie/u/p/2.mp4" << false;
+        QTest::newRow("rtmp") << "rtmp://host/app/stream" << false;
+        QTest::newRow("file url") << "file:///tmp/a.mp4" << false;
+    }
+    void isLocalFile() {
+        QFETCH(QString, address);
+        QFETCH(bool, local);
+        QCOMPARE(PlaybackEngine::isLocalFile(address), local);
+    }
+
+    void options_data() {
+        QTest::addColumn<QString>("decoder");
+        QTest::addColumn<QString>("audioLang");
+        QTest::addColumn<QString>("subLang");
+        QTest::addColumn<QString>("uiLanguage");
+        QTest::addColumn<bool>("hardware");
+        QTest::addColumn<QString>("alang");
+        QTest::addColumn<QString>("slang");
+        QTest::newRow("defaults, Arabic UI") << "compat"
+                                             << ""
+                                             << ""
+                                             << "ar" << true << ""
+                                             << "ar,ara,arabic";
+        QTest::newRow("defaults, English UI") << "compat"
+                                              << ""
+                                              << ""
+                                              << "en" << true << ""
+                                              << "en,eng,english";
+        QTest::newRow("software, subtitles off") << "software"
+                                                 << "en"
+                                                 << "off"
+                                                 << "ar" << false << "en,eng,english"
+                                                 << "";
+        QTest::newRow("explicit languages") << "compat"
+                                            << "ar"
+                                            << "en"
+                                            << "ar" << true << "ar,ara,arabic"
+                                            << "en,eng,english";
+        QTest::newRow("unknown code kept") << "compat"
+                                           << "fr"
+                                           << "de"
+                                           << "ar" << true << "fr"
+                                           << "de";
+    }
+    void options() {
+        QFETCH(QString, decoder);
+        QFETCH(QString, audioLang);
+        QFETCH(QString, subLang);
+        QFETCH(QString, uiLanguage);
+        const EngineOptions o = EngineOptions::fromValues(decoder, audioLang, subLang, uiLanguage);
+        QTEST(o.hardwareDecoding, "hardware");
+        QTEST(o.audioLanguage, "alang");
+        QTEST(o.subtitleLanguage, "slang");
+    }
+
+    void trackLabel_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("both") << "English"
+                              << "eng"
+                              << "English · eng";
+        QTest::newRow("language only") << ""
+                                       << "ara"
+                                       << "ara";
+        QTest::newRow("title only") << "Director"
+                                    << ""
+                                    << "Director";
+        QTest::newRow("repeat dropped") << "eng"
+                                        << "eng"
+                                        << "eng";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "#3";
+    }
+    void trackLabel() {
+        QFETCH(QString, title);
+        QFETCH(QString, language);
+        QTEST(EngineTrack::labelFor(QStringLiteral("3"), title, language), "label");
+    }
+
+    // The MP4 plays, knows its length, lists its tracks and switches them.
+    void playsFileWithTracks() {
+        MpvEngine engine(headless());
+        engine.setReseekDelay(10ms);
+        QSignalSpy errors(&engine, &PlaybackEngine::error);
+        QSignalSpy changes(&engine, &PlaybackEngine::changed);
+        engine.open(_clips.mp4);
+
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 300ms, 15000);
+        QVERIFY(engine.playing());
+        QVERIFY(!engine.buffering());
+        QVERIFY(qAbs((engine.duration() - 4000ms).count()) < 200);
+        QVERIFY(changes.count() > 0);
+
+        QCOMPARE(labels(engine.audioTracks()).value(0), QStringLiteral("eng *"));
+        QCOMPARE(labels(engine.audioTracks()).value(1), QStringLiteral("ara"));
+        QCOMPARE(engine.subtitleTracks().size(), 1);
+        QCOMPARE(engine.subtitleTracks().first().label, QStringLiteral("eng"));
+
+        const QVariantMap info = engine.streamInfo();
+        QCOMPARE(info.value("engine").toString(), QStringLiteral("mpv"));
+        QCOMPARE(info.value("width").toInt(), 320);
+        QCOMPARE(info.value("height").toInt(), 240);
+        QCOMPARE(info.value("videoCodec").toString().isEmpty(), false);
+        for (const char* key :
+             {"fps", "videoBitrate", "audioCodec", "audioChannels", "dropped", "decoder"})
+            QVERIFY2(info.contains(key), key);
+
+        const EngineTrack arabic = engine.audioTracks().at(1);
+        auto switched = engine.selectAudio(arabic);
+        QTRY_VERIFY_WITH_TIMEOUT(switched.isFinished(), 10000);
+        QTRY_VERIFY(engine.audioTracks().at(1).selected);
+        QVERIFY(!engine.audioTracks().at(0).selected);
+
+        engine.selectSubtitle(engine.subtitleTracks().first());
+        QTRY_VERIFY_WITH_TIMEOUT(engine.subtitleTracks().first().selected, 10000);
+        QVERIFY(!engine.subtitlesOff());
+        engine.selectSubtitle(std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.subtitlesOff(), 10000);
+        QVERIFY(!engine.subtitleTracks().first().selected);
+
+        engine.playOrPause();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.playing(), 10000);
+        QCOMPARE(errors.count(), 0);
+    }
+
+    void startsAtTheGivenPosition() {
+        MpvEngine engine(headless());
+        engine.open(_clips.mp4, 2500ms);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() >= 2400ms, 15000);
+        engine.seek(500ms);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() < 2000ms, 10000);
+    }
+
+    // The widened language preferences reach mpv and pick the tracks.
+    void preferredLanguagesPickTracks() {
+        EngineOptions options =
+            EngineOptions::fromValues(QStringLiteral("software"), QStringLiteral("ar"),
+                                      QStringLiteral("en"), QStringLiteral("ar"));
+        options.videoOutput = QStringLiteral("null");
+        options.audioOutput = QStringLiteral("null");
+        MpvEngine engine(options);
+        engine.open(_clips.mp4);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.audioTracks().size() == 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(labels(engine.audioTracks()), QStringList({"eng", "ara *"}),
+                                  10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.subtitleTracks().value(0).selected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.streamInfo().value("decoder").toString(), QString(),
+                                  10000);
+    }
+
+    void unknownTrackFails() {
+        MpvEngine engine(headless());
+        auto f = engine.selectAudio({QStringLiteral("7"), QString(), false});
+        QVERIFY(f.isFinished());
+        QVERIFY_THROWS_EXCEPTION(EngineError, f.waitForFinished());
+    }
+
+    // A live stream over HTTP: the server sees our agent, time runs, and the length is unknown.
+    void playsLiveStreamWithUserAgent() {
+        QFile ts(_clips.ts);
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        LiveStreamServer server(ts.readAll());
+        MpvEngine engine(headless());
+        QSignalSpy errors(&engine, &PlaybackEngine::error);
+        engine.open(server.url());
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 500ms, 15000);
+        QCOMPARE(engine.duration(), 0ms);
+        QVERIFY(!server.heads.isEmpty());
+        for (const QString& head : std::as_const(server.heads))
+            QVERIFY2(head.contains(QLatin1String("\r\nUser-Agent: Ombrix/1.0\r\n")),
+                     qPrintable(head));
+        QCOMPARE(errors.count(), 0);
+        engine.dispose();
+    }
+
+    void playsLocalTransportStream() {
+        MpvEngine engine(headless());
+        engine.open(_clips.ts);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 300ms, 15000);
+        QCOMPARE(engine.streamInfo().value("width").toInt(), 320);
+    }
+
+    void failureReportsError_data() {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("not media") << "garbage";
+    }
+    void failureReportsError() {
+        QFETCH(QString, which);
+        const QString address = which == QLatin1String("missing")
+                                    ? _dir.filePath(QStringLiteral("nothing-here.mp4"))
+                                    : _clips.notMedia;
+        MpvEngine engine(headless());
+        QSignalSpy errors(&engine, &PlaybackEngine::error);
+        engine.open(address);
+        QTRY_VERIFY_WITH_TIMEOUT(errors.count() > 0, 15000);
+        QVERIFY(!engine.buffering());
+        QCOMPARE(engine.position(), 0ms);
+    }
+
+    void disposeEndsQuietly() {
+        MpvEngine engine(headless());
+        engine.open(_clips.mp4);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0ms, 15000);
+        auto keep = engine.handle(); // as the video item will
+        engine.dispose();
+        QVERIFY(!engine.handle());
+        QVERIFY(!engine.playing());
+        QVERIFY(!engine.buffering());
+        auto late = engine.seek(1s);
+        QVERIFY(late.isFinished());
+        QVERIFY_THROWS_EXCEPTION(EngineError, late.waitForFinished());
+        keep.reset(); // the last owner ends mpv
+        engine.dispose();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMpvEngine)
+#include "tst_mpv_engine.moc"
