@@ -1,6 +1,7 @@
 #include "player/mpv_engine.h"
 
 #include "player/mpv_names.h"
+#include "player/stream_info.h"
 #include "services/async.h"
 
 #include <QLoggingCategory>
@@ -24,23 +25,6 @@ QString nodeString(const mpv_node& node) {
     default:
         return {};
     }
-}
-
-std::optional<double> parseReal(const QString& text) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
-
-QVariant realOrNone(const QString& text) {
-    const auto value = parseReal(text);
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariant integerOrNone(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    return ok ? QVariant(value) : QVariant();
 }
 
 struct Observed {
@@ -94,7 +78,9 @@ MpvEngine::MpvEngine(const EngineOptions& options, QObject* parent) : PlaybackEn
     mpv_set_option_string(raw, kVo, options.videoOutput.toUtf8().constData());
     if (!options.audioOutput.isEmpty())
         mpv_set_option_string(raw, kAo, options.audioOutput.toUtf8().constData());
-    mpv_set_option_string(raw, kHwdec, options.hardwareDecoding ? kHwdecAuto : kHwdecOff);
+    mpv_set_option_string(raw, kHwdec, options.hardwareDecoding ? kHwdecAuto : kNo);
+    // Otherwise every failed network open also starts youtube-dl, delaying the error.
+    mpv_set_option_string(raw, kYtdl, kNo);
     if (!options.audioLanguage.isEmpty())
         mpv_set_option_string(raw, kAlang, options.audioLanguage.toUtf8().constData());
     if (!options.subtitleLanguage.isEmpty())
@@ -417,24 +403,5 @@ QFuture<void> MpvEngine::selectSubtitle(const std::optional<EngineTrack>& track)
 }
 
 QVariantMap MpvEngine::streamInfo() const {
-    const auto info = [this](const char* name) { return _info.value(QByteArray(name)); };
-    QVariantMap map;
-    map.insert(QStringLiteral("engine"), QStringLiteral("mpv"));
-    map.insert(QStringLiteral("width"), int(_width));
-    map.insert(QStringLiteral("height"), int(_height));
-    QVariant fps = realOrNone(info(kContainerFps));
-    if (!fps.isValid())
-        fps = realOrNone(info(kEstimatedVfFps));
-    map.insert(QStringLiteral("fps"), fps);
-    map.insert(QStringLiteral("videoCodec"), info(kVideoCodec));
-    map.insert(QStringLiteral("videoBitrate"), realOrNone(info(kVideoBitrate)));
-    map.insert(QStringLiteral("audioCodec"), info(kAudioCodecName));
-    map.insert(QStringLiteral("audioChannels"), integerOrNone(info(kAudioChannelCount)));
-    if (const auto speed = parseReal(info(kCacheSpeed)))
-        map.insert(QStringLiteral("bandwidth"), *speed * 8.0);
-    if (const auto seconds = parseReal(info(kDemuxerCacheDuration)))
-        map.insert(QStringLiteral("bufferMs"), int(std::llround(*seconds * 1000.0)));
-    map.insert(QStringLiteral("dropped"), integerOrNone(info(kFrameDropCount)));
-    map.insert(QStringLiteral("decoder"), info(kHwdecCurrent));
-    return map;
+    return streamInfoFrom(_width, _height, _info);
 }

@@ -8,9 +8,10 @@ inline constexpr char kVo[] = "vo";
 inline constexpr char kAo[] = "ao";
 inline constexpr char kHwdec[] = "hwdec";
 inline constexpr char kHwdecAuto[] = "auto-safe";
-inline constexpr char kHwdecOff[] = "no";
 inline constexpr char kAlang[] = "alang";
 inline constexpr char kSlang[] = "slang";
+inline constexpr char kYtdl[] = "ytdl";
+inline constexpr char kNo[] = "no";
 
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";
@@ -46,7 +47,6 @@ inline constexpr char kTrackLang[] = "lang";
 inline constexpr char kTrackSelected[] = "selected";
 inline constexpr char kTypeAudio[] = "audio";
 inline constexpr char kTypeSub[] = "sub";
-inline constexpr char kNo[] = "no";
 inline constexpr char kAuto[] = "auto";
 
 // Stream information, read as text.

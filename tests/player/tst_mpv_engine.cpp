@@ -1,6 +1,7 @@
 #include "media_clips.h"
 #include "player/engine_options.h"
 #include "player/mpv_engine.h"
+#include "player/stream_info.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -181,6 +182,44 @@ private slots:
         QTEST(EngineTrack::labelFor(QStringLiteral("3"), title, language), "label");
     }
 
+    void streamInfoParsing() {
+        const QVariantMap full = streamInfoFrom(1920, 1080,
+                                                {{"container-fps", "25.000000"},
+                                                 {"video-codec", "h264"},
+                                                 {"video-bitrate", "2500000"},
+                                                 {"audio-codec-name", "aac"},
+                                                 {"audio-params/channel-count", "2"},
+                                                 {"cache-speed", "125000"},
+                                                 {"demuxer-cache-duration", "2.3456"},
+                                                 {"frame-drop-count", "3"},
+                                                 {"hwdec-current", "vaapi"}});
+        QCOMPARE(full.value("engine").toString(), QStringLiteral("mpv"));
+        QCOMPARE(full.value("width").toInt(), 1920);
+        QCOMPARE(full.value("fps").toDouble(), 25.0);
+        QCOMPARE(full.value("videoBitrate").toDouble(), 2500000.0);
+        QCOMPARE(full.value("audioChannels").toInt(), 2);
+        QCOMPARE(full.value("bandwidth").toDouble(), 1000000.0);
+        QCOMPARE(full.value("bufferMs").toInt(), 2346);
+        QCOMPARE(full.value("dropped").toInt(), 3);
+        QCOMPARE(full.value("decoder").toString(), QStringLiteral("vaapi"));
+
+        // Nothing known yet: empty or unparseable text leaves fields empty and drops the
+        // measured keys; the fps falls back to the estimate.
+        const QVariantMap sparse = streamInfoFrom(0, 0,
+                                                  {{"cache-speed", ""},
+                                                   {"demuxer-cache-duration", "n/a"},
+                                                   {"estimated-vf-fps", "29.97"}});
+        QCOMPARE(sparse.value("width").toInt(), 0);
+        QVERIFY(!sparse.contains("bandwidth"));
+        QVERIFY(!sparse.contains("bufferMs"));
+        QCOMPARE(sparse.value("fps").toDouble(), 29.97);
+        for (const char* key : {"videoBitrate", "audioChannels", "dropped"}) {
+            QVERIFY2(sparse.contains(key), key);
+            QVERIFY2(!sparse.value(key).isValid(), key);
+        }
+        QCOMPARE(sparse.value("videoCodec").toString(), QString());
+    }
+
     // The MP4 plays, knows its length, lists its tracks and switches them.
     void playsFileWithTracks() {
         MpvEngine engine(headless());
@@ -285,21 +324,34 @@ private slots:
     }
 
     void failureReportsError_data() {
-        QTest::addColumn<QString>("which");
-        QTest::newRow("missing file") << "missing";
-        QTest::newRow("not media") << "garbage";
+        QTest::addColumn<QString>("address");
+        QTest::newRow("missing file") << QStringLiteral("nothing-here.mp4");
+        QTest::newRow("not media") << QStringLiteral("garbage.ts");
+        QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:1/live/u/p/1.ts");
     }
     void failureReportsError() {
-        QFETCH(QString, which);
-        const QString address = which == QLatin1String("missing")
-                                    ? _dir.filePath(QStringLiteral("nothing-here.mp4"))
-                                    : _clips.notMedia;
+        QFETCH(QString, address);
+        if (PlaybackEngine::isLocalFile(address))
+            address = _dir.filePath(address);
         MpvEngine engine(headless());
         QSignalSpy errors(&engine, &PlaybackEngine::error);
         engine.open(address);
         QTRY_VERIFY_WITH_TIMEOUT(errors.count() > 0, 15000);
         QVERIFY(!engine.buffering());
         QCOMPARE(engine.position(), 0ms);
+    }
+
+    // A server that takes the request and sends nothing: the engine waits, reporting buffering,
+    // and leaves the decision to the caller's watchdog.
+    void silentServerKeepsBuffering() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        MpvEngine engine(headless());
+        QSignalSpy errors(&engine, &PlaybackEngine::error);
+        engine.open(QStringLiteral("http://127.0.0.1:%1/live/u/p/2.ts").arg(silent.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections() && engine.buffering(), 15000);
+        QCOMPARE(errors.count(), 0);
+        engine.dispose(); // must not wait for the stalled read
     }
 
     void disposeEndsQuietly() {
