@@ -1,4 +1,4 @@
-#include "media_clips.h"
+#include "fakes/media_maker.h"
 #include "player/engine_options.h"
 #include "player/mpv_engine.h"
 #include "player/stream_info.h"
@@ -83,15 +83,19 @@ class TstMpvEngine : public QObject {
 
 private:
     QTemporaryDir _dir;
-    MediaClips _clips;
+    struct {
+        QString ts;
+        QString mp4;
+    } _clips;
 
 private slots:
     void initTestCase() {
         // libmpv refuses to start unless numbers are formatted the C way (the host does this).
         std::setlocale(LC_NUMERIC, "C");
         QVERIFY(_dir.isValid());
-        _clips = MediaClips::make(QDir(_dir.path()));
-        QVERIFY2(_clips.error.isEmpty(), qPrintable(_clips.error));
+        MediaMaker maker(_dir.path(), 4);
+        _clips = {maker.liveSegment(), maker.movieWithTracks()};
+        QVERIFY2(!maker.notMedia().isEmpty() && !_clips.mp4.isEmpty(), qPrintable(maker.error()));
     }
 
     void isLocalFile_data() {
@@ -241,8 +245,8 @@ private slots:
 
         const QVariantMap info = engine.streamInfo();
         QCOMPARE(info.value("engine").toString(), QStringLiteral("mpv"));
-        QCOMPARE(info.value("width").toInt(), 320);
-        QCOMPARE(info.value("height").toInt(), 240);
+        QCOMPARE(info.value("width").toInt(), MediaMaker::kSize.width());
+        QCOMPARE(info.value("height").toInt(), MediaMaker::kSize.height());
         QCOMPARE(info.value("videoCodec").toString().isEmpty(), false);
         for (const char* key :
              {"fps", "videoBitrate", "audioCodec", "audioChannels", "dropped", "decoder"})
@@ -320,13 +324,13 @@ private slots:
         MpvEngine engine(headless());
         engine.open(_clips.ts);
         QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 300ms, 15000);
-        QCOMPARE(engine.streamInfo().value("width").toInt(), 320);
+        QCOMPARE(engine.streamInfo().value("width").toInt(), MediaMaker::kSize.width());
     }
 
     void failureReportsError_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("missing file") << QStringLiteral("nothing-here.mp4");
-        QTest::newRow("not media") << QStringLiteral("garbage.ts");
+        QTest::newRow("not media") << QStringLiteral("not-media.ts");
         QTest::newRow("nobody listening") << QStringLiteral("http://127.0.0.1:1/live/u/p/1.ts");
     }
     void failureReportsError() {

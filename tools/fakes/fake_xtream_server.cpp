@@ -1,8 +1,12 @@
 #include "fakes/fake_xtream_server.h"
 
 #include "fakes/art_image.h"
+#include "fakes/file_range_body.h"
+#include "fakes/live_stream_body.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -10,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 struct FakeXtreamServer::Listener {
     QTcpServer server;
@@ -34,12 +40,16 @@ QByteArray reason(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 401:
         return "Unauthorized";
     case 403:
         return "Forbidden";
     case 404:
         return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
     case 500:
         return "Internal Server Error";
     default:
@@ -55,6 +65,42 @@ QJsonArray inCategory(const QJsonArray& list, const QString& categoryId) {
         if (item.toObject().value("category_id").toVariant().toString() == categoryId)
             found.append(item);
     return found;
+}
+
+bool lists(const QJsonArray& list, const QString& id) {
+    for (const QJsonValue& item : list)
+        if (item.toObject().value("stream_id").toVariant().toString() == id)
+            return true;
+    return false;
+}
+
+struct ByteRange {
+    qint64 from = 0;
+    qint64 to = -1; // inclusive
+};
+
+// The one range of a "bytes=" header over `size` bytes, or nothing when it cannot be met.
+std::optional<ByteRange> byteRange(const QByteArray& header, qint64 size) {
+    static const QRegularExpression form(QStringLiteral("^bytes=(\\d*)-(\\d*)$"));
+    const QRegularExpressionMatch m = form.match(QString::fromLatin1(header.trimmed()));
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return std::nullopt;
+    ByteRange range;
+    if (m.captured(1).isEmpty()) {
+        // The last n bytes.
+        const qint64 last = m.captured(2).toLongLong();
+        if (last <= 0)
+            return std::nullopt;
+        range.from = std::max<qint64>(0, size - last);
+        range.to = size - 1;
+    } else {
+        range.from = m.captured(1).toLongLong();
+        range.to =
+            m.captured(2).isEmpty() ? size - 1 : std::min(size - 1, m.captured(2).toLongLong());
+    }
+    if (range.from >= size || range.to < range.from)
+        return std::nullopt;
+    return range;
 }
 
 QString b64(const QString& text) {
@@ -271,8 +317,11 @@ void FakeXtreamServer::_read(int i, QTcpSocket* socket) {
     request.query = QUrlQuery(target);
     for (const QByteArray& line : lines.mid(1)) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "user-agent")
+        const QByteArray name = colon > 0 ? line.left(colon).trimmed().toLower() : QByteArray();
+        if (name == "user-agent")
             request.userAgent = line.mid(colon + 1).trimmed();
+        else if (name == "range")
+            request.range = line.mid(colon + 1).trimmed();
     }
     _requests.append(request);
     emit received(request);
@@ -328,8 +377,14 @@ void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& reques
         reply.body.truncate(reply.body.size() / 2);
         break;
     default:
+        if (_stream(socket, request))
+            return;
         reply = _answer(i, request);
     }
+    _send(socket, reply);
+}
+
+void FakeXtreamServer::_send(QTcpSocket* socket, const Reply& reply) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) +
                       "\r\nContent-Type: " + reply.contentType +
                       "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
@@ -341,6 +396,75 @@ void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& reques
     socket->write(head);
     socket->write(reply.body);
     socket->disconnectFromHost();
+}
+
+void FakeXtreamServer::setStreamFiles(const StreamFiles& files) {
+    _streamFiles = files;
+    _liveSegment.clear();
+    QFile segment(files.liveSegment);
+    if (!files.liveSegment.isEmpty() && segment.open(QIODevice::ReadOnly))
+        _liveSegment = segment.readAll();
+}
+
+bool FakeXtreamServer::_stream(QTcpSocket* socket, const Request& request) {
+    static const QRegularExpression form(
+        QStringLiteral("^/(live|movie|series)/([^/]+)/([^/]+)/([^/.]+)\\.(\\w+)$"));
+    const QRegularExpressionMatch m = form.match(request.path);
+    if (!m.hasMatch())
+        return false;
+    const QString kind = m.captured(1);
+    const QString id = m.captured(4);
+    const auto known = _accounts.constFind(m.captured(2));
+    if (known == _accounts.constEnd() || known->password != m.captured(3)) {
+        _send(socket, {401, kPage, "text/html"});
+        return true;
+    }
+    if (!known->accepted) {
+        _send(socket, {403, kPage, "text/html"});
+        return true;
+    }
+    const Reply missing{404, kPage, "text/html"};
+    if (kind == QLatin1String("live")) {
+        if (m.captured(5) != QLatin1String("ts") || _liveSegment.isEmpty() ||
+            !lists(_catalogue.liveStreams, id))
+            _send(socket, missing);
+        else
+            new LiveStreamBody(socket, _liveSegment, _streamFiles.liveLength);
+        return true;
+    }
+    const bool tracks =
+        kind == QLatin1String("movie") && _streamFiles.movieWithTracksIds.contains(id);
+    const QString file = tracks ? _streamFiles.movieWithTracks : _streamFiles.movie;
+    if (file.isEmpty() || (kind == QLatin1String("movie") && !lists(_catalogue.vodStreams, id)))
+        _send(socket, missing);
+    else
+        _sendFile(socket, request, file);
+    return true;
+}
+
+void FakeXtreamServer::_sendFile(QTcpSocket* socket, const Request& request, const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    const QByteArray total = QByteArray::number(size);
+    QByteArray head;
+    ByteRange range{0, size - 1};
+    // Several ranges at once are rare from players; answering with the whole file is allowed.
+    if (request.range.isEmpty() || request.range.contains(',')) {
+        head = "HTTP/1.1 200 OK\r\n";
+    } else if (const auto asked = byteRange(request.range, size)) {
+        range = *asked;
+        head = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
+               QByteArray::number(range.from) + '-' + QByteArray::number(range.to) + '/' + total +
+               "\r\n";
+    } else {
+        socket->write("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + total +
+                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
+    const qint64 length = range.to - range.from + 1;
+    head += "Content-Type: video/mp4\r\nAccept-Ranges: bytes\r\nContent-Length: " +
+            QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+    new FileRangeBody(socket, head, path, range.from, length);
 }
 
 QJsonObject FakeXtreamServer::_signIn(int i, const QString& username) const {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct FakeXtreamCatalogue {
 // It also serves generated pictures without sign-in, as the picture hosts of real servers do:
 // "/art/poster/<n>.bmp" (180 x 270), "/art/logo/<n>.bmp" (128 x 128) and
 // "/art/poster/broken.bmp", a 200 answer that is not an image; any other "/art/" path is a 404.
+// Given stream files, it plays what it lists as real servers do, after checking the account
+// (401 for an unknown user or a wrong password, 403 for an account not accepted, 404 for an id
+// it does not list): "/live/<user>/<password>/<id>.ts" is an endless MPEG-TS at the rate it
+// plays; "/movie/<user>/<password>/<id>.<ext>" and "/series/..." send a movie file, with byte
+// ranges (206, or 416 for a range outside the file).
 class FakeXtreamServer : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +75,7 @@ public:
         QString path;
         QUrlQuery query;
         QByteArray userAgent;
+        QByteArray range; // the "Range" header
         QString action() const { return query.queryItemValue(QStringLiteral("action")); }
         QString param(const QString& name) const {
             return query.queryItemValue(name, QUrl::FullyDecoded);
@@ -106,6 +113,16 @@ public:
     // Body bytes of the last streamed answer that left the server.
     qint64 streamedBytes() const { return _streamedBytes; }
 
+    // What the stream addresses play; any file left empty makes its addresses answer 404.
+    struct StreamFiles {
+        QString liveSegment; // MPEG-TS sent over and over
+        std::chrono::milliseconds liveLength{0};
+        QString movie; // movies and episodes
+        QString movieWithTracks;
+        QStringList movieWithTracksIds; // movies that get movieWithTracks
+    };
+    void setStreamFiles(const StreamFiles& files);
+
     const QList<Request>& requests() const { return _requests; }
     QList<Request> requestsTo(int address) const;
     int count(const QString& action) const;
@@ -132,6 +149,10 @@ private:
     Reply _answer(int address, const Request& request) const;
     QJsonObject _signIn(int address, const QString& username) const;
     Reply _picture(const QString& path) const;
+    // Starts the answer for a stream address; false when `request` is not one.
+    bool _stream(QTcpSocket* socket, const Request& request);
+    void _sendFile(QTcpSocket* socket, const Request& request, const QString& path);
+    static void _send(QTcpSocket* socket, const Reply& reply);
 
     std::vector<std::unique_ptr<Listener>> _listeners;
     FakeXtreamCatalogue _catalogue;
@@ -142,6 +163,8 @@ private:
     QHash<QString, StreamedBody::Spec> _streamed;
     qint64 _streamedBytes = 0;
     QList<Request> _requests;
+    StreamFiles _streamFiles;
+    QByteArray _liveSegment;
     // Generated picture bodies by path: drawing one costs more than sending it.
     mutable QHash<QString, QByteArray> _pictures;
 };

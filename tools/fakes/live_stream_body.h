@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+class QTcpSocket;
+
+// An endless live channel: an HTTP 200 whose body is an MPEG-TS segment sent over and over at
+// the rate it plays, as a live server sends what its encoder makes. A first second goes at once,
+// as real servers fill a player's buffer; then a timer adds what the time since then allows. It
+// stops when the client goes away.
+class LiveStreamBody : public QObject {
+    Q_OBJECT
+public:
+    LiveStreamBody(QTcpSocket* socket, QByteArray segment, std::chrono::milliseconds length,
+                   std::chrono::milliseconds tick = std::chrono::milliseconds(100));
+
+private:
+    void _fill();
+
+    QTcpSocket* _socket;
+    QByteArray _segment;
+    double _bytesPerMs;
+    qint64 _queued = 0; // body bytes handed to the socket
+    QElapsedTimer _clock;
+    QTimer _timer;
+};
