@@ -1,5 +1,6 @@
 #include "fakes/fake_xtream_server.h"
 #include "fakes/media_maker.h"
+#include "fakes/transport_stream_loop.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +59,44 @@ private:
     QTcpSocket _socket;
     QByteArray _bytes;
 };
+
+struct Timing {
+    QList<qint64> videoStamps; // presentation time stamps of the video PES packets
+    QList<qint64> clocks;      // program clock reference bases
+    int counterBreaks = 0;     // continuity counters that did not follow on
+};
+
+qint64 stamp(const uchar* p) {
+    return (qint64((p[0] >> 1) & 7) << 30) | (qint64(p[1]) << 22) | (qint64(p[2] >> 1) << 15) |
+           (qint64(p[3]) << 7) | (p[4] >> 1);
+}
+
+Timing timing(const QByteArray& ts) {
+    Timing t;
+    QHash<int, int> last;
+    for (qsizetype at = 0; at + 188 <= ts.size(); at += 188) {
+        const auto* p = reinterpret_cast<const uchar*>(ts.constData() + at);
+        const int pid = ((p[1] & 0x1f) << 8) | p[2];
+        const int control = (p[3] >> 4) & 3;
+        if (control & 1) {
+            if (last.contains(pid) && (p[3] & 0x0f) != ((last[pid] + 1) & 0x0f))
+                ++t.counterBreaks;
+            last[pid] = p[3] & 0x0f;
+        }
+        int payload = 4;
+        if (control & 2) {
+            if (p[4] >= 7 && (p[5] & 0x10))
+                t.clocks << ((qint64(p[6]) << 25) | (qint64(p[7]) << 17) | (qint64(p[8]) << 9) |
+                             (qint64(p[9]) << 1) | (p[10] >> 7));
+            payload += 1 + p[4];
+        }
+        const uchar* pes = p + payload;
+        if ((p[1] & 0x40) && payload + 14 <= 188 && pes[0] == 0 && pes[1] == 0 && pes[2] == 1 &&
+            (pes[3] & 0xf0) == 0xe0 && (pes[7] & 0x80))
+            t.videoStamps << stamp(pes + 9);
+    }
+    return t;
+}
 
 QByteArray contents(const QString& path) {
     QFile file(path);
@@ -141,20 +182,27 @@ private slots:
         QCOMPARE(_server.requests().value(0).userAgent, QByteArray("StreamTester/2"));
     }
 
-    void liveLoopsPastTheSegment() {
-        // The segment, sent over and over: the head start alone passes its end on a short one.
-        FakeXtreamServer server;
-        server.setCatalogue(FakeXtreamCatalogue::sample());
-        server.addAccount("u", "p");
-        FakeXtreamServer::StreamFiles files = _files;
-        files.liveLength = std::chrono::milliseconds(100);
-        server.setStreamFiles(files);
+    // Looped, the segment is one running stream: time stamps and clock references go on rising
+    // from pass to pass, and continuity counters carry on, as a player expects of a live channel.
+    void loopRunsOnAcrossPasses() {
         const QByteArray segment = contents(_files.liveSegment);
-        RawClient client(server.address(), "/live/u/p/101.ts");
-        QVERIFY(QTest::qWaitFor([&] { return client.answer().body.size() > 2 * segment.size(); },
-                                10000));
-        const QByteArray body = client.answer().body;
-        QCOMPARE(body.mid(segment.size(), segment.size()), segment);
+        const qint64 length = MediaMaker::kLiveSeconds * TransportStreamLoop::kClockRate;
+        TransportStreamLoop loop(segment, length);
+        // Three passes, asked for in uneven pieces.
+        QByteArray out;
+        while (out.size() < 3 * segment.size())
+            out += loop.next(100 * 188 + 7);
+        QCOMPARE(out.size() % 188, 0);
+        const Timing first = timing(out.left(segment.size()));
+        const Timing third = timing(out.mid(2 * segment.size(), segment.size()));
+        QVERIFY(!first.videoStamps.isEmpty() && !first.clocks.isEmpty());
+        QCOMPARE(third.videoStamps.size(), first.videoStamps.size());
+        for (int i = 0; i < first.videoStamps.size(); ++i)
+            QCOMPARE(third.videoStamps.at(i), first.videoStamps.at(i) + 2 * length);
+        QCOMPARE(third.clocks.first(), first.clocks.first() + 2 * length);
+        const Timing all = timing(out);
+        QVERIFY(std::is_sorted(all.clocks.begin(), all.clocks.end()));
+        QCOMPARE(all.counterBreaks, 0);
     }
 
     void movieRanges_data() {
@@ -208,6 +256,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("file"); // "tracks", "movie" or "" for none
         QTest::newRow("movie with tracks") << "/movie/u/p/201.mkv" << 200 << "tracks";
+        QTest::newRow("movie without extension") << "/movie/u/p/202" << 200 << "movie";
         QTest::newRow("episode") << "/series/u/p/1001.mkv" << 200 << "movie";
         QTest::newRow("wrong password") << "/movie/u/x/202.mkv" << 401 << "";
         QTest::newRow("unknown user") << "/live/who/p/101.ts" << 401 << "";

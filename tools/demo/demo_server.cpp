@@ -1,9 +1,11 @@
 // The demo server: an IPTV server and a provider panel on 127.0.0.1 for trying Ombrix without a
 // subscription. The panel assigns the demo playlist to every device, so the program signs in by
 // itself; the deployment file it writes points the program at this panel. The server's catalogue
-// is a few hundred movies, series and channels with pictures drawn by the server itself.
+// is a few hundred movies, series and channels with pictures drawn by the server itself, and
+// they play: real video made by ffmpeg on first use and kept in the user's cache folder.
 #include "fakes/fake_panel.h"
 #include "fakes/fake_xtream_server.h"
+#include "fakes/media_maker.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
@@ -26,6 +29,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption password("password", "Demo password.", "password", "demo");
     parser.addOptions({deployment, user, password});
     parser.process(app);
+    QCoreApplication::setApplicationName(QStringLiteral("ombrix-demo"));
 
     // Not a secret: it only identifies the app to this local demo panel.
     const QString appKey = QStringLiteral("ombrix-demo");
@@ -34,6 +38,24 @@ int main(int argc, char* argv[]) {
     server.setCatalogue(FakeXtreamCatalogue::demo(server.address(0)));
     server.addAccount(parser.value(user), parser.value(password),
                       QJsonObject{{"status", "Active"}, {"max_connections", "2"}});
+
+    QTextStream out(stdout);
+    const QString mediaFolder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/demo-media";
+    out << "media: " << mediaFolder << " (made on the first run, a few seconds)" << Qt::endl;
+    MediaMaker maker(mediaFolder);
+    // The first movie of the catalogue is the one with a choice of audio and subtitles.
+    const QString tracksMovie = QStringLiteral("20001");
+    const FakeXtreamServer::StreamFiles files{
+        maker.liveSegment(), std::chrono::seconds(MediaMaker::kLiveSeconds), maker.plainMovie(),
+        maker.movieWithTracks(), QStringList{tracksMovie}};
+    if (!maker.error().isEmpty())
+        out << "some media could not be made, their streams answer 404: " << maker.error()
+            << Qt::endl;
+    server.setStreamFiles(files);
+    for (const QJsonValue& movie : server.catalogue().vodStreams)
+        if (movie["stream_id"].toVariant().toString() == tracksMovie)
+            out << "two audio tracks and subtitles: " << movie["name"].toString() << Qt::endl;
     FakePanel panel(appKey);
     const QJsonObject playlist{{"id", "demo"},
                                {"title", "Ombrix Demo"},
@@ -60,7 +82,6 @@ int main(int argc, char* argv[]) {
                     {"pair", false},
                     {"matches", false}});
 
-    QTextStream out(stdout);
     out << "IPTV server: " << server.address(0) << " (backup " << server.address(1) << ")\n"
         << "user: " << parser.value(user) << "  password: " << parser.value(password) << "\n"
         << "panel: " << panel.base(0) << Qt::endl;

@@ -408,7 +408,7 @@ void FakeXtreamServer::setStreamFiles(const StreamFiles& files) {
 
 bool FakeXtreamServer::_stream(QTcpSocket* socket, const Request& request) {
     static const QRegularExpression form(
-        QStringLiteral("^/(live|movie|series)/([^/]+)/([^/]+)/([^/.]+)\\.(\\w+)$"));
+        QStringLiteral("^/(live|movie|series)/([^/]+)/([^/]+)/([^/.]+)(?:\\.(\\w*))?$"));
     const QRegularExpressionMatch m = form.match(request.path);
     if (!m.hasMatch())
         return false;
@@ -425,7 +425,9 @@ bool FakeXtreamServer::_stream(QTcpSocket* socket, const Request& request) {
     }
     const Reply missing{404, kPage, "text/html"};
     if (kind == QLatin1String("live")) {
-        if (m.captured(5) != QLatin1String("ts") || _liveSegment.isEmpty() ||
+        // Real servers take a live address with or without its ".ts".
+        const QString ext = m.captured(5);
+        if ((!ext.isEmpty() && ext != QLatin1String("ts")) || _liveSegment.isEmpty() ||
             !lists(_catalogue.liveStreams, id))
             _send(socket, missing);
         else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fakes/transport_stream_loop.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,10 +11,10 @@
 
 class QTcpSocket;
 
-// An endless live channel: an HTTP 200 whose body is an MPEG-TS segment sent over and over at
-// the rate it plays, as a live server sends what its encoder makes. A first second goes at once,
-// as real servers fill a player's buffer; then a timer adds what the time since then allows. It
-// stops when the client goes away.
+// An endless live channel: an HTTP 200 whose body is an MPEG-TS segment looped into one running
+// stream and sent at the rate it plays, as a live server sends what its encoder makes. A first
+// second goes at once, as real servers fill a player's buffer; then a timer adds what the time
+// since then allows. It stops when the client goes away.
 class LiveStreamBody : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,8 @@ private:
     void _fill();
 
     QTcpSocket* _socket;
-    QByteArray _segment;
+    TransportStreamLoop _loop;
+    qint64 _segmentSize;
     double _bytesPerMs;
     qint64 _queued = 0; // body bytes handed to the socket
     QElapsedTimer _clock;

@@ -29,10 +29,14 @@ QString MediaMaker::_tone(int frequency, int seconds) const {
 }
 
 QString MediaMaker::liveSegment() {
+    // Looped, the audio must end where the next pass's begins: at 32 kHz an AAC frame is
+    // 1024 / 32000 s and the encoder adds one of its own at the start, so one frame less than
+    // the video's length makes the two meet.
+    const QString tone = QStringLiteral("sine=frequency=440:sample_rate=32000:duration=%1")
+                             .arg(kLiveSeconds - 1024.0 / 32000.0);
     return _make(QStringLiteral("live-%1s.ts").arg(kLiveSeconds),
-                 {"-f", "lavfi", "-i", _video(kLiveSeconds), "-f", "lavfi", "-i",
-                  _tone(440, kLiveSeconds), "-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
-                  "-c:a", "aac", "-f", "mpegts"});
+                 {"-f", "lavfi", "-i", _video(kLiveSeconds), "-f", "lavfi", "-i", tone, "-c:v",
+                  "libx264", "-preset", "ultrafast", "-g", "25", "-c:a", "aac", "-f", "mpegts"});
 }
 
 QString MediaMaker::plainMovie() {
