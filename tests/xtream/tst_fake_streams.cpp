@@ -205,6 +205,41 @@ private slots:
         QCOMPARE(all.counterBreaks, 0);
     }
 
+    // The same channel as live HLS: a playlist of segments, each a pass of the running stream.
+    void livePlaylist() {
+        FakeXtreamServer server;
+        server.setCatalogue(FakeXtreamCatalogue::sample());
+        server.addAccount("u", "p");
+        FakeXtreamServer::StreamFiles files = _files;
+        // A short nominal length, so a few segments are complete at once.
+        files.liveLength = std::chrono::milliseconds(100);
+        server.setStreamFiles(files);
+        QTest::qWait(500);
+        const Answer list = RawClient(server.address(), "/live/u/p/101.m3u8").whole();
+        QCOMPARE(list.status, 200);
+        QCOMPARE(list.headers.value("content-type"), QByteArray("application/vnd.apple.mpegurl"));
+        QVERIFY(list.body.startsWith("#EXTM3U\n"));
+        QVERIFY(list.body.contains("#EXT-X-TARGETDURATION:1\n"));
+        QStringList segments;
+        for (const QByteArray& line : list.body.split('\n'))
+            if (line.startsWith('/'))
+                segments << QString::fromLatin1(line);
+        QCOMPARE(segments.size(), 3);
+        const qint64 n = segments.last().section('/', -1).section('.', 0, 0).toLongLong();
+        QVERIFY(segments.last().startsWith("/hls/u/p/101/"));
+        const Answer segment = RawClient(server.address(), segments.last()).whole();
+        QCOMPARE(segment.status, 200);
+        TransportStreamLoop loop(contents(_files.liveSegment), 100 * 90);
+        QVERIFY(segment.body == loop.pass(n));
+        QCOMPARE(
+            loop.next(contents(_files.liveSegment).size() * (n + 1)).right(segment.body.size()),
+            segment.body);
+
+        QCOMPARE(RawClient(server.address(), "/hls/u/p/101/99999.ts").whole().status, 404);
+        QCOMPARE(RawClient(server.address(), "/hls/u/x/101/0.ts").whole().status, 401);
+        QCOMPARE(RawClient(server.address(), "/live/u/x/101.m3u8").whole().status, 401);
+    }
+
     void movieRanges_data() {
         QTest::addColumn<QByteArray>("range");
         QTest::addColumn<int>("status");
@@ -263,7 +298,7 @@ private slots:
         QTest::newRow("account not accepted") << "/movie/gone/p/202.mkv" << 403 << "";
         QTest::newRow("movie not listed") << "/movie/u/p/999.mp4" << 404 << "";
         QTest::newRow("channel not listed") << "/live/u/p/999.ts" << 404 << "";
-        QTest::newRow("live as a playlist") << "/live/u/p/101.m3u8" << 404 << "";
+        QTest::newRow("live as a file") << "/live/u/p/101.mp4" << 404 << "";
         QTest::newRow("unknown kind") << "/radio/u/p/101.ts" << 404 << "";
     }
     void streamAddresses() {

@@ -404,12 +404,19 @@ void FakeXtreamServer::setStreamFiles(const StreamFiles& files) {
     QFile segment(files.liveSegment);
     if (!files.liveSegment.isEmpty() && segment.open(QIODevice::ReadOnly))
         _liveSegment = segment.readAll();
+    _hls = TransportStreamLoop(_liveSegment,
+                               files.liveLength.count() * TransportStreamLoop::kClockRate / 1000);
+    _liveClock.start();
 }
 
 bool FakeXtreamServer::_stream(QTcpSocket* socket, const Request& request) {
     static const QRegularExpression form(
         QStringLiteral("^/(live|movie|series)/([^/]+)/([^/]+)/([^/.]+)(?:\\.(\\w*))?$"));
-    const QRegularExpressionMatch m = form.match(request.path);
+    // A segment of a live HLS playlist: the same groups, the segment's number last.
+    static const QRegularExpression segmentForm(
+        QStringLiteral("^/(hls)/([^/]+)/([^/]+)/([^/.]+)/(\\d{1,9})\\.ts$"));
+    const QRegularExpressionMatch segment = segmentForm.match(request.path);
+    const QRegularExpressionMatch m = segment.hasMatch() ? segment : form.match(request.path);
     if (!m.hasMatch())
         return false;
     const QString kind = m.captured(1);
@@ -424,14 +431,28 @@ bool FakeXtreamServer::_stream(QTcpSocket* socket, const Request& request) {
         return true;
     }
     const Reply missing{404, kPage, "text/html"};
-    if (kind == QLatin1String("live")) {
+    if (kind == QLatin1String("live") || segment.hasMatch()) {
         // Real servers take a live address with or without its ".ts".
         const QString ext = m.captured(5);
-        if ((!ext.isEmpty() && ext != QLatin1String("ts")) || _liveSegment.isEmpty() ||
-            !lists(_catalogue.liveStreams, id))
+        if (_liveSegment.isEmpty() || !lists(_catalogue.liveStreams, id)) {
             _send(socket, missing);
-        else
+        } else if (segment.hasMatch()) {
+            // Only segments the channel has already made, and not long gone.
+            const qint64 n = ext.toLongLong();
+            const qint64 now =
+                _liveClock.elapsed() / std::max<qint64>(1, _streamFiles.liveLength.count());
+            if (n > now || n < now - 5)
+                _send(socket, missing);
+            else
+                _send(socket, {200, _hls.pass(n), "video/mp2t"});
+        } else if (ext == QLatin1String("m3u8")) {
+            _sendPlaylist(socket,
+                          QStringLiteral("/hls/%1/%2/%3/").arg(m.captured(2), m.captured(3), id));
+        } else if (ext.isEmpty() || ext == QLatin1String("ts")) {
             new LiveStreamBody(socket, _liveSegment, _streamFiles.liveLength);
+        } else {
+            _send(socket, missing);
+        }
         return true;
     }
     const bool tracks =
@@ -442,6 +463,21 @@ bool FakeXtreamServer::_stream(QTcpSocket* socket, const Request& request) {
     else
         _sendFile(socket, request, file);
     return true;
+}
+
+void FakeXtreamServer::_sendPlaylist(QTcpSocket* socket, const QString& prefix) {
+    const qint64 length = std::max<qint64>(1, _streamFiles.liveLength.count());
+    // Segments already complete, or the first one while there are none yet.
+    const qint64 last = std::max<qint64>(0, _liveClock.elapsed() / length - 1);
+    const qint64 first = std::max<qint64>(0, last - 2);
+    const QByteArray seconds = QByteArray::number(double(length) / 1000.0, 'f', 3);
+    QByteArray playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" +
+                          QByteArray::number((length + 999) / 1000) +
+                          "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + '\n';
+    for (qint64 n = first; n <= last; ++n)
+        playlist +=
+            "#EXTINF:" + seconds + ",\n" + prefix.toUtf8() + QByteArray::number(n) + ".ts\n";
+    _send(socket, {200, playlist, "application/vnd.apple.mpegurl"});
 }
 
 void FakeXtreamServer::_sendFile(QTcpSocket* socket, const Request& request, const QString& path) {

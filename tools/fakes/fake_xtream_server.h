@@ -1,8 +1,10 @@
 #pragma once
 
 #include "fakes/streamed_body.h"
+#include "fakes/transport_stream_loop.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,8 +54,9 @@ struct FakeXtreamCatalogue {
 // Given stream files, it plays what it lists as real servers do, after checking the account
 // (401 for an unknown user or a wrong password, 403 for an account not accepted, 404 for an id
 // it does not list): "/live/<user>/<password>/<id>.ts" is an endless MPEG-TS at the rate it
-// plays; "/movie/<user>/<password>/<id>.<ext>" and "/series/..." send a movie file, with byte
-// ranges (206, or 416 for a range outside the file).
+// plays, and "/live/<user>/<password>/<id>.m3u8" the same channel as a live HLS playlist of
+// the last three segments; "/movie/<user>/<password>/<id>.<ext>" and "/series/..." send a movie
+// file, with byte ranges (206, or 416 for a range outside the file).
 class FakeXtreamServer : public QObject {
     Q_OBJECT
 public:
@@ -151,6 +154,7 @@ private:
     Reply _picture(const QString& path) const;
     // Starts the answer for a stream address; false when `request` is not one.
     bool _stream(QTcpSocket* socket, const Request& request);
+    void _sendPlaylist(QTcpSocket* socket, const QString& prefix);
     void _sendFile(QTcpSocket* socket, const Request& request, const QString& path);
     static void _send(QTcpSocket* socket, const Reply& reply);
 
@@ -165,6 +169,8 @@ private:
     QList<Request> _requests;
     StreamFiles _streamFiles;
     QByteArray _liveSegment;
+    TransportStreamLoop _hls{{}, 0};
+    QElapsedTimer _liveClock; // how far the live channels have got
     // Generated picture bodies by path: drawing one costs more than sending it.
     mutable QHash<QString, QByteArray> _pictures;
 };

@@ -26,6 +26,21 @@ void writeStamp(char* p, qint64 stamp) {
 TransportStreamLoop::TransportStreamLoop(QByteArray segment, qint64 length)
     : _segment(std::move(segment)), _length(length) {
     _segment.truncate(_segment.size() / kPacket * kPacket);
+    for (qint64 at = 0; at < _segment.size(); at += kPacket) {
+        const char* p = _segment.constData() + at;
+        if ((byteAt(p, 3) >> 4) & 1)
+            ++_perPass[((byteAt(p, 1) & 0x1f) << 8) | byteAt(p, 2)];
+    }
+}
+
+QByteArray TransportStreamLoop::pass(qint64 n) const {
+    QHash<int, quint8> counters;
+    for (auto it = _perPass.begin(); it != _perPass.end(); ++it)
+        counters.insert(it.key(), quint8((n * it.value()) & 0x0f));
+    QByteArray out = _segment;
+    for (qint64 at = 0; at < out.size(); at += kPacket)
+        _retime(out.data() + at, (n * _length) % kWrap, counters);
+    return out;
 }
 
 QByteArray TransportStreamLoop::next(qint64 bytes) {
@@ -38,19 +53,19 @@ QByteArray TransportStreamLoop::next(qint64 bytes) {
         const qint64 offset = _at % _segment.size();
         const qint64 pass = _at / _segment.size();
         out.append(_segment.constData() + offset, kPacket);
-        _retime(out.data() + out.size() - kPacket, (pass * _length) % kWrap);
+        _retime(out.data() + out.size() - kPacket, (pass * _length) % kWrap, _counters);
         _at += kPacket;
     }
     return out;
 }
 
-void TransportStreamLoop::_retime(char* p, qint64 shift) {
+void TransportStreamLoop::_retime(char* p, qint64 shift, QHash<int, quint8>& counters) {
     if (byteAt(p, 0) != 0x47)
         return;
     const int pid = ((byteAt(p, 1) & 0x1f) << 8) | byteAt(p, 2);
     const int control = (byteAt(p, 3) >> 4) & 3;
     if (control & 1) {
-        quint8& counter = _counters[pid];
+        quint8& counter = counters[pid];
         p[3] = char((byteAt(p, 3) & 0xf0) | counter);
         counter = (counter + 1) & 0x0f;
     }

@@ -16,12 +16,15 @@ public:
 
     // The next `bytes` bytes of the endless stream, a whole number of packets.
     QByteArray next(qint64 bytes);
+    // Pass n of the endless stream on its own, as the n-th segment of a live HLS playlist.
+    QByteArray pass(qint64 n) const;
 
 private:
-    void _retime(char* packet, qint64 shift);
+    static void _retime(char* packet, qint64 shift, QHash<int, quint8>& counters);
 
     QByteArray _segment;
     qint64 _length;
     qint64 _at = 0;               // bytes produced so far
     QHash<int, quint8> _counters; // next continuity counter by packet id
+    QHash<int, int> _perPass;     // packets with payload by packet id in one pass
 };
