@@ -1,0 +1,27 @@
+#include "models/play_item.h"
+
+#include <QJsonObject>
+
+PlayItem PlayItem::fromVariant(const QVariantMap& map) {
+    PlayItem item{map.value(QStringLiteral("title")).toString(),
+                  map.value(QStringLiteral("url")).toString(),
+                  map.value(QStringLiteral("logo")).toString(),
+                  map.value(QStringLiteral("number")).toString(),
+                  map.value(QStringLiteral("progressKey")).toString(),
+                  {}};
+    const QVariantMap saved = map.value(QStringLiteral("saved")).toMap();
+    if (!saved.isEmpty())
+        item.saved = SavedItem::fromJson(QJsonObject::fromVariantMap(saved));
+    return item;
+}
+
+QVariantMap PlayItem::toVariant() const {
+    QVariantMap map{{QStringLiteral("title"), title},
+                    {QStringLiteral("url"), url},
+                    {QStringLiteral("logo"), logo},
+                    {QStringLiteral("number"), number},
+                    {QStringLiteral("progressKey"), progressKey}};
+    if (saved)
+        map.insert(QStringLiteral("saved"), saved->toJson().toVariantMap());
+    return map;
+}

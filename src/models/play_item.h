@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/saved_item.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// One entry the player can play, built by the screen that opens it.
+struct PlayItem {
+    QString title;
+    QString url;         // a stream address, or a file path for a downloaded item
+    QString logo;        // channels only
+    QString number;      // position in a channel list, from 1; empty otherwise
+    QString progressKey; // where the resume position goes; empty for channels
+    // Put into the recents when the item starts; none for downloads.
+    std::optional<SavedItem> saved;
+
+    // Keys are the field names; "saved" holds the SavedItem's JSON form and is absent without one.
+    static PlayItem fromVariant(const QVariantMap& map);
+    QVariantMap toVariant() const;
+
+    bool operator==(const PlayItem&) const = default;
+};
+
+Q_DECLARE_METATYPE(PlayItem)

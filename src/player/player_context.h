@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/saved_item.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+// What a playback session needs from the rest of the program. A QObject so that work handed
+// over after the session has gone (the last resume position) is dropped rather than run on a
+// context that went first.
+class PlayerContext : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~PlayerContext() override = default;
+
+    // The address moved onto the server address now in use; empty when nothing can say.
+    virtual QString rebase(const QString& url) const = 0;
+    // Finishes when the server's addresses have been tried; at once without an account.
+    virtual QFuture<void> probe() = 0;
+    virtual void addRecent(const SavedItem& item) = 0;
+    virtual void saveProgress(const QString& key, qint64 positionMs, qint64 durationMs) = 0;
+};

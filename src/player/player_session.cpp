@@ -1,0 +1,207 @@
+#include "player/player_session.h"
+
+#include "player/player_context.h"
+#include "services/async.h"
+#include "services/update/update_gate.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSession, "ombrix.session")
+
+using namespace std::chrono_literals;
+
+PlayerSession::PlayerSession(PlaybackEngine* engine, PlayerContext* context, UpdateGate* gate,
+                             QList<PlayItem> items, int index, bool live,
+                             std::optional<Duration> start, SessionTimings timings, QObject* parent)
+    : QObject(parent), _engine(engine), _context(context), _gate(gate), _items(std::move(items)),
+      _live(live), _start(start), _timings(timings),
+      _index(_items.isEmpty() ? 0 : std::clamp(index, 0, int(_items.size()) - 1)) {
+    _retryTimer.setSingleShot(true);
+    _stallTimer.setSingleShot(true);
+    _progressTimer.setInterval(_timings.progressEvery);
+    connect(&_retryTimer, &QTimer::timeout, this, &PlayerSession::_reconnect);
+    connect(&_stallTimer, &QTimer::timeout, this, &PlayerSession::_fail);
+    connect(&_progressTimer, &QTimer::timeout, this, &PlayerSession::_saveProgress);
+}
+
+PlayerSession::~PlayerSession() {
+    close();
+}
+
+void PlayerSession::start() {
+    if (_phase != Phase::Idle || _items.isEmpty() || !_engine)
+        return;
+    _phase = Phase::Showing;
+    if (_gate)
+        _gate->playerOpened();
+    _errors = connect(_engine, &PlaybackEngine::error, this, &PlayerSession::_fail);
+    _changes = connect(_engine, &PlaybackEngine::changed, this, &PlayerSession::_onChange);
+    _progressTimer.start();
+    _open(_start, false);
+}
+
+void PlayerSession::_open(std::optional<Duration> start, bool retry) {
+    _cancelRetry();
+    // A watchdog armed for the previous opening would count its buffering against this one.
+    _stallTimer.stop();
+    _lastBuffering = false;
+    _assign(_errorShown, false, &PlayerSession::errorShownChanged);
+    if (retry) {
+        // Recovery is measured from where this opening starts: a live channel restarts at its
+        // live point, whose position has nothing to do with the one it failed at.
+        _assign(_failurePosition, start.value_or(0ms), &PlayerSession::failurePositionChanged);
+    } else {
+        _assign(_retries, 0, &PlayerSession::retriesChanged);
+        _assign(_reconnecting, false, &PlayerSession::reconnectingChanged);
+        _lastPosition = start.value_or(0ms);
+    }
+    _assign(_started, false, &PlayerSession::startedChanged);
+
+    const PlayItem& item = current();
+    QString address = item.url;
+    if (!PlaybackEngine::isLocalFile(address) && _context) {
+        const QString moved = _context->rebase(address);
+        if (!moved.isEmpty())
+            address = moved;
+    }
+    _engine->open(address, start);
+    if (!retry && item.saved && _context)
+        _context->addRecent(*item.saved);
+    emit opened();
+    // An engine already waiting for data may not say so again.
+    _watchBuffering();
+}
+
+void PlayerSession::_onChange() {
+    if (!_showing())
+        return;
+    _watchBuffering();
+    if (_engine->buffering())
+        return;
+    const Duration position = _engine->position();
+    if (position <= 0ms)
+        return;
+    _assign(_started, true, &PlayerSession::startedChanged);
+    _lastPosition = position;
+    if ((_errorShown || _reconnecting) && position > _failurePosition + 1s) {
+        qCInfo(lcSession) << "playback resumed by itself at" << position.count() << "ms";
+        _cancelRetry();
+        _assign(_errorShown, false, &PlayerSession::errorShownChanged);
+        _assign(_reconnecting, false, &PlayerSession::reconnectingChanged);
+        _assign(_retries, 0, &PlayerSession::retriesChanged);
+    }
+}
+
+void PlayerSession::_watchBuffering() {
+    const bool buffering = _engine->buffering();
+    if (buffering == _lastBuffering)
+        return;
+    _lastBuffering = buffering;
+    _stallTimer.stop();
+    if (buffering)
+        _stallTimer.start(_started ? _timings.stallAfterStart : _timings.stallBeforeStart);
+}
+
+void PlayerSession::_fail() {
+    if (!_showing() || _errorShown)
+        return;
+    _stallTimer.stop();
+    _assign(_failurePosition, _engine->position(), &PlayerSession::failurePositionChanged);
+    if (_retries < kMaxRetries) {
+        _restart = _restartPosition();
+        _assign(_reconnecting, true, &PlayerSession::reconnectingChanged);
+        _cancelRetry();
+        const auto wait = _timings.retryStep * (_retries + 1);
+        qCInfo(lcSession) << "playback failed; reconnection" << _retries + 1 << "in" << wait.count()
+                          << "ms";
+        _retryTimer.start(wait);
+        return;
+    }
+    qCInfo(lcSession) << "playback failed after" << kMaxRetries << "reconnections";
+    _assign(_reconnecting, false, &PlayerSession::reconnectingChanged);
+    _assign(_errorShown, true, &PlayerSession::errorShownChanged);
+    if (!PlaybackEngine::isLocalFile(current().url))
+        emit diagnosisWanted();
+}
+
+void PlayerSession::_reconnect() {
+    if (!_showing() || !_reconnecting)
+        return;
+    _assign(_retries, _retries + 1, &PlayerSession::retriesChanged);
+    const quint64 attempt = _attempt;
+    // The probe may move the account onto another of its addresses, which rebase then uses.
+    const QFuture<void> probed = _context ? _context->probe() : QtFuture::makeReadyFuture();
+    whenFinished(this, probed, [this, attempt](const QFuture<void>&) {
+        if (!_showing() || !_reconnecting || attempt != _attempt)
+            return;
+        _open(_restart, true);
+    });
+}
+
+void PlayerSession::retry() {
+    if (!_showing())
+        return;
+    _open(_restartPosition(), false);
+}
+
+void PlayerSession::zap(int step) {
+    const int n = int(_items.size());
+    if (!_showing() || n < 2)
+        return;
+    _saveProgress();
+    _assign(_index, ((_index + step) % n + n) % n, &PlayerSession::indexChanged);
+    _open(std::nullopt, false);
+}
+
+void PlayerSession::_saveProgress() {
+    // Before the opening shows a frame the engine's figures are not this item's progress
+    // (a reconnection reads zero), and a zero would make the library forget the real one.
+    const QString& key = current().progressKey;
+    if (key.isEmpty() || !_started || !_engine || !_context)
+        return;
+    _context->saveProgress(key, _engine->position().count(), _engine->duration().count());
+}
+
+void PlayerSession::close() {
+    if (_phase == Phase::Closed)
+        return;
+    const bool wasShowing = _phase == Phase::Showing;
+    _phase = Phase::Closed;
+    if (wasShowing && _gate)
+        _gate->playerClosed();
+    _progressTimer.stop();
+    _cancelRetry();
+    _stallTimer.stop();
+    if (!_engine)
+        return;
+    if (wasShowing) {
+        // Read now, while the engine still answers; handed over once the teardown is done,
+        // whether or not this session still exists then.
+        const QString key = current().progressKey;
+        if (!key.isEmpty() && _started && _context) {
+            const qint64 position = _engine->position().count();
+            const qint64 duration = _engine->duration().count();
+            QTimer::singleShot(0, _context.data(), [context = _context, key, position, duration] {
+                context->saveProgress(key, position, duration);
+            });
+        }
+    }
+    disconnect(_errors);
+    disconnect(_changes);
+    _engine->dispose();
+}
+
+void PlayerSession::_cancelRetry() {
+    _retryTimer.stop();
+    ++_attempt;
+}
+
+std::optional<PlaybackEngine::Duration> PlayerSession::_restartPosition() const {
+    if (_live)
+        return std::nullopt;
+    if (const Duration position = _engine->position(); position > 0ms)
+        return position;
+    if (_lastPosition > 0ms)
+        return _lastPosition;
+    return std::nullopt;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "models/play_item.h"
+#include "player/playback_engine.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
+#include <chrono>
+#include <optional>
+
+class PlayerContext;
+class UpdateGate;
+
+// How long the session waits. Tests pass scaled-down ones.
+struct SessionTimings {
+    using ms = std::chrono::milliseconds;
+    ms stallBeforeStart{45'000}; // buffering before the first frame of an opening
+    ms stallAfterStart{15'000};  // buffering once it played
+    ms retryStep{2'000};         // reconnection n (from 0) waits (n + 1) steps
+    ms progressEvery{10'000};    // periodic save of the resume position
+};
+
+// The player screen's playback policy: opens items on the engine, watches its events,
+// reconnects after failures, hands over to the error view, keeps recents and resume positions,
+// and moves through the list (zapping). The screen draws; this decides.
+class PlayerSession : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int index READ index NOTIFY indexChanged FINAL)
+    Q_PROPERTY(int count READ count CONSTANT FINAL)
+    Q_PROPERTY(QVariantMap currentItem READ currentItem NOTIFY indexChanged FINAL)
+    Q_PROPERTY(bool live READ live CONSTANT FINAL)
+    Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY reconnectingChanged FINAL)
+    Q_PROPERTY(bool errorShown READ errorShown NOTIFY errorShownChanged FINAL)
+    Q_PROPERTY(int retries READ retries NOTIFY retriesChanged FINAL)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged FINAL)
+    Q_PROPERTY(qint64 failurePosition READ failurePositionMs NOTIFY failurePositionChanged FINAL)
+
+public:
+    using Duration = PlaybackEngine::Duration;
+    static constexpr int kMaxRetries = 5;
+
+    // The engine, context and gate are not owned; one destroyed first is left alone (they are
+    // watched). Closing disposes the engine.
+    PlayerSession(PlaybackEngine* engine, PlayerContext* context, UpdateGate* gate,
+                  QList<PlayItem> items, int index, bool live, std::optional<Duration> start,
+                  SessionTimings timings = {}, QObject* parent = nullptr);
+    ~PlayerSession() override;
+
+    int index() const { return _index; }
+    int count() const { return int(_items.size()); }
+    const PlayItem& current() const { return _items.at(_index); }
+    QVariantMap currentItem() const {
+        return _items.isEmpty() ? QVariantMap() : current().toVariant();
+    }
+    bool live() const { return _live; }
+    bool reconnecting() const { return _reconnecting; }
+    bool errorShown() const { return _errorShown; }
+    int retries() const { return _retries; }
+    bool started() const { return _started; }
+    Duration failurePosition() const { return _failurePosition; }
+    qint64 failurePositionMs() const { return _failurePosition.count(); }
+
+    Q_INVOKABLE void start();
+    // The error view's retry: opens the item again with a fresh count of reconnections.
+    Q_INVOKABLE void retry();
+    // To the previous (-1) or next (+1) item, wrapping around the list.
+    Q_INVOKABLE void zap(int step);
+    // Teardown; a second call does nothing.
+    Q_INVOKABLE void close();
+
+signals:
+    void indexChanged();
+    void reconnectingChanged();
+    void errorShownChanged();
+    void retriesChanged();
+    void startedChanged();
+    void failurePositionChanged();
+    // Every opening, reconnections included: the overlay shows.
+    void opened();
+    // The error view came up for a network stream: find out why.
+    void diagnosisWanted();
+
+private:
+    enum class Phase { Idle, Showing, Closed };
+
+    // Still on screen with an engine to drive: every event and timer checks this first.
+    bool _showing() const { return _phase == Phase::Showing && _engine; }
+    void _open(std::optional<Duration> start, bool retry);
+    void _onChange();
+    void _watchBuffering();
+    void _fail();
+    void _reconnect();
+    void _saveProgress();
+    void _cancelRetry();
+    std::optional<Duration> _restartPosition() const;
+
+    template <typename T> void _assign(T& field, T value, void (PlayerSession::*changed)()) {
+        if (field == value)
+            return;
+        field = value;
+        emit(this->*changed)();
+    }
+
+    QPointer<PlaybackEngine> _engine;
+    QPointer<PlayerContext> _context;
+    QPointer<UpdateGate> _gate;
+    const QList<PlayItem> _items;
+    const bool _live;
+    const std::optional<Duration> _start;
+    const SessionTimings _timings;
+
+    Phase _phase = Phase::Idle;
+    int _index = 0;
+    bool _errorShown = false;
+    Duration _failurePosition{0};
+    int _retries = 0;
+    bool _reconnecting = false;
+    bool _lastBuffering = false;
+    bool _started = false;
+    Duration _lastPosition{0};
+    // Where the pending reconnection reopens the item.
+    std::optional<Duration> _restart;
+    // Changes whenever a pending reconnection is called off, so a probe answering afterwards
+    // cannot reopen for a failure that is over.
+    quint64 _attempt = 0;
+
+    QTimer _retryTimer;
+    QTimer _stallTimer;
+    QTimer _progressTimer;
+    QMetaObject::Connection _errors;
+    QMetaObject::Connection _changes;
+};
