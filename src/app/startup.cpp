@@ -9,6 +9,7 @@
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
+#include "services/update/update_gate.h"
 #include "ui/logo_image_provider.h"
 #include "ui/remote_key_filter.h"
 #include "ui/system_appearance.h"
@@ -64,6 +65,7 @@ QFuture<void> Startup::start() {
     _appearance = new SystemAppearance(this);
     _translator = new Translator(_settings, this);
     _theme = new ThemeController(_settings, _appearance, this);
+    _updateGate = new UpdateGate(this);
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->installEventFilter(new RemoteKeyFilter(app));

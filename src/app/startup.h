@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/deployment_config.h"
+#include "player/player_session.h"
 
 #include <QFuture>
 #include <QObject>
@@ -14,6 +15,7 @@ class Preferences;
 class Settings;
 class SystemAppearance;
 class ThemeController;
+class UpdateGate;
 class Translator;
 class QNetworkAccessManager;
 class QQmlEngine;
@@ -25,6 +27,8 @@ struct StartupOptions {
     QString credentialFallbackPath; // empty: CredentialStore::defaultFallbackPath()
     // The home tab waits this long before asking for "Recently added" (tests shorten it).
     std::chrono::milliseconds homeArrivalsDelay{2000};
+    // The player's watchdogs and reconnection waits (tests shorten them).
+    SessionTimings playerTimings;
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
@@ -49,6 +53,7 @@ public:
     Translator* translator() const { return _translator; }
     SystemAppearance* appearance() const { return _appearance; }
     ThemeController* theme() const { return _theme; }
+    UpdateGate* updateGate() const { return _updateGate; }
     AppState* appState() const { return _appState; }
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
@@ -72,5 +77,6 @@ private:
     Translator* _translator = nullptr;
     SystemAppearance* _appearance = nullptr;
     ThemeController* _theme = nullptr;
+    UpdateGate* _updateGate = nullptr;
     bool _ready = false;
 };

@@ -2,11 +2,26 @@
 #include "main_window.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
+
+namespace {
+
+// URLs pass as they are; a file named relative to where the program was started becomes absolute.
+QString playableAddress(const QString& argument) {
+    if (const QUrl url(argument); url.isLocalFile())
+        return url.toLocalFile();
+    if (argument.contains(QLatin1String("://")))
+        return argument;
+    return QFileInfo(argument).absoluteFilePath();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
@@ -26,6 +41,8 @@ int main(int argc, char* argv[]) {
                                    "1500");
     const QCommandLineOption gallery("gallery", "Show every control in each state (developers).");
     parser.addOptions({deployment, screenshot, delay, gallery});
+    parser.addPositionalArgument(
+        "address", "A stream address (http, https) or a media file to play at once.", "[address]");
     parser.process(app);
 
     StartupOptions options;
@@ -37,6 +54,9 @@ int main(int argc, char* argv[]) {
         window = std::make_unique<MainWindow>(startup);
         if (parser.isSet(gallery) && window->rootObject())
             window->rootObject()->setProperty("developerGallery", true);
+        if (const QStringList args = parser.positionalArguments();
+            !args.isEmpty() && window->rootObject())
+            window->rootObject()->setProperty("playAddress", playableAddress(args.first()));
         window->show();
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.

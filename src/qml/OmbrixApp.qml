@@ -10,6 +10,9 @@ Item {
     readonly property bool dark: Theme.dark
     // Set by the host's --gallery option: shows the developer view of every control.
     property bool developerGallery: false
+    // Set by the host when the command line names a stream: it plays at once, over the usual
+    // first screen, with no sign-in needed.
+    property string playAddress: ""
 
     LayoutMirroring.enabled: Tr.lang === "ar"
     LayoutMirroring.childrenInherit: true
@@ -18,6 +21,20 @@ Item {
     StartController {
         id: starter
         appState: AppState
+    }
+
+    Routes {
+        id: routes
+        navigator: navigator
+    }
+
+    onPlayAddressChanged: {
+        if (playAddress === "")
+            return;
+        const name = playAddress.replace(/[?#].*$/, "").split("/").pop();
+        // An Xtream live address restarts at its live point on a reconnection.
+        routes.player([{ title: name || playAddress, url: playAddress }], 0,
+                      playAddress.includes("/live/"));
     }
 
     onDeveloperGalleryChanged: {

@@ -24,6 +24,10 @@ DEADLINE = 30.0
 
 _BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
+# X keysyms of the keys the tests press.
+KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53,
+           "Down": 0xFF54}
+
 
 class Timeout(AssertionError):
     pass
@@ -103,14 +107,17 @@ class Session:
     stops at the sign-in form with the server address field.
     """
 
-    def __init__(self, ombrix, demo_server, language="ar", panel=False):
+    def __init__(self, ombrix, demo_server, language="ar", panel=False, play_live=False):
         self._ombrix_path = ombrix
+        self._play_live = play_live
         self._demo_path = demo_server
         self._language = language
         self._panel = panel
         self._started = []
         self._dir = None
         self.server = None  # the demo IPTV server's address
+        self.live_channel = None  # the address of one of its live channels
+        self.request_log = None  # the streams it was asked for, "path user-agent" per line
         self.process = None
         self.app = None
 
@@ -161,12 +168,17 @@ class Session:
 
     def _start_demo(self):
         deployment = os.path.join(self._dir.name, "demo-deployment.json")
-        demo = self._spawn([self._demo_path, "--write-deployment", deployment],
+        self.request_log = os.path.join(self._dir.name, "requests.log")
+        demo = self._spawn([self._demo_path, "--write-deployment", deployment,
+                            "--request-log", self.request_log],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         for line in demo.stdout:
             found = re.match(r"IPTV server: (\S+)", line)
             if found:
                 self.server = found.group(1)
+            found = re.match(r"a live channel: (\S+)", line)
+            if found:
+                self.live_channel = found.group(1)
             if line.startswith("deployment settings:"):
                 break
         if not self.server or not os.path.exists(deployment):
@@ -193,7 +205,10 @@ class Session:
                    XDG_CONFIG_HOME=os.path.join(self._dir.name, "xdg-config"),
                    XDG_DATA_HOME=os.path.join(self._dir.name, "xdg-data"),
                    XDG_CACHE_HOME=os.path.join(self._dir.name, "xdg-cache"))
-        self.process = self._spawn([self._ombrix_path], env=env)
+        args = [self._ombrix_path]
+        if self._play_live:
+            args.append(self.live_channel)
+        self.process = self._spawn(args, env=env)
         self.app = wait_until(self._application, "Ombrix on the accessibility bus")
 
     def _application(self):
@@ -247,6 +262,20 @@ class Session:
                     raise AssertionError(f"{describe(node)} refused its press action")
                 return
         raise AssertionError(f"{describe(node)} has no press action")
+
+    def key(self, name):
+        """Presses and releases a key by its X keysym name: Escape, Return or an arrow."""
+        import pyatspi
+
+        pyatspi.Registry.generateKeyboardEvent(KEYSYMS[name], None, pyatspi.KEY_SYM)
+
+    def grab(self):
+        """The whole screen as 8-bit grey levels, one byte a pixel (ffmpeg's X11 grabber)."""
+        picture = subprocess.run(
+            ["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-i", os.environ["DISPLAY"],
+             "-frames:v", "1", "-vf", "scale=320:-2", "-pix_fmt", "gray", "-f", "rawvideo", "-"],
+            check=True, capture_output=True).stdout
+        return picture
 
     def dump(self):
         """The showing tree as text, for failure messages."""

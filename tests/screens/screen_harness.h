@@ -38,6 +38,9 @@ public:
     FakeXtreamServer server;
     std::unique_ptr<Startup> startup;
     QQuickView view;
+    // Reconnections follow one another at once; the watchdogs keep their real lengths, so a
+    // slow start under a sanitizer is not taken for a stall.
+    SessionTimings playerTimings{.retryStep = std::chrono::milliseconds(10)};
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -89,7 +92,8 @@ public:
                                      .credentialService =
                                          "ombrix-screens-" + QUuid::createUuid().toString(),
                                      .credentialFallbackPath = dir.filePath("credentials.json"),
-                                     .homeArrivalsDelay = std::chrono::milliseconds(0)};
+                                     .homeArrivalsDelay = std::chrono::milliseconds(0),
+                                     .playerTimings = playerTimings};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);

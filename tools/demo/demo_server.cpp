@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +28,9 @@ int main(int argc, char* argv[]) {
                                         "Write the deployment settings for Ombrix here.", "file");
     const QCommandLineOption user("user", "Demo user name.", "name", "demo");
     const QCommandLineOption password("password", "Demo password.", "password", "demo");
-    parser.addOptions({deployment, user, password});
+    const QCommandLineOption requestLog(
+        "request-log", "Append each stream request (path and User-Agent) to this file.", "file");
+    parser.addOptions({deployment, user, password, requestLog});
     parser.process(app);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix-demo"));
 
@@ -56,6 +59,17 @@ int main(int argc, char* argv[]) {
     for (const QJsonValue& movie : server.catalogue().vodStreams)
         if (movie["stream_id"].toVariant().toString() == tracksMovie)
             out << "two audio tracks and subtitles: " << movie["name"].toString() << Qt::endl;
+    // Checked by the end-to-end tests: which streams were asked for, and by whom.
+    QFile log(parser.value(requestLog));
+    if (parser.isSet(requestLog) && log.open(QIODevice::Append | QIODevice::Text)) {
+        QObject::connect(&server, &FakeXtreamServer::received, &app,
+                         [&log](const FakeXtreamServer::Request& request) {
+                             if (request.path.endsWith(QLatin1String("player_api.php")))
+                                 return;
+                             log.write(request.path.toUtf8() + " " + request.userAgent + "\n");
+                             log.flush();
+                         });
+    }
     FakePanel panel(appKey);
     const QJsonObject playlist{{"id", "demo"},
                                {"title", "Ombrix Demo"},
@@ -84,7 +98,11 @@ int main(int argc, char* argv[]) {
 
     out << "IPTV server: " << server.address(0) << " (backup " << server.address(1) << ")\n"
         << "user: " << parser.value(user) << "  password: " << parser.value(password) << "\n"
-        << "panel: " << panel.base(0) << Qt::endl;
+        << "panel: " << panel.base(0) << "\n"
+        << "a live channel: " << server.address(0) << "/live/" << parser.value(user) << "/"
+        << parser.value(password) << "/"
+        << server.catalogue().liveStreams.first()["stream_id"].toVariant().toString() << ".ts"
+        << Qt::endl;
 
     if (parser.isSet(deployment)) {
         const QJsonObject settings{{"panelUrls", QJsonArray{panel.base(0)}},

@@ -10,6 +10,7 @@ QtObject {
     readonly property url loginUrl: Qt.resolvedUrl("LoginScreen.qml")
     readonly property url playlistsUrl: Qt.resolvedUrl("PlaylistsScreen.qml")
     readonly property url accountUrl: Qt.resolvedUrl("AccountScreen.qml")
+    readonly property url playerUrl: Qt.resolvedUrl("player/PlayerScreen.qml")
 
     // The whole route stack becomes one fresh screen.
     function _replaceAll(url, properties) {
@@ -27,6 +28,14 @@ QtObject {
     function addAccount() { _push(loginUrl, { adding: true }); }
     function playlists() { _push(playlistsUrl); }
     function account() { _push(accountUrl); }
+    // The player opens and closes without a transition, over the screen that opened it.
+    // start: resume position in milliseconds, below zero for none.
+    function player(items, index, live, start) {
+        if (navigator)
+            navigator.push(playerUrl, { items: items, index: index || 0, live: !!live,
+                                        start: start === undefined ? -1 : start },
+                           StackView.Immediate);
+    }
     function back() {
         if (navigator && navigator.depth > 1)
             navigator.pop();

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrix
+
+// While the engine waits for data: a spinner; while a reconnection is pending: the spinner with
+// "Reconnecting..." on a half-transparent black background.
+Rectangle {
+    id: waiting
+
+    property bool waiting: false
+    property bool reconnecting: false
+    required property themeData colours
+
+    visible: waiting || reconnecting
+    implicitWidth: column.implicitWidth + 48
+    implicitHeight: column.implicitHeight + 32
+    radius: 16
+    color: reconnecting ? Qt.rgba(0, 0, 0, 0.5) : "transparent"
+    Accessible.role: Accessible.Indicator
+    Accessible.name: reconnecting ? Tr.tr("reconnecting") : Tr.tr("infoLoading")
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 12
+
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: waiting.visible
+            palette.dark: waiting.colours.fg
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: waiting.reconnecting
+            text: Tr.tr("reconnecting")
+            color: "white"
+            font.pixelSize: 20
+        }
+    }
+}
