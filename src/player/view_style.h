@@ -18,6 +18,4 @@ struct ViewStyle {
 
     // The player's style with the viewer's subtitle size setting.
     static ViewStyle withSubtitleScale(double scale, FitMode fit = FitMode::Contain);
-
-    friend bool operator==(const ViewStyle&, const ViewStyle&) = default;
 };
