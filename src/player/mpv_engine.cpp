@@ -65,6 +65,17 @@ QByteArray secondsText(PlaybackEngine::Duration d) {
     return QByteArray::number(double(d.count()) / 1000.0, 'f', 3);
 }
 
+// mpv sizes subtitles in pixels of a window this tall, scaled to the real one.
+constexpr double kMpvReferenceHeight = 720;
+// The ranges mpv accepts for the subtitle size and margins.
+constexpr double kMaxFontSize = 9000;
+constexpr int kMaxMarginX = 300;
+constexpr int kMaxMarginY = 600;
+
+QByteArray colourText(quint32 argb) {
+    return "#" + QByteArray::number(argb, 16).rightJustified(8, '0').toUpper();
+}
+
 } // namespace
 
 MpvEngine::MpvEngine(const EngineOptions& options, QObject* parent) : PlaybackEngine(parent) {
@@ -328,6 +339,35 @@ QFuture<void> MpvEngine::_setString(const char* name, const QByteArray& value) {
         status < 0)
         _onReply(id, status);
     return future;
+}
+
+void MpvEngine::_setView(const char* name, const QByteArray& value) {
+    whenFinished(this, _setString(name, value), [name, value](QFuture<void> done) {
+        try {
+            done.waitForFinished();
+        } catch (const EngineError& e) {
+            qCWarning(lcMpv) << "view setting" << name << value << "not taken:" << e.message();
+        }
+    });
+}
+
+void MpvEngine::applyView(const ViewStyle& style) {
+    const double scale = style.viewHeight > 0 ? kMpvReferenceHeight / style.viewHeight : 1.0;
+    // Cover keeps the proportions and crops to fill; fill stretches.
+    _setView(kKeepaspect, style.fit == FitMode::Fill ? kNo : kYes);
+    _setView(kPanscan, style.fit == FitMode::Cover ? "1.0" : "0.0");
+    _setView(kSubFont, style.fontFamily.toUtf8());
+    _setView(kSubFontSize,
+             QByteArray::number(std::clamp(style.fontSize * scale, 1.0, kMaxFontSize), 'f', 2));
+    _setView(kSubColor, colourText(style.textColour));
+    _setView(kSubBackColor, colourText(style.background));
+    // Plain text on its box: mpv would otherwise outline every letter in black.
+    _setView(kSubBorderSize, "0");
+    _setView(kSubMarginX, QByteArray::number(
+                              std::clamp(int(std::lround(style.marginX * scale)), 0, kMaxMarginX)));
+    _setView(kSubMarginY, QByteArray::number(std::clamp(
+                              int(std::lround(style.marginBottom * scale)), 0, kMaxMarginY)));
+    _setView(kSubAlignX, kCenter);
 }
 
 QFuture<void> MpvEngine::open(const QString& address, std::optional<Duration> start) {

@@ -2,6 +2,7 @@
 
 #include "player/engine_options.h"
 #include "player/playback_engine.h"
+#include "player/view_style.h"
 
 #include <QHash>
 #include <QPromise>
@@ -47,6 +48,9 @@ public:
 
     QVariantMap streamInfo() const override;
 
+    // The video view's fit and subtitle style; a setting mpv refuses is logged and skipped.
+    void applyView(const ViewStyle& style);
+
     void dispose() override;
 
 private:
@@ -64,6 +68,7 @@ private:
     void _onReply(quint64 id, int status);
     QFuture<void> _command(const QList<QByteArray>& args);
     QFuture<void> _setString(const char* name, const QByteArray& value);
+    void _setView(const char* name, const QByteArray& value);
     quint64 _track(QPromise<void>&& promise);
     EngineTracks _tracksOf(const QString& type, const QString& current) const;
     bool _hasTrack(const QString& type, const QString& id) const;

@@ -61,6 +61,20 @@ inline constexpr char kDemuxerCacheDuration[] = "demuxer-cache-duration";
 inline constexpr char kFrameDropCount[] = "frame-drop-count";
 inline constexpr char kHwdecCurrent[] = "hwdec-current";
 
+// The video view: fit and subtitle style, written while playing.
+inline constexpr char kKeepaspect[] = "keepaspect";
+inline constexpr char kPanscan[] = "panscan";
+inline constexpr char kSubFont[] = "sub-font";
+inline constexpr char kSubFontSize[] = "sub-font-size";
+inline constexpr char kSubColor[] = "sub-color";
+inline constexpr char kSubBackColor[] = "sub-back-color";
+inline constexpr char kSubBorderSize[] = "sub-border-size";
+inline constexpr char kSubMarginX[] = "sub-margin-x";
+inline constexpr char kSubMarginY[] = "sub-margin-y";
+inline constexpr char kSubAlignX[] = "sub-align-x";
+inline constexpr char kYes[] = "yes";
+inline constexpr char kCenter[] = "center";
+
 // Log level forwarded to the program.
 inline constexpr char kLogLevelWarn[] = "warn";
 
