@@ -11,7 +11,7 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite libqt6opengl6-dev
   libmpv-dev libsimdjson-dev qtkeychain-qt6-dev libqrencode-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
-  xvfb xauth libgl1-mesa-dri ffmpeg mpv
+  xvfb xauth xdotool libgl1-mesa-dri ffmpeg mpv
   at-spi2-core python3-pyatspi
   fonts-noto-core fonts-material-design-icons-iconfont
 )

@@ -28,7 +28,7 @@ struct StartupOptions {
     // The home tab waits this long before asking for "Recently added" (tests shorten it).
     std::chrono::milliseconds homeArrivalsDelay{2000};
     // The player's watchdogs and reconnection waits (tests shorten them).
-    SessionTimings playerTimings;
+    SessionTimings playerTimings{};
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands

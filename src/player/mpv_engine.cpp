@@ -87,6 +87,7 @@ MpvEngine::MpvEngine(const EngineOptions& options, QObject* parent) : PlaybackEn
     _handle = Handle(raw, [](mpv_handle* h) { mpv_terminate_destroy(h); });
 
     mpv_set_option_string(raw, kVo, options.videoOutput.toUtf8().constData());
+    _videoAttached = options.videoOutput != QLatin1String(kVoLibmpv);
     if (!options.audioOutput.isEmpty())
         mpv_set_option_string(raw, kAo, options.audioOutput.toUtf8().constData());
     mpv_set_option_string(raw, kHwdec, options.hardwareDecoding ? kHwdecAuto : kNo);
@@ -139,6 +140,29 @@ void MpvEngine::dispose() {
         promise->finish();
     }
     _pending.clear();
+    if (_heldPromise) {
+        _heldPromise->setException(EngineError(QStringLiteral("engine disposed")));
+        _heldPromise->finish();
+        _heldPromise.reset();
+    }
+}
+
+void MpvEngine::attachVideo() {
+    if (_videoAttached)
+        return;
+    _videoAttached = true;
+    if (!_heldPromise)
+        return;
+    const auto held = std::exchange(_heldPromise, nullptr);
+    whenFinished(this, _command(std::exchange(_heldOpen, {})), [held](QFuture<void> f) {
+        try {
+            f.waitForFinished();
+        } catch (const EngineError& e) {
+            held->setException(e);
+        }
+        held->finish();
+    });
+    emit changed();
 }
 
 void MpvEngine::_drain() {
@@ -160,10 +184,18 @@ void MpvEngine::_dispatch(const mpv_event& event) {
         if (event.reply_userdata != kObservation)
             _onReply(event.reply_userdata, event.error);
         break;
+    case MPV_EVENT_START_FILE:
+        _file = {};
+        break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             qCWarning(lcMpv) << "playback ended with an error:" << mpv_error_string(end->error);
+            emit error();
+        } else if (end->reason == MPV_END_FILE_REASON_EOF && _endedEarly()) {
+            // A live channel never ends, and a film that stops short of its length was cut
+            // off: the server closed the stream.
+            qCWarning(lcMpv) << "the stream ended before its end";
             emit error();
         }
         break;
@@ -171,15 +203,13 @@ void MpvEngine::_dispatch(const mpv_event& event) {
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* log = static_cast<const mpv_event_log_message*>(event.data);
         const QString text = QString::fromUtf8(log->text).trimmed();
-        // Error lines also come from failures mpv recovers from by itself (the hardware
-        // decoder probe writes some on every open where it finds none), so only a fatal one
-        // counts as a failure; a lost stream shows as an error end of file.
+        // Only logged: error and even fatal lines also come from failures mpv recovers from by
+        // itself (the hardware decoder probe, each audio output tried in turn on a machine
+        // without sound). A lost stream shows as the end of the file.
         if (log->log_level <= MPV_LOG_LEVEL_ERROR)
             qCWarning(lcMpv).noquote() << log->prefix << text;
         else
             qCInfo(lcMpv).noquote() << log->prefix << text;
-        if (log->log_level <= MPV_LOG_LEVEL_FATAL)
-            emit error();
         break;
     }
     case MPV_EVENT_SHUTDOWN:
@@ -207,6 +237,7 @@ void MpvEngine::_onProperty(const mpv_event_property& p) {
         if (position == _position)
             return;
         _position = position;
+        _file.furthest = std::max(_file.furthest, position);
     } else if (name == kDuration) {
         const Duration duration = fromSeconds(real());
         if (duration == _duration)
@@ -268,6 +299,8 @@ void MpvEngine::_onProperty(const mpv_event_property& p) {
             _info.insert(name, text());
         return; // stream information is read on demand, not announced
     }
+    if (duration() > Duration(0))
+        _file.length = duration();
     emit changed();
 }
 
@@ -280,8 +313,16 @@ PlaybackEngine::Duration MpvEngine::duration() const {
 bool MpvEngine::buffering() const {
     if (!_handle)
         return false;
+    if (_heldPromise)
+        return true;
     // Between loadfile and the first frame the core idles without being paused or stopped.
     return _pausedForCache || (_coreIdle && !_paused && !_idleActive);
+}
+
+bool MpvEngine::_endedEarly() const {
+    // Within this much of its length a film counts as played to the end.
+    constexpr Duration kEndSlack{3000};
+    return _file.length <= Duration(0) || _file.furthest < _file.length - kEndSlack;
 }
 
 quint64 MpvEngine::_track(QPromise<void>&& promise) {
@@ -377,7 +418,18 @@ QFuture<void> MpvEngine::open(const QString& address, std::optional<Duration> st
     QByteArray options = QByteArray(kUserAgent) + "=Ombrix/1.0";
     if (start)
         options += QByteArray(",") + kStart + "=" + secondsText(*start);
-    return _command({kLoadfile, address.toUtf8(), kReplace, options});
+    QList<QByteArray> args{kLoadfile, address.toUtf8(), kReplace, options};
+    if (_videoAttached || !_handle)
+        return _command(args);
+    // A newer opening replaces the one still waiting for the picture's render context.
+    if (_heldPromise)
+        _heldPromise->finish();
+    _heldOpen = std::move(args);
+    _heldPromise = std::make_shared<QPromise<void>>();
+    _heldPromise->start();
+    QFuture<void> future = _heldPromise->future();
+    emit changed();
+    return future;
 }
 
 QFuture<void> MpvEngine::playOrPause() {

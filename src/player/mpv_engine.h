@@ -38,7 +38,8 @@ public:
     Duration position() const override { return _position; }
     Duration duration() const override;
     bool buffering() const override;
-    bool playing() const override { return _handle && !_paused; }
+    // With nothing loaded (never opened, or stopped by a failure) nothing plays.
+    bool playing() const override { return _handle && !_paused && !_idleActive; }
 
     EngineTracks audioTracks() const override;
     EngineTracks subtitleTracks() const override;
@@ -50,6 +51,9 @@ public:
 
     // The video view's fit and subtitle style; a setting mpv refuses is logged and skipped.
     void applyView(const ViewStyle& style);
+    // The video item's render context exists. With the "libmpv" output mpv cannot open a
+    // video before that, so openings wait for it (and count as buffering meanwhile).
+    void attachVideo();
 
     void dispose() override;
 
@@ -63,6 +67,7 @@ private:
     };
 
     void _drain();
+    bool _endedEarly() const;
     void _dispatch(const mpv_event& event);
     void _onProperty(const mpv_event_property& property);
     void _onReply(quint64 id, int status);
@@ -75,6 +80,9 @@ private:
     static QFuture<void> _failed(const QString& message);
 
     Handle _handle;
+    bool _videoAttached = true;
+    QList<QByteArray> _heldOpen; // loadfile arguments waiting for the render context
+    std::shared_ptr<QPromise<void>> _heldPromise;
     Duration _reseekDelay{300};
     quint64 _nextReply = 1;
     QHash<quint64, std::shared_ptr<QPromise<void>>> _pending;
@@ -92,5 +100,10 @@ private:
     QString _aid;
     QString _sid;
     QList<Track> _tracks;
+    // What is known of the file now playing; kept when mpv unloads it, for its end.
+    struct {
+        Duration length{0}; // zero: live, or not known
+        Duration furthest{0};
+    } _file;
     QHash<QByteArray, QString> _info; // stream information as mpv's text, by property name
 };

@@ -5,6 +5,7 @@ namespace mpv_names {
 
 // Options set at creation.
 inline constexpr char kVo[] = "vo";
+inline constexpr char kVoLibmpv[] = "libmpv"; // drawn by our video item through the render API
 inline constexpr char kAo[] = "ao";
 inline constexpr char kHwdec[] = "hwdec";
 inline constexpr char kHwdecAuto[] = "auto-safe";

@@ -50,6 +50,11 @@ ViewStyle MpvVideoItem::viewStyle() const {
     return style;
 }
 
+void MpvVideoItem::renderAttached() {
+    if (_player)
+        _player->attachVideo();
+}
+
 void MpvVideoItem::_applyView() {
     if (_player)
         _player->applyView(viewStyle());

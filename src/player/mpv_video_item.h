@@ -40,6 +40,8 @@ public:
     ViewStyle viewStyle() const;
 
     Renderer* createRenderer() const override;
+    // From the renderer, once mpv has somewhere to draw.
+    void renderAttached();
 
 signals:
     void playerChanged();

@@ -25,6 +25,14 @@ void FrameSignal::ring() {
         QMetaObject::invokeMethod(_item, &QQuickItem::update, Qt::QueuedConnection);
 }
 
+void FrameSignal::attached() {
+    QMutexLocker locked(&_lock);
+    // Posted to the item, so it is dropped if the item goes first.
+    if (auto* item = static_cast<MpvVideoItem*>(_item))
+        QMetaObject::invokeMethod(
+            item, [item] { item->renderAttached(); }, Qt::QueuedConnection);
+}
+
 void FrameSignal::detach() {
     QMutexLocker locked(&_lock);
     _item = nullptr;
@@ -59,6 +67,7 @@ void MpvVideoRenderer::_create() {
     }
     mpv_render_context_set_update_callback(
         _context, [](void* frames) { static_cast<FrameSignal*>(frames)->ring(); }, _frames.get());
+    _frames->attached();
 }
 
 void MpvVideoRenderer::_free() {

@@ -15,6 +15,8 @@ class FrameSignal {
 public:
     explicit FrameSignal(QQuickItem* item) : _item(item) {}
     void ring();
+    // The render context exists: the engine may open videos now.
+    void attached();
     void detach();
 
 private:

@@ -24,10 +24,6 @@ DEADLINE = 30.0
 
 _BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
-# X keysyms of the keys the tests press.
-KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53,
-           "Down": 0xFF54}
-
 
 class Timeout(AssertionError):
     pass
@@ -264,10 +260,9 @@ class Session:
         raise AssertionError(f"{describe(node)} has no press action")
 
     def key(self, name):
-        """Presses and releases a key by its X keysym name: Escape, Return or an arrow."""
-        import pyatspi
-
-        pyatspi.Registry.generateKeyboardEvent(KEYSYMS[name], None, pyatspi.KEY_SYM)
+        """Presses and releases a key by its X keysym name (Escape, Return, Up, Down...), on
+        the X server's keyboard, as a viewer would."""
+        subprocess.run(["xdotool", "key", name], check=True)
 
     def grab(self):
         """The whole screen as 8-bit grey levels, one byte a pixel (ffmpeg's X11 grabber)."""

@@ -66,8 +66,10 @@ class PlayerScreenTest(unittest.TestCase):
     def test_2_escape_leaves_the_player_for_the_first_screen(self):
         session = self.session
         session.key("Escape")
-        field = session.wait_for(pyatspi.ROLE_ENTRY, SERVER_FIELD[self.language])
-        self.assertTrue(field)
+        try:
+            session.wait_for(pyatspi.ROLE_TEXT, SERVER_FIELD[self.language])
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{session.dump()}") from None
         wait_until(lambda: session.find(pyatspi.ROLE_PANEL,
                                         session.live_channel.rsplit("/", 1)[-1]) is None,
                    "the player gone")

@@ -20,11 +20,12 @@ namespace {
 // closed. Keeps the request heads it saw.
 class LiveStreamServer : public QObject {
 public:
-    explicit LiveStreamServer(QByteArray body) : _body(std::move(body)) {
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
+    // closeAtEnd: hangs up once the body is sent, as a server that goes away mid-stream.
+    explicit LiveStreamServer(QByteArray body, bool closeAtEnd = false) : _body(std::move(body)) {
+        connect(&_server, &QTcpServer::newConnection, this, [this, closeAtEnd] {
             while (QTcpSocket* socket = _server.nextPendingConnection()) {
                 socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, closeAtEnd] {
                     _buffer[socket] += socket->readAll();
                     if (!_buffer[socket].contains("\r\n\r\n") || _answered.contains(socket))
                         return;
@@ -33,12 +34,15 @@ public:
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\n\r\n");
                     auto* pace = new QTimer(socket);
                     connect(pace, &QTimer::timeout, socket,
-                            [this, socket, pace, sent = 0]() mutable {
+                            [this, socket, pace, closeAtEnd, sent = 0]() mutable {
                                 const int chunk = _body.size() / kChunks + 1;
                                 socket->write(_body.mid(sent, chunk));
                                 sent += chunk;
-                                if (sent >= _body.size())
-                                    pace->stop();
+                                if (sent < _body.size())
+                                    return;
+                                pace->stop();
+                                if (closeAtEnd)
+                                    socket->disconnectFromHost();
                             });
                     pace->start(kClipMs / kChunks);
                 });
@@ -318,6 +322,30 @@ private slots:
                      qPrintable(head));
         QCOMPARE(errors.count(), 0);
         engine.dispose();
+    }
+
+    // A live channel whose server hangs up is a failure; a film played to its end is not.
+    void endOfStream_data() {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("live channel cut off") << true;
+        QTest::newRow("film played to its end") << false;
+    }
+    void endOfStream() {
+        QFETCH(bool, live);
+        QFile ts(_clips.ts);
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        LiveStreamServer server(ts.readAll(), true);
+        MpvEngine engine(headless());
+        QSignalSpy errors(&engine, &PlaybackEngine::error);
+        QSignalSpy changes(&engine, &PlaybackEngine::changed);
+        if (live)
+            engine.open(server.url());
+        else
+            engine.open(_clips.mp4, 2s); // two seconds before its end
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0ms, 15000);
+        // The end: nothing plays any more.
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.playing(), 15000);
+        QCOMPARE(errors.count(), live ? 1 : 0);
     }
 
     void playsLocalTransportStream() {

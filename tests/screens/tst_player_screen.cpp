@@ -72,7 +72,8 @@ private slots:
                                      ->property("playing")
                                      .toBool(),
                                  20'000);
-        QVERIFY(streamsAsked(*h).contains("/live/alice/secret/101.ts Ombrix/1.0"));
+        QVERIFY2(streamsAsked(*h).contains("/live/alice/secret/101.ts Ombrix/1.0"),
+                 qPrintable(streamsAsked(*h).join(", ")));
 
         h->key(Qt::Key_Escape);
         QTRY_COMPARE(h->topName(), below);
@@ -86,7 +87,7 @@ private slots:
         run(*h, QString("routes.player([{title: 'One', url: '%1'}, {title: 'Two', url: '%2'},"
                         " {title: 'Three', url: '%3'}], 0, true)")
                     .arg(live(*h, "101"), live(*h, "102"), live(*h, "103")));
-        QTRY_VERIFY(session(*h));
+        QTRY_VERIFY2(session(*h), qPrintable(h->topName()));
         QObject* s = session(*h);
         h->key(Qt::Key_Down);
         QCOMPARE(s->property("index").toInt(), 1);

@@ -49,7 +49,7 @@ void PlayerController::componentComplete() {
         new PlayerSession(_engine.get(), _context, startup ? startup->updateGate() : nullptr, items,
                           std::clamp(_index, 0, int(items.size()) - 1), _live, start,
                           startup ? startup->options().playerTimings : SessionTimings{}, this);
-    emit paramsChanged();
+    emit sessionChanged();
     _session->start();
 }
 

@@ -25,7 +25,8 @@ class PlayerController : public QObject, public QQmlParserStatus {
     // Resume position of the first item in milliseconds; below zero: from the beginning.
     Q_PROPERTY(qint64 start MEMBER _start NOTIFY paramsChanged FINAL)
     Q_PROPERTY(MpvEngine* engine READ engine CONSTANT FINAL)
-    Q_PROPERTY(PlayerSession* session READ session CONSTANT FINAL)
+    // Made once QML has set the parameters.
+    Q_PROPERTY(PlayerSession* session READ session NOTIFY sessionChanged FINAL)
     // Video is moving: the display must stay awake.
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged FINAL)
 
@@ -45,6 +46,7 @@ public:
 
 signals:
     void paramsChanged();
+    void sessionChanged();
     void playingChanged();
 
 private:
