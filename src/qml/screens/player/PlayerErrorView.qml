@@ -40,7 +40,8 @@ Rectangle {
             id: retryButton
             objectName: "playerRetry"
             Layout.alignment: Qt.AlignHCenter
-            filled: true
+            // The player is dark whatever the program's appearance.
+            color: view.colours.chip
             radius: 24
             horizontalPadding: 32
             verticalPadding: 12
@@ -49,7 +50,7 @@ Rectangle {
 
             Text {
                 text: Tr.tr("retry")
-                color: retryButton.foreground
+                color: view.colours.fg
                 font.pixelSize: 20
                 font.bold: true
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Ombrix
 
 // While the engine waits for data: a spinner; while a reconnection is pending: the spinner with
@@ -24,10 +23,13 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 12
 
-        BusyIndicator {
+        Spinner {
             anchors.horizontalCenter: parent.horizontalCenter
+            width: 48
+            height: 48
+            strokeWidth: 4
+            color: waiting.colours.fg
             running: waiting.visible
-            palette.dark: waiting.colours.fg
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
