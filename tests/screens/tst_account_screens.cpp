@@ -211,6 +211,9 @@ private slots:
         QCOMPARE(h.depth(), 1);
         QCOMPARE(h.state()->currentId(), QString("a2"));
 
+        // Home takes its focus when its transition ends: only then move it (a slow build
+        // would otherwise have it taken back from the account button).
+        QTRY_VERIFY(!h.item("navigator")->property("busy").toBool());
         QTRY_COMPARE(h.focusName(), QString("cardLive"));
         h.item("accountButton")->forceActiveFocus();
         h.key(Qt::Key_Return);
