@@ -119,13 +119,13 @@ void EpgCardController::_followAccount() {
         _present();
 }
 
-void EpgCardController::_load(bool keepShown) {
+void EpgCardController::_load(bool keepRows) {
     if (_building)
         return; // componentComplete() loads
     const int request = ++_request;
     const auto api = _appState ? _appState->api() : nullptr;
     _api = api;
-    if (!keepShown)
+    if (!keepRows)
         _entries.clear();
     if (!api || _streamId.isEmpty()) {
         _entries.clear();

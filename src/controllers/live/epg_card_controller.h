@@ -86,7 +86,7 @@ signals:
     void nextChanged();
 
 private:
-    void _load(bool keepShown);
+    void _load(bool keepRows);
     void _present();
     void _setLoading(bool loading);
     void _followAccount();

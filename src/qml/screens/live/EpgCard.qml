@@ -137,6 +137,8 @@ Rectangle {
                 Text {
                     Layout.fillWidth: true
                     text: card._now?.title ?? ""
+                    // Titles start on the interface's side whatever their script.
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.fg
@@ -199,6 +201,7 @@ Rectangle {
                 Text {
                     Layout.fillWidth: true
                     text: row.modelData.title
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Theme.fg
