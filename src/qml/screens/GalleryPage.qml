@@ -77,6 +77,17 @@ BgScaffold {
                     }
                 }
                 GallerySection {
+                    // The current account's first channel, or the card without a guide.
+                    title: "EpgCard"
+                    width: parent.width
+
+                    EpgCard {
+                        width: Math.min(parent.width, 420)
+                        streamId: "1"
+                        count: 3
+                    }
+                }
+                GallerySection {
                     title: "Tr"
                     width: parent.width
 
