@@ -147,6 +147,8 @@ private slots:
         search(*live, "  SPORTS ");
         QTRY_COMPARE(names(*live), QStringList{"beIN Sports 1"});
         QCOMPARE(live->controller->query(), QString("SPORTS"));
+        // The preview follows the new list at the same row.
+        QTRY_COMPARE(live->h->text("previewName"), QString("beIN Sports 1"));
         search(*live, " e");
         QTRY_COMPARE(names(*live), (QStringList{"Al Jazeera", "BBC News", "beIN Sports 1"}));
         search(*live, "no such channel");

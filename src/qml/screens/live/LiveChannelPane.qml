@@ -19,6 +19,15 @@ FocusScope {
         list.forceActiveFocus();
     }
 
+    property int _revision: 0
+
+    Connections {
+        target: pane.controller ? pane.controller.channels : null
+        function onModelReset() {
+            pane._revision++;
+        }
+    }
+
     signal previewed(int row)
     signal playRequested(int row)
 
@@ -45,7 +54,9 @@ FocusScope {
             Layout.fillWidth: true
             Layout.preferredWidth: 4
             phone: pane.phone
-            channel: pane.controller && list.count > 0 ? pane.controller.channelAt(pane.shownRow) : ({})
+            // Read again whenever the list is replaced, even at the same row.
+            channel: pane._revision >= 0 && pane.controller && list.count > 0
+                     ? pane.controller.channelAt(pane.shownRow) : ({})
             action: () => pane.playRequested(pane.shownRow)
         }
     }
