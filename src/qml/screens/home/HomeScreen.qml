@@ -94,7 +94,7 @@ BgScaffold {
                 // Hidden sections keep their state but take no focus and no keys.
                 enabled: visible
                 focus: visible
-                sourceComponent: index === 0 ? homeTab : unbuilt
+                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection : unbuilt
 
                 Component {
                     id: unbuilt
@@ -104,6 +104,13 @@ BgScaffold {
                         phone: home.phone
                     }
                 }
+            }
+        }
+
+        Component {
+            id: liveSection
+            LiveScreen {
+                navigator: home.navigator
             }
         }
 

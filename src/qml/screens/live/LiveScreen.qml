@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import Ombrix
+
+// The live section of home: the live categories with their counts on the start side, the
+// chosen category's channels (or a search over every visible category) beside the preview of
+// the channel under the focus. A channel opens the player on the whole shown list, for zapping.
+BrowseLayout {
+    id: screen
+    objectName: "liveScreen"
+    kind: "live"
+    Accessible.role: Accessible.Pane
+    Accessible.name: Tr.tr("live")
+
+    readonly property LiveScreenController controller: live
+    // Back from the player, the focus returns to the channel that was played.
+    property bool _backFromPlayer: false
+    // Row of the channel the preview shows; -1 until a row took the focus (the first then).
+    property int previewRow: -1
+
+    // The focus goes to the selected category; before the categories arrive, to their pane.
+    // (The live tab's entry count is home's to raise: only a return to the section counts.)
+    function focusInitial() {
+        if (_backFromPlayer && channelAsync.item) {
+            _backFromPlayer = false;
+            // After the route has settled its own focus.
+            Qt.callLater(channelAsync.item.focusList);
+            return;
+        }
+        const list = categoryAsync.item;
+        if (list && live.selectedId !== "")
+            Qt.callLater(list._refocus);
+        else
+            categoryAsync.forceActiveFocus();
+    }
+
+    function _listFocused() {
+        for (let item = screen.Window.activeFocusItem; item; item = item.parent) {
+            if (item.objectName === "channelList" || item.objectName === "categoryList")
+                return true;
+        }
+        return false;
+    }
+
+    // Opens the player on the shown list at row.
+    function play(row) {
+        const items = live.playItems(row);
+        if (items.length === 0)
+            return;
+        previewRow = row;
+        _backFromPlayer = true;
+        routes.player(items, row, true);
+    }
+
+    Routes {
+        id: routes
+        navigator: screen.navigator
+    }
+
+    LiveScreenController {
+        id: live
+        appState: AppState
+        onSelectedIdChanged: {
+            screen.previewRow = -1;
+            // The first selection: the viewer who waited on the section lands on it.
+            if (screen.visible && !screen.searchField.input.activeFocus && !screen._listFocused())
+                Qt.callLater(screen.focusInitial);
+        }
+        onQueryChanged: screen.previewRow = -1
+    }
+    Connections {
+        target: live.channels
+        // A new list: the preview starts again from its first channel.
+        function onModelReset() {
+            screen.previewRow = -1;
+        }
+    }
+
+    onSearchChanged: text => live.search(text)
+
+    categoryPane: AsyncView {
+        id: categoryAsync
+        objectName: "categoryAsync"
+        loading: live.categoriesLoading
+        error: live.categoriesError
+        onRetry: live.retryCategories()
+        // Toward the end side the channels come next, whatever row is beside the category
+        // (in edit mode the row's own arrow buttons are there instead).
+        Keys.onPressed: event => {
+            const toEnd = screen.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right;
+            if (event.key === toEnd && item && !item.editing && channelAsync.item) {
+                channelAsync.item.focusList();
+                event.accepted = true;
+            }
+        }
+        content: CategoryList {
+            objectName: "categoryList"
+            model: live.categories
+            selectedId: live.selectedId
+            resetAvailable: live.hasCustomOrder
+            refocus: Browse.liveTabEntered
+            onSelected: id => live.selectCategory(id)
+            onMoveRequested: (id, delta) => live.moveCategory(id, delta)
+            onResetRequested: live.resetOrder()
+        }
+    }
+
+    itemPane: AsyncView {
+        id: channelAsync
+        objectName: "channelAsync"
+        loading: live.channelsLoading
+        error: live.channelsError
+        empty: live.channels.count === 0
+        onRetry: live.retryChannels()
+        content: LiveChannelPane {
+            controller: live
+            phone: screen.phone
+            previewRow: screen.previewRow
+            onPreviewed: row => screen.previewRow = row
+            onPlayRequested: row => screen.play(row)
+        }
+    }
+}
