@@ -12,12 +12,15 @@ Runs inside the D-Bus session and on the X display of the caller (ctest runs it 
 dbus-run-session and xvfb-run); starts the accessibility bus itself when the session has none.
 """
 
+import argparse
 import json
 import os
 import re
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 # Pages, fields and buttons appear within this many seconds, or the test fails.
 DEADLINE = 30.0
@@ -93,6 +96,16 @@ def label(node):
 
 def describe(node):
     return f"{node.getRoleName()} {label(node)!r}"
+
+
+def bright_share(picture):
+    """The share of pixels that are not near black."""
+    return sum(1 for level in picture if level > 40) / max(1, len(picture))
+
+
+def difference(a, b):
+    """The share of pixels that changed visibly between two pictures of the same size."""
+    return sum(1 for x, y in zip(a, b) if abs(x - y) > 24) / max(1, len(a))
 
 
 class Session:
@@ -180,24 +193,25 @@ class Session:
         if not self.server or not os.path.exists(deployment):
             raise RuntimeError("the demo server did not start")
         demo.stdout.close()  # nothing more to read; its later output goes nowhere
-        self._deployment = deployment
-        if not self._panel:
-            # No panel address: every panel step is skipped, the program waits at the form.
-            self._deployment = os.path.join(self._dir.name, "deployment.json")
-            with open(self._deployment, "w") as out:
-                json.dump({}, out)
+        self._demo_deployment = deployment
+        # No panel address: every panel step is skipped, the program waits at the form.
+        self._no_panel_deployment = os.path.join(self._dir.name, "deployment.json")
+        with open(self._no_panel_deployment, "w") as out:
+            json.dump({}, out)
 
     def _start_ombrix(self):
         config = os.path.join(self._dir.name, "config")
-        for folder in ("config", "xdg-config", "xdg-data", "xdg-cache"):
-            os.makedirs(os.path.join(self._dir.name, folder))
-        with open(os.path.join(config, "ombrix.ini"), "w") as out:
-            out.write(f"[General]\nlanguage={self._language}\n")
+        if not os.path.exists(config):
+            for folder in ("config", "xdg-config", "xdg-data", "xdg-cache"):
+                os.makedirs(os.path.join(self._dir.name, folder))
+            with open(os.path.join(config, "ombrix.ini"), "w") as out:
+                out.write(f"[General]\nlanguage={self._language}\n")
         env = dict(os.environ,
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_QPA_PLATFORM="xcb",
                    OMBRIX_CONFIG_DIR=config,
-                   OMBRIX_DEPLOYMENT=self._deployment,
+                   OMBRIX_DEPLOYMENT=(self._demo_deployment if self._panel
+                                      else self._no_panel_deployment),
                    XDG_CONFIG_HOME=os.path.join(self._dir.name, "xdg-config"),
                    XDG_DATA_HOME=os.path.join(self._dir.name, "xdg-data"),
                    XDG_CACHE_HOME=os.path.join(self._dir.name, "xdg-cache"))
@@ -206,6 +220,20 @@ class Session:
             args.append(self.live_channel)
         self.process = self._spawn(args, env=env)
         self.app = wait_until(self._application, "Ombrix on the accessibility bus")
+
+    def wait_exit(self, timeout=DEADLINE):
+        """The program's exit status once it has quit by itself."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Timeout(f"ombrix still running after {timeout:g} s") from None
+
+    def start_again(self, panel=False):
+        """Starts the program once more on the same folders, as a viewer opening it again;
+        without the panel by default, so only what it stored can sign it in."""
+        self._panel = panel
+        self._play_live = False
+        self._start_ombrix()
 
     def _application(self):
         import pyatspi
@@ -272,6 +300,18 @@ class Session:
             check=True, capture_output=True).stdout
         return picture
 
+    def wait_for_moving_video(self):
+        """Waits for a picture that is mostly video, then for the next ones to change."""
+        # The first pictures may still be the spinner.
+        first = wait_until(lambda: (p := self.grab()) and bright_share(p) > 0.2 and p,
+                           "video on the screen")
+
+        def moved():
+            later = self.grab()
+            return difference(first, later) > 0.01 and bright_share(later) > 0.2
+
+        wait_until(moved, "the picture moving", timeout=10, interval=1.0)
+
     def dump(self):
         """The showing tree as text, for failure messages."""
         lines = []
@@ -279,3 +319,17 @@ class Session:
             if showing(node):
                 lines.append(describe(node))
         return "\n".join(lines)
+
+
+def run(test_class):
+    """Runs a screen's tests with the program, the demo server and the language of the command
+    line (--ombrix, --demo-server, --language) set on the test class."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--ombrix", required=True)
+    parser.add_argument("--demo-server", required=True)
+    parser.add_argument("--language", default="ar")
+    args, rest = parser.parse_known_args()
+    test_class.ombrix = args.ombrix
+    test_class.demo_server = args.demo_server
+    test_class.language = args.language
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -2,8 +2,6 @@
 greeting, the section cards with the focus on Live, the tab bar, and sections switched through
 the accessibility bus's press action."""
 
-import argparse
-import sys
 import unittest
 import warnings
 
@@ -11,7 +9,7 @@ warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of liba
 
 import pyatspi
 
-from ombrix_e2e import Session, describe, label, wait_until
+from ombrix_e2e import Session, describe, label, run, wait_until
 
 TEXTS = {
     "en": {
@@ -78,26 +76,14 @@ class HomeScreenTest(unittest.TestCase):
         self.assertEqual(unnamed, [], self.session.dump())
 
     def test_5_a_tab_switches_the_section_and_home_comes_back(self):
-        self.session.press(self.tab("movies"))
-        self.session.wait_for(pyatspi.ROLE_HEADING, self.t["movies"])
+        self.session.press(self.tab("downloads"))
+        self.session.wait_for(pyatspi.ROLE_HEADING, self.t["downloads"])
         self.session.wait_for(pyatspi.ROLE_LABEL, self.t["notYetAvailable"])
         self.session.press(self.tab("home"))
         wait_until(lambda: self.session.find(pyatspi.ROLE_LABEL, self.t["notYetAvailable"]) is None,
-                   "the movies section hidden")
+                   "the downloads section hidden")
         self.session.wait_for(pyatspi.ROLE_HEADING, self.t["recentlyAdded"])
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--ombrix", required=True)
-    parser.add_argument("--demo-server", required=True)
-    parser.add_argument("--language", default="ar")
-    args, rest = parser.parse_known_args()
-    HomeScreenTest.ombrix = args.ombrix
-    HomeScreenTest.demo_server = args.demo_server
-    HomeScreenTest.language = args.language
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run(HomeScreenTest)

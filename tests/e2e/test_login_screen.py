@@ -2,8 +2,6 @@
 and button by its translated name, the field that has the focus, and a press through the
 accessibility bus doing what Enter does."""
 
-import argparse
-import sys
 import unittest
 import warnings
 
@@ -11,7 +9,7 @@ warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of liba
 
 import pyatspi
 
-from ombrix_e2e import Session, describe, label, wait_until
+from ombrix_e2e import Session, describe, label, run, wait_until
 
 # What the form says, in each language.
 TEXTS = {
@@ -112,19 +110,5 @@ class LoginScreenTest(unittest.TestCase):
         self.assertEqual(self.field("password").getRole(), pyatspi.ROLE_PASSWORD_TEXT)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--ombrix", required=True)
-    parser.add_argument("--demo-server", required=True)
-    parser.add_argument("--language", default="ar", help="the stored language setting")
-    parser.add_argument("--expect", help="the language the texts should be in (default: same)")
-    args, rest = parser.parse_known_args()
-    LoginScreenTest.ombrix = args.ombrix
-    LoginScreenTest.demo_server = args.demo_server
-    LoginScreenTest.stored_language = args.language
-    LoginScreenTest.language = args.expect or args.language
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run(LoginScreenTest)

@@ -2,8 +2,6 @@
 video on the screen, the stream asked for with Ombrix's User-Agent, and Escape leaving the
 program on its usual first screen (the sign-in form, as no account is stored)."""
 
-import argparse
-import sys
 import unittest
 import warnings
 
@@ -11,19 +9,9 @@ warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of liba
 
 import pyatspi
 
-from ombrix_e2e import Session, wait_until
+from ombrix_e2e import Session, run, wait_until
 
 SERVER_FIELD = {"en": "Server URL", "ar": "رابط السيرفر"}
-
-
-def bright_share(picture):
-    """The share of pixels that are not near black."""
-    return sum(1 for level in picture if level > 40) / max(1, len(picture))
-
-
-def difference(a, b):
-    """The share of pixels that changed visibly between two pictures of the same size."""
-    return sum(1 for x, y in zip(a, b) if abs(x - y) > 24) / max(1, len(a))
 
 
 class PlayerScreenTest(unittest.TestCase):
@@ -47,15 +35,7 @@ class PlayerScreenTest(unittest.TestCase):
         player = session.wait_for(pyatspi.ROLE_PANEL, name)
         self.assertTrue(player, session.dump())
 
-        # The first pictures may still be the spinner: wait for a picture that is mostly video.
-        first = wait_until(lambda: (p := session.grab()) and bright_share(p) > 0.2 and p,
-                           "video on the screen")
-
-        def moved():
-            later = session.grab()
-            return difference(first, later) > 0.01 and bright_share(later) > 0.2
-
-        wait_until(moved, "the picture moving", timeout=10, interval=1.0)
+        session.wait_for_moving_video()
 
         with open(session.request_log) as log:
             agents = [line.split(" ", 1)[1].strip() for line in log
@@ -76,17 +56,5 @@ class PlayerScreenTest(unittest.TestCase):
         self.assertIsNone(session.process.poll(), "ombrix quit instead of closing the player")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--ombrix", required=True)
-    parser.add_argument("--demo-server", required=True)
-    parser.add_argument("--language", default="ar")
-    args, rest = parser.parse_known_args()
-    PlayerScreenTest.ombrix = args.ombrix
-    PlayerScreenTest.demo_server = args.demo_server
-    PlayerScreenTest.language = args.language
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run(PlayerScreenTest)

@@ -270,6 +270,40 @@ private slots:
         QTRY_COMPARE(live->h->topName(), QString("playerScreen"));
         QCOMPARE(live->h->top()->property("index").toInt(), 0);
     }
+
+    // Playing from "Recently watched" puts the watched channel first when the player closes.
+    void theWatchedChannelLeadsTheRecentsAfterPlaying() {
+        auto live = open([&](PersonalLibrary* library) {
+            library->addRecent(SavedItem::live(channel("101", "Al Jazeera", "1", 1)));
+            library->addRecent(SavedItem::live(channel("102", "BBC News", "1", 2)));
+        });
+        QVERIFY(live);
+        ScreenHarness& h = *live->h;
+        press(*live, "category_recent");
+        QTRY_COMPARE(names(*live), (QStringList{"BBC News", "Al Jazeera"}));
+        press(*live, "channel_1");
+        QTRY_COMPARE(h.topName(), QString("playerScreen"));
+        h.key(Qt::Key_Escape);
+        QTRY_COMPARE(h.topName(), QString("startScreen"));
+        QTRY_COMPARE(names(*live), (QStringList{"Al Jazeera", "BBC News"}));
+        QCOMPARE(live->controller->selectedId(), QString("recent"));
+    }
+
+    // The guide beside the preview follows the shown channel: the sample server lists Al
+    // Jazeera's programmes (one ended) and nothing for BBC News.
+    void theGuideFollowsThePreviewChannel() {
+        auto live = open();
+        QVERIFY(live);
+        ScreenHarness& h = *live->h;
+        QTRY_VERIFY(h.item("epgNowTitle"));
+        QCOMPARE(h.text("epgNowTitle"), QString("Now"));
+        press(*live, "channel_1");
+        QTRY_COMPARE(h.topName(), QString("playerScreen"));
+        h.key(Qt::Key_Escape);
+        QTRY_COMPARE(h.focusName(), QString("channel_1"));
+        QTRY_VERIFY(h.item("epgNone"));
+        QVERIFY(!h.item("epgNowRow"));
+    }
 };
 
 QTEST_MAIN(TestLiveScreen)

@@ -135,6 +135,7 @@ Rectangle {
                     color: Theme.accent
                 }
                 Text {
+                    objectName: "epgNowTitle"
                     Layout.fillWidth: true
                     text: card._now?.title ?? ""
                     // Titles start on the interface's side whatever their script.

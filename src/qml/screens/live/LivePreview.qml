@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Ombrix
 
 // The preview of a channel: a large card with its logo, the LIVE badge and its name, which
-// plays it full screen, and under it the place of the channel's short TV guide.
+// plays it full screen, and under it the channel's short TV guide.
 FocusScope {
     id: preview
 
@@ -12,8 +12,6 @@ FocusScope {
     property bool phone: false
     property var action: null
     readonly property string streamId: channel.id || ""
-    // The guide card goes here, given streamId and 1 / 3 programmes.
-    readonly property alias epgSlot: epgSlot
 
     ColumnLayout {
         anchors.fill: parent
@@ -114,14 +112,14 @@ FocusScope {
             }
         }
 
-        // The short TV guide of streamId comes here (1 programme on a phone, otherwise 3).
-        Item {
-            id: epgSlot
-            objectName: "epgSlot"
+        EpgCard {
+            id: guide
+            objectName: "liveGuide"
             Layout.fillWidth: true
-            Layout.preferredHeight: preview.phone ? 76 : 190
-            readonly property string streamId: preview.streamId
-            readonly property int programmes: preview.phone ? 1 : 3
+            Layout.preferredHeight: Math.min(implicitHeight, preview.phone ? 120 : 230)
+            clip: true
+            streamId: preview.streamId
+            count: preview.phone ? 1 : 3
         }
     }
 }
