@@ -5,7 +5,10 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QUrl>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class AppState;
@@ -29,6 +32,8 @@ struct StartupOptions {
     std::chrono::milliseconds homeArrivalsDelay{2000};
     // The player's watchdogs and reconnection waits (tests shorten them).
     SessionTimings playerTimings{};
+    // Opens an address in the system (the browser, a store); empty: the desktop's opener.
+    std::function<bool(const QUrl&)> urlOpener;
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands

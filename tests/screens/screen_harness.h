@@ -41,6 +41,8 @@ public:
     // Reconnections follow one another at once; the watchdogs keep their real lengths, so a
     // slow start under a sanitizer is not taken for a stall.
     SessionTimings playerTimings{.retryStep = std::chrono::milliseconds(10)};
+    // What the program asked the system to open (a browser, a store); nothing really opens.
+    QList<QUrl> opened;
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -93,7 +95,11 @@ public:
                                          "ombrix-screens-" + QUuid::createUuid().toString(),
                                      .credentialFallbackPath = dir.filePath("credentials.json"),
                                      .homeArrivalsDelay = std::chrono::milliseconds(0),
-                                     .playerTimings = playerTimings};
+                                     .playerTimings = playerTimings,
+                                     .urlOpener = [this](const QUrl& url) {
+                                         opened << url;
+                                         return true;
+                                     }};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);
