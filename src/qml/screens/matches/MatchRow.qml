@@ -109,9 +109,9 @@ Item {
                             anchors.rightMargin: row.live ? 8 : 0
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, pill.parent.width - (row.live ? 26 : 0))
-                            // "67'" and times read left to right in Arabic too.
-                            text: row.statusKind === "status" ? row.statusText
-                                                              : ("\u200E" + row.statusText + "\u200E")
+                            // The minute reads "67'" in Arabic too.
+                            text: row.statusKind === "live" ? "\u200E" + row.statusText + "\u200E"
+                                                            : row.statusText
                             elide: Text.ElideRight
                             color: row.live ? row.liveRed
                                    : row.statusKind === "kickoff" ? Theme.current.accentText
@@ -122,8 +122,10 @@ Item {
                         }
                     }
                 }
+                // The two teams share the room equally, so the scores line up from row to row.
                 Text {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     text: row.home
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.Wrap
@@ -174,6 +176,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     text: row.away
                     horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
