@@ -236,6 +236,7 @@ BgScaffold {
                     Row {
                         spacing: 8
                         MaterialIcon {
+                            anchors.verticalCenter: parent.verticalCenter
                             name: screen.test.phaseName === "idle" ? "speed" : "refresh"
                             color: startButton.foreground
                             size: 22
@@ -266,6 +267,7 @@ BgScaffold {
                     Row {
                         spacing: 8
                         MaterialIcon {
+                            anchors.verticalCenter: parent.verticalCenter
                             name: "open_in_new"
                             color: siteButton.foreground
                             size: 22
