@@ -11,6 +11,8 @@ QtObject {
     readonly property url playlistsUrl: Qt.resolvedUrl("PlaylistsScreen.qml")
     readonly property url accountUrl: Qt.resolvedUrl("AccountScreen.qml")
     readonly property url playerUrl: Qt.resolvedUrl("player/PlayerScreen.qml")
+    readonly property url hiddenCategoriesUrl: Qt.resolvedUrl("settings/HiddenCategoriesScreen.qml")
+    readonly property url speedTestUrl: Qt.resolvedUrl("settings/SpeedTestScreen.qml")
 
     // The whole route stack becomes one fresh screen.
     function _replaceAll(url, properties) {
@@ -28,6 +30,8 @@ QtObject {
     function addAccount() { _push(loginUrl, { adding: true }); }
     function playlists() { _push(playlistsUrl); }
     function account() { _push(accountUrl); }
+    function hiddenCategories() { _push(hiddenCategoriesUrl); }
+    function speedTest() { _push(speedTestUrl); }
     // The player opens and closes without a transition, over the screen that opened it.
     // start: resume position in milliseconds, below zero for none.
     function player(items, index, live, start) {

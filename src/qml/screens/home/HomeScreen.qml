@@ -94,7 +94,8 @@ BgScaffold {
                 // Hidden sections keep their state but take no focus and no keys.
                 enabled: visible
                 focus: visible
-                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection : unbuilt
+                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection
+                                 : modelData === "settings" ? settingsSection : unbuilt
 
                 Component {
                     id: unbuilt
@@ -111,6 +112,14 @@ BgScaffold {
             id: liveSection
             LiveScreen {
                 navigator: home.navigator
+            }
+        }
+
+        Component {
+            id: settingsSection
+            SettingsScreen {
+                navigator: home.navigator
+                phone: home.phone
             }
         }
 
