@@ -94,7 +94,9 @@ BgScaffold {
                 // Hidden sections keep their state but take no focus and no keys.
                 enabled: visible
                 focus: visible
-                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection : unbuilt
+                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection
+                                 : modelData === "movie" ? movieSection
+                                 : modelData === "series" ? seriesSection : unbuilt
 
                 Component {
                     id: unbuilt
@@ -110,6 +112,20 @@ BgScaffold {
         Component {
             id: liveSection
             LiveScreen {
+                navigator: home.navigator
+            }
+        }
+
+        Component {
+            id: movieSection
+            VodScreen {
+                navigator: home.navigator
+            }
+        }
+
+        Component {
+            id: seriesSection
+            SeriesScreen {
                 navigator: home.navigator
             }
         }
