@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(detailOf(page)->title(), QString("Heat"));
         press(h, "favoriteButton");
         QTRY_VERIFY(!detailOf(page)->favorite());
-        h.key(Qt::Key_Escape);
+        press(h, "backButton");
         QTRY_COMPARE(h.topName(), QString("startScreen"));
         QTRY_COMPARE(names(*movies), (QStringList{"Amélie", "Inception"}));
         QCOMPARE(categoryRows(*movies).at(1), QString("fav=2"));

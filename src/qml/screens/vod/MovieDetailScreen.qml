@@ -48,6 +48,11 @@ DetailPage {
 
         readonly property bool resumable: detail.savedPosition >= 0
 
+        // The page in the route stack is the frame around this layout.
+        function goBack() {
+            screen.goBack();
+        }
+
         function focusMain() {
             playButton.forceActiveFocus();
         }

@@ -49,6 +49,11 @@ DetailPage {
         plot: detail.plot
 
         readonly property bool canContinue: detail.continueLabel !== ""
+
+        // The page in the route stack is the frame around this layout.
+        function goBack() {
+            screen.goBack();
+        }
         readonly property bool canPlay: !canContinue && detail.episodes.count > 0
 
         function focusMain() {
