@@ -95,7 +95,9 @@ BgScaffold {
                 enabled: visible
                 focus: visible
                 sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection
-                                 : modelData === "settings" ? settingsSection : unbuilt
+                                 : modelData === "settings" ? settingsSection
+                                 : modelData === "movie" ? movieSection
+                                 : modelData === "series" ? seriesSection : unbuilt
 
                 Component {
                     id: unbuilt
@@ -120,6 +122,20 @@ BgScaffold {
             SettingsScreen {
                 navigator: home.navigator
                 phone: home.phone
+            }
+        }
+
+        Component {
+            id: movieSection
+            VodScreen {
+                navigator: home.navigator
+            }
+        }
+
+        Component {
+            id: seriesSection
+            SeriesScreen {
+                navigator: home.navigator
             }
         }
 
