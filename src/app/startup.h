@@ -36,7 +36,7 @@ struct StartupOptions {
     // The speed test's phases and time limits (tests shorten them).
     SpeedTestLimits speedTestLimits{};
     // Opens an address in the system (the browser, a store); empty: the desktop's opener.
-    std::function<bool(const QUrl&)> urlOpener;
+    std::function<bool(const QUrl&)> urlOpener{};
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
