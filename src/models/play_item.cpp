@@ -2,6 +2,12 @@
 
 #include <QJsonObject>
 
+PlayItem PlayItem::channel(const LiveStream& channel, const QString& url, int position) {
+    return {channel.name, url,
+            channel.icon, QString::number(position),
+            QString(),    SavedItem::live(channel)};
+}
+
 PlayItem PlayItem::fromVariant(const QVariantMap& map) {
     PlayItem item{map.value(QStringLiteral("title")).toString(),
                   map.value(QStringLiteral("url")).toString(),

@@ -18,6 +18,9 @@ struct PlayItem {
     // Put into the recents when the item starts; none for downloads.
     std::optional<SavedItem> saved;
 
+    // A channel of a zapping list; `position` counts from 1.
+    static PlayItem channel(const LiveStream& channel, const QString& url, int position);
+
     // Keys are the field names; "saved" holds the SavedItem's JSON form and is absent without one.
     static PlayItem fromVariant(const QVariantMap& map);
     QVariantMap toVariant() const;

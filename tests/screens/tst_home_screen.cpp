@@ -1,5 +1,7 @@
 #include "screen_harness.h"
 
+#include "services/accounts/personal_library.h"
+
 #include <QDir>
 
 // The home screen of the real program on a fake server: sections and their tab bar, back, the
@@ -132,6 +134,54 @@ private slots:
         h->panel.setAnswer("config", QJsonObject{{"matches", false}});
         QVERIFY(ScreenHarness::wait(h->state()->loadPanelInfo().future()));
         QTRY_VERIFY(!h->item("cardMatches"));
+    }
+
+    // A poster of "Last watched" opens its detail page, rebuilt from the saved item; a channel
+    // card plays the strip's channels from its own.
+    void lastWatchedOpensPagesAndPlaysChannels() {
+        auto h = _home();
+        QVERIFY(h);
+        const FakeXtreamCatalogue& catalogue = h->server.catalogue();
+        const auto saved = [](const QString& kind, const QJsonValue& entry, const char* idKey) {
+            return SavedItem{kind, entry[idKey].toVariant().toString(), entry["name"].toString(),
+                             QString(), QJsonObject{{"categoryId", entry["category_id"]}}};
+        };
+        PersonalLibrary* library = h->state()->library();
+        library->addRecent(saved("live", catalogue.liveStreams[1], "stream_id"));
+        library->addRecent(saved("live", catalogue.liveStreams[0], "stream_id"));
+        library->addRecent(saved("series", catalogue.series[0], "series_id"));
+        const SavedItem movie = saved("movie", catalogue.vodStreams[0], "stream_id");
+        library->addRecent(movie);
+        QTRY_VERIFY(h->item("stripLastWatched"));
+        const QString home = h->topName();
+
+        const auto activate = [&](const QString& name) {
+            QQuickItem* tile = h->item(name);
+            return tile && QMetaObject::invokeMethod(tile, "activate");
+        };
+        QVERIFY(activate("poster_movie_" + movie.id));
+        QTRY_COMPARE(h->topName(), QString("movieDetailScreen"));
+        QTRY_COMPARE(h->top()->property("controller").value<QObject*>()->property("title"),
+                     QVariant(movie.name));
+        h->key(Qt::Key_Escape);
+        QTRY_COMPARE(h->topName(), home);
+
+        QVERIFY(
+            activate("poster_series_" + catalogue.series[0]["series_id"].toVariant().toString()));
+        QTRY_COMPARE(h->topName(), QString("seriesDetailScreen"));
+        h->key(Qt::Key_Escape);
+        QTRY_COMPARE(h->topName(), home);
+
+        // The newest channel is first; the second card starts the list at its own position.
+        QQuickItem* card = h->item("channelCard_1"); // its tile under the caption column
+        QVERIFY(card && QMetaObject::invokeMethod(card->childItems().value(0), "activate"));
+        QTRY_COMPARE(h->topName(), QString("playerScreen"));
+        const QVariantList items = h->top()->property("items").toList();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(h->top()->property("index").toInt(), 1);
+        QCOMPARE(items[1].toMap()["title"].toString(), catalogue.liveStreams[1]["name"].toString());
+        QCOMPARE(items[1].toMap()["number"].toString(), QString("2"));
+        QVERIFY(items[1].toMap()["url"].toString().contains("/live/"));
     }
 
     // "Recently added" fills once both lists answered; with OMBRIX_SCREENSHOTS set, home is

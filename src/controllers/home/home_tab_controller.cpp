@@ -1,9 +1,12 @@
 #include "controllers/home/home_tab_controller.h"
 
 #include "app/startup.h"
+#include "models/play_item.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
+#include "services/settings/settings.h"
+#include "services/xtream/xtream_api.h"
 
 #include <QQmlEngine>
 #include <algorithm>
@@ -203,4 +206,20 @@ void HomeTabController::_loadArrivals() {
         *shows = resultOrEmpty(future);
         finish();
     });
+}
+
+QVariantList HomeTabController::channelItems() const {
+    const auto api = _appState ? _appState->api() : nullptr;
+    if (!api)
+        return {};
+    const Startup* startup = Startup::of(qmlEngine(this));
+    const QString format =
+        startup && startup->settings() ? startup->settings()->liveFormat() : QStringLiteral("ts");
+    QVariantList items;
+    const auto& entries = _lastChannels.entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const LiveStream channel = entries.at(i).item.toLive();
+        items << PlayItem::channel(channel, api->liveUrl(channel.id, format), i + 1).toVariant();
+    }
+    return items;
 }

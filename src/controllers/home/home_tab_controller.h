@@ -58,6 +58,8 @@ public:
     PosterStripModel* lastChannels() { return &_lastChannels; }
     PosterStripModel* lastWatched() { return &_lastWatched; }
     PosterStripModel* recentlyAdded() { return &_recentlyAdded; }
+    // The channels of "Last watched" as the player's zapping list, in the strip's order.
+    Q_INVOKABLE QVariantList channelItems() const;
 
     // Starts the wait for "Recently added"; QML does this once the tab is complete.
     void start();

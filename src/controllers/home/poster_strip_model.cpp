@@ -46,3 +46,14 @@ void PosterStripModel::setEntries(QList<PosterStripEntry> entries) {
     if (countChanges)
         emit countChanged();
 }
+
+QVariant PosterStripModel::entryAt(int row) const {
+    if (row < 0 || row >= _entries.size())
+        return {};
+    const SavedItem& item = _entries.at(row).item;
+    if (item.kind == QLatin1String("live"))
+        return QVariant::fromValue(item.toLive());
+    if (item.kind == QLatin1String("movie"))
+        return QVariant::fromValue(item.toMovie());
+    return QVariant::fromValue(item.toSeries());
+}

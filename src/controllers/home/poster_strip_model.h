@@ -35,6 +35,9 @@ public:
     int count() const { return int(_entries.size()); }
     const QList<PosterStripEntry>& entries() const { return _entries; }
     void setEntries(QList<PosterStripEntry> entries);
+    // The record the tile stands for, rebuilt from the saved item: a LiveStream, VodStream or
+    // Series, as the detail pages and the player take them.
+    Q_INVOKABLE QVariant entryAt(int row) const;
 
 signals:
     void countChanged();

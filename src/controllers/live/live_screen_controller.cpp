@@ -326,10 +326,7 @@ QVariantList LiveScreenController::playItems(int row) const {
         const auto channel = _channels.channelAt(i);
         if (!channel)
             continue;
-        PlayItem item{channel->name, api->liveUrl(channel->id, format),
-                      channel->icon, QString::number(i + 1),
-                      QString(),     SavedItem::live(*channel)};
-        items << item.toVariant();
+        items << PlayItem::channel(*channel, api->liveUrl(channel->id, format), i + 1).toVariant();
     }
     return items;
 }

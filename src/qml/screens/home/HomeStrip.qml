@@ -11,8 +11,8 @@ Column {
     property var channels: null
     property var posters: null
 
-    // A tile was activated: its kind ("live", "movie" or "series"), id and name.
-    signal opened(string kind, string itemId, string title)
+    // A tile was activated: its kind ("live", "movie" or "series") and its row in its model.
+    signal opened(string kind, int row)
 
     readonly property real rowHeight: phone ? 168 : 250
 
@@ -61,7 +61,7 @@ Column {
                     height: strip.rowHeight
                     name: title
                     logo: image
-                    action: () => strip.opened("live", channel.itemId, channel.title)
+                    action: () => strip.opened("live", channel.index)
                 }
             }
         }
@@ -76,7 +76,7 @@ Column {
             image: model.image
             rating: model.rating
             progress: model.progress
-            action: () => strip.opened(poster.model.kind, poster.model.itemId, poster.model.title)
+            action: () => strip.opened(poster.model.kind, poster.model.index)
         }
     }
 }

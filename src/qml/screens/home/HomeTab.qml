@@ -12,13 +12,23 @@ Item {
     property StackView navigator: null
     property bool phone: false
 
-    // Players and detail pages come in later versions; until then the page says so.
-    function _open(title) {
-        navigator.push(Qt.resolvedUrl("PendingScreen.qml"), { title: title });
+    // A channel plays the strip's channels from its own; a poster opens its detail page.
+    function _open(kind, row, posters) {
+        if (kind === "live")
+            routes.player(controller.channelItems(), row, true);
+        else if (kind === "movie")
+            routes.movieDetail(posters.entryAt(row));
+        else
+            routes.seriesDetail(posters.entryAt(row));
     }
 
     function focusInitial() {
         liveCard.forceActiveFocus();
+    }
+
+    Routes {
+        id: routes
+        navigator: tab.navigator
     }
 
     HomeTabController {
@@ -130,7 +140,7 @@ Item {
                 title: Tr.tr("lastWatched")
                 channels: controller.lastChannels
                 posters: controller.lastWatched
-                onOpened: (kind, itemId, title) => tab._open(title)
+                onOpened: (kind, row) => tab._open(kind, row, controller.lastWatched)
             }
 
             HomeStrip {
@@ -140,7 +150,7 @@ Item {
                 phone: tab.phone
                 title: Tr.tr("recentlyAdded")
                 posters: controller.recentlyAdded
-                onOpened: (kind, itemId, title) => tab._open(title)
+                onOpened: (kind, row) => tab._open(kind, row, controller.recentlyAdded)
             }
         }
     }
