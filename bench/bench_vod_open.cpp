@@ -6,7 +6,10 @@
 //              as after the home tab's "Recently added" (target: under 50 ms);
 //  - category: another category chosen, on the UI thread: the call (the model's reset and the
 //              view's reaction) and the call up to the next frame (target: under 4 ms);
-//  - sort:     another sort mode for "all", the same two figures.
+//  - sort:     another sort mode for "all", the same two figures;
+//  - model only: the same category and sort calls on a controller that no view reads, which
+//              is the catalogue models' share of the call (the rest is the grid making its
+//              delegates for the new rows).
 //
 // A plain program printing a table: medians and worst cases of a few dozen runs. Frames are
 // not paced (the basic render loop, swap interval 0).
@@ -205,11 +208,37 @@ int main(int argc, char** argv) {
         sortFrame.ms.push_back(since(clock));
     }
 
+    // The same calls with no view attached: what the models themselves cost.
+    VodScreenController bare;
+    bare.setServices(startup.settings(), startup.translator());
+    bare.setSection(QStringLiteral("movie"));
+    bare.setAppState(startup.appState());
+    bare.classBegin();
+    bare.componentComplete();
+    waitFor([&] { return bare.items()->count() > 0; });
+    Figures bareCategory, bareSort;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        bare.selectCategory(ids.at((i * 37) % ids.size()));
+        bareCategory.ms.push_back(since(clock));
+    }
+    bare.selectCategory(QStringLiteral("all"));
+    for (int i = 0; i < runs; ++i) {
+        startup.settings()->setSort(QStringLiteral("movie"), modes.at(i % modes.size()));
+        QElapsedTimer clock;
+        clock.start();
+        bare.resort();
+        bareSort.ms.push_back(since(clock));
+    }
+
     std::printf("movies section on %d cached movies in %d categories\n", kMovies, kCategories);
     open.print("open to filled grid");
     categoryCall.print("category: call");
     categoryFrame.print("category: to frame");
     sortCall.print("sort: call");
     sortFrame.print("sort: to frame");
+    bareCategory.print("category: model only");
+    bareSort.print("sort: model only");
     return 0;
 }
