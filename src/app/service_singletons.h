@@ -7,6 +7,7 @@
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
 #include "services/settings/settings.h"
+#include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
 #include "ui/theme_controller.h"
 
@@ -73,5 +74,16 @@ struct ThemeSingleton {
 public:
     static ThemeController* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->theme());
+    }
+};
+
+struct UpdateGateSingleton {
+    Q_GADGET
+    QML_FOREIGN(UpdateGate)
+    QML_NAMED_ELEMENT(UpdateGate)
+    QML_SINGLETON
+public:
+    static UpdateGate* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->updateGate());
     }
 };

@@ -15,6 +15,7 @@
 #include "ui/system_appearance.h"
 #include "ui/theme_controller.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -66,6 +67,10 @@ QFuture<void> Startup::start() {
     _translator = new Translator(_settings, this);
     _theme = new ThemeController(_settings, _appearance, this);
     _updateGate = new UpdateGate(this);
+    _updateGate->setAppState(_appState);
+    _updateGate->setOpener(_options.urlOpener ? _options.urlOpener : [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    });
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->installEventFilter(new RemoteKeyFilter(app));

@@ -2,10 +2,14 @@
 
 #include "app/deployment_config.h"
 #include "player/player_session.h"
+#include "services/speedtest/speed_test_limits.h"
 
 #include <QFuture>
 #include <QObject>
+#include <QUrl>
+
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class AppState;
@@ -29,6 +33,10 @@ struct StartupOptions {
     std::chrono::milliseconds homeArrivalsDelay{2000};
     // The player's watchdogs and reconnection waits (tests shorten them).
     SessionTimings playerTimings{};
+    // The speed test's phases and time limits (tests shorten them).
+    SpeedTestLimits speedTestLimits{};
+    // Opens an address in the system (the browser, a store); empty: the desktop's opener.
+    std::function<bool(const QUrl&)> urlOpener{};
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands

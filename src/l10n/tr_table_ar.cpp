@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 271> kArabicTable{{
+const std::array<TrEntry, 276> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -88,6 +88,11 @@ const std::array<TrEntry, 271> kArabicTable{{
     {"speedTest", "اختبار سرعة الإنترنت"},
     {"speedIdle", "اضغط «ابدأ» لاختبار سرعة الإنترنت"},
     {"speedFailed", "تعذّر القياس، تأكد من الاتصال"},
+    {"speedNoHost", "لم يُضبط خادم لاختبار السرعة في هذا التطبيق. يمكنك استخدام الموقع الخارجي بدلًا منه."},
+    {"speedTimeout", "لم يستجب خادم اختبار السرعة في الوقت المحدد"},
+    {"speedUnreachable", "تعذّر الوصول إلى خادم اختبار السرعة"},
+    {"speedBadAnswer", "أرسل خادم اختبار السرعة ردًّا غير متوقع (ربما صفحة دخول إلى الشبكة)"},
+    {"speedNoData", "لم تصل أي بيانات من خادم اختبار السرعة"},
     {"ping", "زمن الاستجابة"},
     {"download", "التنزيل"},
     {"upload", "الرفع"},

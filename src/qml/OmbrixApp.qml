@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Ombrix
 
 // The root of every screen: direction from the language, the theme from the palette and
@@ -59,6 +60,27 @@ Item {
                     event.accepted = true;
                 }
             }
+        }
+
+        UpdatePage {
+            id: updatePage
+            anchors.fill: parent
+            offer: UpdateGate.offer
+            // Under the offer the screens keep running but take no focus and no keys; the
+            // focus goes back where it was when the offer leaves.
+            property Item returnTo: null
+            onShownChanged: {
+                if (shown) {
+                    returnTo = root.Window.activeFocusItem;
+                    navigator.enabled = false;
+                    Qt.callLater(takeFocus);
+                } else {
+                    navigator.enabled = true;
+                    Qt.callLater(() => (returnTo ?? navigator.currentItem)?.forceActiveFocus());
+                }
+            }
+            onPutOff: UpdateGate.putOff()
+            onOpenRequested: UpdateGate.openOffer()
         }
     }
 }

@@ -322,14 +322,16 @@ class Session:
 
 
 def run(test_class):
-    """Runs a screen's tests with the program, the demo server and the language of the command
-    line (--ombrix, --demo-server, --language) set on the test class."""
+    """Runs a screen's tests with the program, the demo server and the languages of the command
+    line (--ombrix, --demo-server, --language, --expect) set on the test class."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--ombrix", required=True)
     parser.add_argument("--demo-server", required=True)
-    parser.add_argument("--language", default="ar")
+    parser.add_argument("--language", default="ar", help="the stored language setting")
+    parser.add_argument("--expect", help="the language the texts should be in (default: same)")
     args, rest = parser.parse_known_args()
     test_class.ombrix = args.ombrix
     test_class.demo_server = args.demo_server
-    test_class.language = args.language
+    test_class.stored_language = args.language
+    test_class.language = args.expect or args.language
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

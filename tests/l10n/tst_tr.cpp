@@ -95,6 +95,11 @@ const QStringList kKeys{
     "speedTest",
     "speedIdle",
     "speedFailed",
+    "speedNoHost",
+    "speedTimeout",
+    "speedUnreachable",
+    "speedBadAnswer",
+    "speedNoData",
     "ping",
     "download",
     "upload",
@@ -291,7 +296,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 271);
+        QCOMPARE(kKeys.size(), 276);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -41,6 +41,12 @@ public:
     // Reconnections follow one another at once; the watchdogs keep their real lengths, so a
     // slow start under a sanitizer is not taken for a stall.
     SessionTimings playerTimings{.retryStep = std::chrono::milliseconds(10)};
+    // Further deployment values (the speed-test host, the support chat) and the speed test's
+    // lengths.
+    QJsonObject deploymentExtra;
+    SpeedTestLimits speedTestLimits;
+    // What the program asked the system to open (a browser, a store); nothing really opens.
+    QList<QUrl> opened;
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -82,6 +88,8 @@ public:
                                {"connectivityCheckUrl", panel.connectivityUrl()}};
         if (withPanel)
             deployment.insert("panelUrls", QJsonArray{panel.base(0)});
+        for (auto it = deploymentExtra.begin(); it != deploymentExtra.end(); ++it)
+            deployment.insert(it.key(), it.value());
         const QString path = dir.filePath("deployment.json");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -93,7 +101,12 @@ public:
                                          "ombrix-screens-" + QUuid::createUuid().toString(),
                                      .credentialFallbackPath = dir.filePath("credentials.json"),
                                      .homeArrivalsDelay = std::chrono::milliseconds(0),
-                                     .playerTimings = playerTimings};
+                                     .playerTimings = playerTimings,
+                                     .speedTestLimits = speedTestLimits,
+                                     .urlOpener = [this](const QUrl& url) {
+                                         opened << url;
+                                         return true;
+                                     }};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);

@@ -61,7 +61,8 @@ private slots:
         QTRY_COMPARE(current(*h), 3);
         QVERIFY(h->item("section_series"));
         QVERIFY(!h->item("homeTab")); // hidden, kept
-        QCOMPARE(h->focusName(), QString("accountButton"));
+        // The section's categories: their pane while they load, then the selected one.
+        QTRY_VERIFY2(h->focusName().startsWith("category"), qPrintable(h->focusName()));
 
         h->key(Qt::Key_Escape);
         QTRY_COMPARE(current(*h), 0);

@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,36 @@ int main(int argc, char* argv[]) {
                                                     "computer."}}},
                     {"manual_host", true},
                     {"pair", false},
-                    {"matches", false}});
+                    {"matches", true}});
+    // Today's matches around the time the demo starts: one live, one to come, one ended.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    auto demoMatch = [](const QString& league, const QString& leagueEn, const QString& home,
+                        const QString& homeEn, const QString& away, const QString& awayEn) {
+        return QJsonObject{{"league", league},  {"league_en", leagueEn}, {"home", home},
+                           {"home_en", homeEn}, {"away", away},          {"away_en", awayEn}};
+    };
+    QJsonObject live =
+        demoMatch("دوري النجوم", "Star League", "الصقور", "Falcons", "النسور", "Eagles");
+    live.insert("live", true);
+    live.insert("min", 67);
+    live.insert("hg", 2);
+    live.insert("ag", 1);
+    live.insert("note", "Demo Sports 1");
+    QJsonObject later = demoMatch("كأس الواحة", "Oasis Cup", "الأرز", "Cedars", "الأطلس", "Atlas");
+    later.insert("st", "NS");
+    later.insert("status", "لم تبدأ");
+    later.insert("status_en", "Not started");
+    later.insert("ts", now + 2 * 3600);
+    QJsonObject ended =
+        demoMatch("دوري النجوم", "Star League", "المدار", "Orbit", "الواحة", "Oasis");
+    ended.insert("st", "FT");
+    ended.insert("status", "انتهت");
+    ended.insert("status_en", "Full time");
+    ended.insert("hg", 0);
+    ended.insert("ag", 0);
+    panel.setAnswer(
+        "matches",
+        QJsonObject{{"on", true}, {"updated", now}, {"matches", QJsonArray{live, later, ended}}});
 
     out << "IPTV server: " << server.address(0) << " (backup " << server.address(1) << ")\n"
         << "user: " << parser.value(user) << "  password: " << parser.value(password) << "\n"

@@ -51,6 +51,14 @@ void CatalogueModel::select(const QStringList& categoryIds, const QString& mode)
     _reset();
 }
 
+void CatalogueModel::selectAll(const QString& mode) {
+    beginResetModel();
+    _selection = Selection::Everything;
+    _categoryIds.clear();
+    _mode = sortModeOf(mode);
+    _reset();
+}
+
 void CatalogueModel::setFilter(const QString& filter) {
     if (_filter == filter)
         return;

@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE void select(const QString& categoryId, const QString& mode);
     // Every item whose category is one of `categoryIds` ("all" over the visible categories).
     Q_INVOKABLE void select(const QStringList& categoryIds, const QString& mode);
+    // Every item of the catalogue, whatever its category (a list made of the viewer's items).
+    Q_INVOKABLE void selectAll(const QString& mode);
 
     int count() const { return int(_rows.size()); }
     QString filter() const { return _filter; }

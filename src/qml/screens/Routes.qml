@@ -11,6 +11,10 @@ QtObject {
     readonly property url playlistsUrl: Qt.resolvedUrl("PlaylistsScreen.qml")
     readonly property url accountUrl: Qt.resolvedUrl("AccountScreen.qml")
     readonly property url playerUrl: Qt.resolvedUrl("player/PlayerScreen.qml")
+    readonly property url hiddenCategoriesUrl: Qt.resolvedUrl("settings/HiddenCategoriesScreen.qml")
+    readonly property url speedTestUrl: Qt.resolvedUrl("settings/SpeedTestScreen.qml")
+    readonly property url movieDetailUrl: Qt.resolvedUrl("vod/MovieDetailScreen.qml")
+    readonly property url seriesDetailUrl: Qt.resolvedUrl("vod/SeriesDetailScreen.qml")
 
     // The whole route stack becomes one fresh screen.
     function _replaceAll(url, properties) {
@@ -28,6 +32,11 @@ QtObject {
     function addAccount() { _push(loginUrl, { adding: true }); }
     function playlists() { _push(playlistsUrl); }
     function account() { _push(accountUrl); }
+    function hiddenCategories() { _push(hiddenCategoriesUrl); }
+    function speedTest() { _push(speedTestUrl); }
+    // The detail pages take the record of the list they were opened from (a VodStream, a Series).
+    function movieDetail(movie) { _push(movieDetailUrl, { movie: movie }); }
+    function seriesDetail(series) { _push(seriesDetailUrl, { series: series }); }
     // The player opens and closes without a transition, over the screen that opened it.
     // start: resume position in milliseconds, below zero for none.
     function player(items, index, live, start) {

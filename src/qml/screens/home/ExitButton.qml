@@ -7,8 +7,9 @@ FocusTile {
     id: button
 
     property string label
+    readonly property real implicitLabelWidth: text.implicitWidth
 
-    implicitWidth: Math.max(110, text.implicitWidth + 36)
+    implicitWidth: Math.max(110, implicitLabelWidth + 36)
     implicitHeight: 48
     radius: 12
     flat: true

@@ -94,7 +94,10 @@ BgScaffold {
                 // Hidden sections keep their state but take no focus and no keys.
                 enabled: visible
                 focus: visible
-                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection : unbuilt
+                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection
+                                 : modelData === "settings" ? settingsSection
+                                 : modelData === "movie" ? movieSection
+                                 : modelData === "series" ? seriesSection : unbuilt
 
                 Component {
                     id: unbuilt
@@ -110,6 +113,28 @@ BgScaffold {
         Component {
             id: liveSection
             LiveScreen {
+                navigator: home.navigator
+            }
+        }
+
+        Component {
+            id: settingsSection
+            SettingsScreen {
+                navigator: home.navigator
+                phone: home.phone
+            }
+        }
+
+        Component {
+            id: movieSection
+            VodScreen {
+                navigator: home.navigator
+            }
+        }
+
+        Component {
+            id: seriesSection
+            SeriesScreen {
                 navigator: home.navigator
             }
         }

@@ -111,8 +111,7 @@ Item {
                     subtitle: Tr.tr("matchesCardSub")
                     icon: "sports_soccer"
                     colors: ["#8B5CF6", "#5B2BBF"]
-                    action: () => tab.navigator.push(Qt.resolvedUrl("PendingScreen.qml"),
-                                                     { title: Tr.tr("matchesCard") })
+                    action: () => tab.navigator.push(Qt.resolvedUrl("../matches/MatchesScreen.qml"))
                 }
             }
 

@@ -1,0 +1,215 @@
+// Opening the movies section on a cached 60 000-movie catalogue in 500 categories, in a real
+// window (run it under xvfb-run -a -s "-screen 0 1920x1080x24"):
+//
+//  - open:     from the section's creation (what the tab's key starts) to the first frame whose
+//              grid holds posters; the client already holds the decoded list and its index,
+//              as after the home tab's "Recently added" (target: under 50 ms);
+//  - category: another category chosen, on the UI thread: the call (the model's reset and the
+//              view's reaction) and the call up to the next frame (target: under 4 ms);
+//  - sort:     another sort mode for "all", the same two figures.
+//
+// A plain program printing a table: medians and worst cases of a few dozen runs. Frames are
+// not paced (the basic render loop, swap interval 0).
+//
+// usage: bench_vod_open [runs per case, default 30]
+
+#include "app/startup.h"
+#include "controllers/vod/vod_screen_controller.h"
+#include "fakes/catalogue_generator.h"
+#include "fakes/fake_xtream_server.h"
+#include "models/account.h"
+#include "services/accounts/app_state.h"
+#include "services/settings/preferences.h"
+#include "services/settings/settings.h"
+#include "services/xtream/xtream_api.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kMovies = 60000;
+constexpr int kCategories = 500;
+
+// The section as home shows it, made on demand.
+const QByteArray kScene = R"(
+import QtQuick
+import Ombrix
+Item {
+    property alias loader: loader
+    Loader { id: loader; anchors.fill: parent; active: false; sourceComponent: VodScreen {} }
+}
+)";
+
+bool waitFor(const std::function<bool()>& done, int ms = 30'000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void nextFrame(QQuickWindow& window) {
+    QEventLoop loop;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    window.update();
+    loop.exec();
+}
+
+QQuickItem* find(QQuickItem* from, const QString& name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name && from->isVisible())
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = find(child, name))
+            return found;
+    return nullptr;
+}
+
+struct Figures {
+    std::vector<double> ms;
+    void print(const char* name) {
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-20s median %7.2f ms   worst %7.2f ms   (%zu runs)\n", name,
+                    ms[ms.size() / 2], ms.back(), ms.size());
+    }
+};
+
+double since(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QSG_RENDER_LOOP", "basic");
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 30;
+
+    QTemporaryDir home;
+    FakeXtreamServer server;
+    server.addAccount(QStringLiteral("alice"), QStringLiteral("secret"));
+    server.setReply(QStringLiteral("get_vod_categories"), 200,
+                    CatalogueGenerator::categories(kCategories, "Movies"));
+    server.setReply(QStringLiteral("get_vod_streams"), 200,
+                    CatalogueGenerator::vodStreams(kMovies, kCategories));
+
+    // An earlier session's account, current.
+    const Account account({.id = QStringLiteral("a1"),
+                           .name = QStringLiteral("Bench"),
+                           .server = server.address(),
+                           .username = QStringLiteral("alice"),
+                           .password = QStringLiteral("secret")});
+    {
+        Preferences prefs(home.filePath("ombrix.ini"));
+        prefs.setValue(QStringLiteral("accounts"),
+                       QString::fromUtf8(QJsonDocument(QJsonArray{account.toJson()}).toJson()));
+        prefs.setValue(QStringLiteral("currentAccount"), QStringLiteral("a1"));
+        prefs.flush();
+    }
+    Startup startup({.deploymentPath = QStringLiteral("/nonexistent.json"),
+                     .preferencesPath = home.filePath("ombrix.ini"),
+                     .credentialService = QStringLiteral("ombrix-bench-vod"),
+                     .credentialFallbackPath = home.filePath("credentials.json")});
+    startup.start();
+    if (!waitFor([&] { return startup.isReady() && startup.appState()->api(); })) {
+        std::fprintf(stderr, "start-up did not finish with an account\n");
+        return 1;
+    }
+    startup.settings()->setLanguage(QStringLiteral("en"));
+    // The client caches the list and its index, as after the home tab asked for them.
+    auto api = startup.appState()->api();
+    auto movies = api->vodCatalogue();
+    auto categories = api->vodCategories();
+    if (!waitFor([&] { return movies.isFinished() && categories.isFinished(); }) ||
+        movies.resultCount() == 0 || movies.result().items.size() != kMovies) {
+        std::fprintf(stderr, "the catalogue did not load\n");
+        return 1;
+    }
+
+    QQuickView view;
+    startup.registerWith(view.engine());
+    view.resize(1280, 760);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    QQmlComponent component(view.engine());
+    component.setData(kScene, QUrl(QStringLiteral("qrc:/bench/Scene.qml")));
+    if (component.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    view.setContent(component.url(), &component, component.create());
+    view.show();
+    waitFor([&] { return view.isExposed(); });
+    QObject* loader = view.rootObject()->property("loader").value<QObject*>();
+
+    Figures open;
+    for (int i = 0; i < runs + 1; ++i) {
+        loader->setProperty("active", false);
+        nextFrame(view);
+        QElapsedTimer clock;
+        clock.start();
+        loader->setProperty("active", true);
+        waitFor([&] { return find(view.rootObject(), QStringLiteral("poster_0")) != nullptr; });
+        nextFrame(view);
+        if (i > 0) // the first run also compiles and caches the QML types
+            open.ms.push_back(since(clock));
+    }
+
+    auto* screen = qobject_cast<QQuickItem*>(loader->property("item").value<QObject*>());
+    auto* controller = screen->property("controller").value<VodScreenController*>();
+    const QStringList ids = movies.result().index->categoryIds();
+    Figures categoryCall, categoryFrame;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        controller->selectCategory(ids.at((i * 37) % ids.size()));
+        categoryCall.ms.push_back(since(clock));
+        nextFrame(view);
+        categoryFrame.ms.push_back(since(clock));
+    }
+    controller->selectCategory(QStringLiteral("all"));
+    nextFrame(view);
+    const QStringList modes{QStringLiteral("az"), QStringLiteral("rating"), QStringLiteral("za"),
+                            QStringLiteral("added"), QStringLiteral("server")};
+    Figures sortCall, sortFrame;
+    for (int i = 0; i < runs; ++i) {
+        startup.settings()->setSort(QStringLiteral("movie"), modes.at(i % modes.size()));
+        QElapsedTimer clock;
+        clock.start();
+        controller->resort();
+        sortCall.ms.push_back(since(clock));
+        nextFrame(view);
+        sortFrame.ms.push_back(since(clock));
+    }
+
+    std::printf("movies section on %d cached movies in %d categories\n", kMovies, kCategories);
+    open.print("open to filled grid");
+    categoryCall.print("category: call");
+    categoryFrame.print("category: to frame");
+    sortCall.print("sort: call");
+    sortFrame.print("sort: to frame");
+    return 0;
+}

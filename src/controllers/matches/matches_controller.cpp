@@ -1,0 +1,84 @@
+#include "controllers/matches/matches_controller.h"
+
+#include "app/startup.h"
+#include "l10n/translator.h"
+#include "services/accounts/app_state.h"
+#include "services/async.h"
+
+#include <QQmlEngine>
+
+MatchesController::MatchesController(QObject* parent) : QObject(parent) {
+    _timer.setInterval(std::chrono::seconds(60));
+    connect(&_timer, &QTimer::timeout, this, &MatchesController::load);
+}
+
+void MatchesController::setAppState(AppState* appState) {
+    if (appState == _appState)
+        return;
+    _appState = appState;
+    emit appStateChanged();
+}
+
+void MatchesController::setTranslator(Translator* translator) {
+    if (_translator)
+        disconnect(_translator, nullptr, this, nullptr);
+    _translator = translator;
+    if (_translator)
+        connect(_translator, &Translator::langChanged, this, &MatchesController::_present);
+    _present();
+}
+
+void MatchesController::componentComplete() {
+    if (const QQmlEngine* engine = qmlEngine(this))
+        if (const Startup* startup = Startup::of(engine))
+            setTranslator(startup->translator());
+    start();
+}
+
+void MatchesController::start() {
+    load();
+    _timer.start();
+}
+
+void MatchesController::load() {
+    if (_loading || !_appState)
+        return;
+    _loading = true;
+    emit changed();
+    // The controller goes with the screen: a fetch finishing after that is dropped.
+    whenFinished(this, _appState->panel().matches(),
+                 [this](QFuture<std::optional<MatchDay>> future) {
+                     _loading = false;
+                     std::optional<MatchDay> day;
+                     if (future.isValid() && future.resultCount() > 0)
+                         day = future.result();
+                     if (day || !_loaded)
+                         _day = day;
+                     _loaded = true;
+                     _present();
+                 });
+}
+
+QString MatchesController::_lang() const {
+    return _translator ? _translator->lang() : QStringLiteral("en");
+}
+
+void MatchesController::_present() {
+    _matches.setMatches(_day && _day->on && !_day->error ? _day->matches : QList<MatchItem>(),
+                        _lang());
+    emit changed();
+}
+
+QString MatchesController::state() const {
+    if (!_loaded)
+        return QStringLiteral("loading");
+    if (!_day || _day->error)
+        return QStringLiteral("error");
+    if (!_day->on)
+        return QStringLiteral("off");
+    return _day->matches.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+}
+
+QString MatchesController::updatedText() const {
+    return _day && _day->updated ? MatchListModel::clockText(*_day->updated, _lang()) : QString();
+}

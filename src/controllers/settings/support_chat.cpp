@@ -1,0 +1,35 @@
+#include "controllers/settings/support_chat.h"
+
+#include "app/startup.h"
+
+#include <QDesktopServices>
+#include <QQmlEngine>
+
+SupportChat::SupportChat(const QString& service, QObject* parent) : QObject(parent) {
+    _service = service.trimmed();
+    while (_service.endsWith('/'))
+        _service.chop(1);
+}
+
+SupportChat* SupportChat::create(QQmlEngine* engine, QJSEngine*) {
+    const Startup* startup = Startup::of(engine);
+    return new SupportChat(startup ? startup->deployment().supportUrl : QString());
+}
+
+QUrl SupportChat::chatUrl(const QString& number) const {
+    QString digits;
+    for (const QChar c : number)
+        if (c.isDigit())
+            digits += QChar('0' + c.digitValue()); // Arabic-Indic digits too
+    if (number.trimmed().startsWith(QLatin1String("00")) && digits.startsWith(QLatin1String("00")))
+        digits.remove(0, 2);
+    if (_service.isEmpty() || digits.isEmpty())
+        return {};
+    const QUrl url(_service + '/' + digits);
+    return url.isValid() ? url : QUrl();
+}
+
+bool SupportChat::open(const QString& number) const {
+    const QUrl url = chatUrl(number);
+    return url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The provider's support chat: the click-to-chat address of a support number on the
+// deployment's chat service, opened in the system browser.
+class SupportChat : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit SupportChat(const QString& service, QObject* parent = nullptr);
+    static SupportChat* create(QQmlEngine* engine, QJSEngine*);
+
+    // The service's address followed by the number's digits: spaces, dashes, brackets and a
+    // leading "+" or "00" are dropped, as the chat service wants the bare international number.
+    // Empty when there is no service or no digit.
+    Q_INVOKABLE QUrl chatUrl(const QString& number) const;
+    Q_INVOKABLE bool offered(const QString& number) const { return !chatUrl(number).isEmpty(); }
+    // Whether the system took the address; nothing is shown when it did not.
+    Q_INVOKABLE bool open(const QString& number) const;
+
+private:
+    QString _service;
+};
