@@ -15,6 +15,8 @@ ListView {
     signal activated(int row)
     signal favoriteToggled(int row)
 
+    Accessible.role: Accessible.List
+    Accessible.name: Tr.tr("channels")
     spacing: 8
     topMargin: 4
     bottomMargin: 16
