@@ -14,5 +14,5 @@ extern const std::array<TrEntry, 276> kArabicTable;
 extern const std::array<TrEntry, 275> kEnglishTable;
 
 // Spoken-only names (icon-only buttons), kept apart from the display tables and their key lists.
-extern const std::array<TrEntry, 5> kArabicSpokenTable;
-extern const std::array<TrEntry, 5> kEnglishSpokenTable;
+extern const std::array<TrEntry, 11> kArabicSpokenTable;
+extern const std::array<TrEntry, 11> kEnglishSpokenTable;

@@ -21,6 +21,8 @@ struct SessionTimings {
     ms stallAfterStart{15'000};  // buffering once it played
     ms retryStep{2'000};         // reconnection n (from 0) waits (n + 1) steps
     ms progressEvery{10'000};    // periodic save of the resume position
+    ms overlayHide{5'000};       // the overlay hides this long after it was last shown
+    ms infoPoll{1'000};          // the information panel reads the engine this often
 };
 
 // The player screen's playback policy: opens items on the engine, watches its events,

@@ -16,7 +16,13 @@ public:
     };
 
     QList<Opening> opens;
+    QList<Duration> seeks;
     int disposals = 0;
+    // The tracks it lists, and what was chosen (a subtitle choice of none is "no").
+    EngineTracks audio;
+    EngineTracks subtitles;
+    QStringList chosen;
+    QVariantMap info{{"engine", "fake"}};
 
     using PlaybackEngine::PlaybackEngine;
 
@@ -55,6 +61,7 @@ public:
         return QtFuture::makeReadyFuture();
     }
     QFuture<void> seek(Duration position) override {
+        seeks.append(position);
         _position = position;
         return QtFuture::makeReadyFuture();
     }
@@ -64,14 +71,24 @@ public:
     bool buffering() const override { return _buffering; }
     bool playing() const override { return _playing; }
 
-    EngineTracks audioTracks() const override { return {}; }
-    EngineTracks subtitleTracks() const override { return {}; }
-    QFuture<void> selectAudio(const EngineTrack&) override { return QtFuture::makeReadyFuture(); }
-    QFuture<void> selectSubtitle(const std::optional<EngineTrack>&) override {
+    EngineTracks audioTracks() const override { return audio; }
+    EngineTracks subtitleTracks() const override { return subtitles; }
+    QFuture<void> selectAudio(const EngineTrack& track) override {
+        chosen << "audio:" + track.id;
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<void> selectSubtitle(const std::optional<EngineTrack>& track) override {
+        chosen << "sub:" + (track ? track->id : QStringLiteral("no"));
         return QtFuture::makeReadyFuture();
     }
     bool subtitlesOff() const override { return true; }
-    QVariantMap streamInfo() const override { return {{"engine", "fake"}}; }
+    QVariantMap streamInfo() const override { return info; }
+    // Tracks appear, as when a stream's list arrives.
+    void setTracks(EngineTracks a, EngineTracks s) {
+        audio = std::move(a);
+        subtitles = std::move(s);
+        emit changed();
+    }
     void dispose() override { ++disposals; }
 
 private:

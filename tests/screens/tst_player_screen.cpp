@@ -3,9 +3,12 @@
 #include "fakes/media_maker.h"
 #include "services/update/update_gate.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <clocale>
+
+using namespace std::chrono_literals;
 
 // The player screen in the real program on the fake server's streams: it opens over the first
 // screen, plays, zaps with the arrows, ends on the error view with Retry when a stream cannot
@@ -15,9 +18,13 @@ class TestPlayerScreen : public QObject {
 
     QTemporaryDir _media;
     QString _segment;
+    QString _movie;
 
-    std::unique_ptr<ScreenHarness> _program(const QString& language = "en") {
+    // overlayHide: long enough that the overlay never hides by itself between two keys.
+    std::unique_ptr<ScreenHarness> _program(const QString& language = "en",
+                                            std::chrono::milliseconds overlayHide = 5s) {
         auto h = std::make_unique<ScreenHarness>();
+        h->playerTimings.overlayHide = overlayHide;
         h->server.setCatalogue(FakeXtreamCatalogue::sample());
         FakeXtreamServer::StreamFiles files;
         files.liveSegment = _segment;
@@ -42,6 +49,26 @@ class TestPlayerScreen : public QObject {
         QQuickItem* player = h.item("playerScreen");
         return player ? qvariant_cast<QObject*>(player->property("session")) : nullptr;
     }
+    static QObject* overlay(ScreenHarness& h) {
+        QObject* controller = h.item("playerScreen")->findChild<QObject*>("playerController");
+        return qvariant_cast<QObject*>(controller->property("overlay"));
+    }
+    static bool playing(ScreenHarness& h) {
+        QQuickItem* player = h.item("playerScreen");
+        return player &&
+               player->findChild<QObject*>("playerController")->property("playing").toBool();
+    }
+    static qreal sceneX(ScreenHarness& h, const QString& name) {
+        QQuickItem* item = h.item(name);
+        return item ? item->mapToScene(QPointF(0, 0)).x() : -1;
+    }
+    // The local movie with two audio tracks and a subtitle, as the movie screen opens it.
+    bool _openMovie(ScreenHarness& h) {
+        run(h, QString("routes.player([{title: 'Big Film', url: '%1', progressKey: 'movie:7'}],"
+                       " 0, false)")
+                   .arg(_movie));
+        return QTest::qWaitFor([&] { return playing(h); }, 20'000);
+    }
     static int playersOpen(ScreenHarness& h) { return h.startup->updateGate()->playerOpen(); }
     static QStringList streamsAsked(ScreenHarness& h) {
         QStringList paths;
@@ -58,6 +85,11 @@ private slots:
         MediaMaker maker(_media.path(), 4);
         _segment = maker.liveSegment();
         QVERIFY2(!_segment.isEmpty(), qPrintable(maker.error()));
+        // Long enough to seek in and still be playing when the keys are done.
+        QVERIFY(QDir(_media.path()).mkpath("movies"));
+        MediaMaker movies(_media.filePath("movies"), 30);
+        _movie = movies.movieWithTracks();
+        QVERIFY2(!_movie.isEmpty(), qPrintable(movies.error()));
     }
 
     void playsOverTheFirstScreenAndEscapeReturns() {
@@ -124,6 +156,160 @@ private slots:
         QTRY_COMPARE(h->depth(), 1);
         QVERIFY(h->topName() != "playerScreen");
         QCOMPARE(playersOpen(*h), 0);
+    }
+
+    void movieKeysWalkTheBottomBlockLeftToRight_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void movieKeysWalkTheBottomBlockLeftToRight() {
+        QFETCH(QString, language);
+        auto h = _program(language, 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        QObject* o = overlay(*h);
+        // One item: no previous or next; a movie: the seek row and the ±10 buttons.
+        QVERIFY(!h->item("playerPrevious"));
+        QVERIFY(!h->item("playerNext"));
+        QVERIFY(h->item("playerSeekbar"));
+        QTRY_COMPARE(h->text("playerDuration"), QString("00:30"));
+        // Left to right in either language, like a timeline.
+        QVERIFY(sceneX(*h, "playerBack10") < sceneX(*h, "playerPlay"));
+        QVERIFY(sceneX(*h, "playerPlay") < sceneX(*h, "playerForward10"));
+        QVERIFY(sceneX(*h, "playerElapsed") < sceneX(*h, "playerDuration"));
+
+        h->key(Qt::Key_Down);
+        QTRY_COMPARE(h->focusName(), QString("playerPlay"));
+        QVERIFY(o->property("holdsFocus").toBool());
+        h->key(Qt::Key_Right);
+        QCOMPARE(h->focusName(), QString("playerForward10"));
+        h->key(Qt::Key_Right); // the end of the row: stays
+        QCOMPARE(h->focusName(), QString("playerForward10"));
+        h->key(Qt::Key_Left);
+        h->key(Qt::Key_Left);
+        QCOMPARE(h->focusName(), QString("playerBack10"));
+        h->key(Qt::Key_Up);
+        QCOMPARE(h->focusName(), QString("playerSeekbar"));
+        h->key(Qt::Key_Up);
+        QCOMPARE(h->focusName(), QString("playerTop"));
+
+        // The first Escape only hides the overlay and hands the keys back to the screen.
+        h->key(Qt::Key_Escape);
+        QCOMPARE(h->topName(), QString("playerScreen"));
+        QVERIFY(!o->property("visible").toBool());
+        QCOMPARE(h->focusName(), QString("playerScreen"));
+        h->key(Qt::Key_Escape);
+        QTRY_COMPARE(h->depth(), 1);
+        QCOMPARE(playersOpen(*h), 0);
+    }
+
+    void seekKeysOnAMovieStayInsideIt() {
+        auto h = _program("en", 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        QObject* o = overlay(*h);
+        // From the start, back 10 s stays at zero; forward moves on.
+        h->key(Qt::Key_Left);
+        QTRY_VERIFY(o->property("seekValue").toDouble() < 5000);
+        h->key(Qt::Key_Right);
+        h->key(Qt::Key_Right);
+        QTRY_VERIFY(o->property("seekValue").toDouble() >= 15000);
+        QCOMPARE(h->focusName(), QString("playerScreen"));
+    }
+
+    void theInformationPanelAndBack_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("towardEnd");
+        QTest::newRow("en") << "en" << int(Qt::Key_Right);
+        QTest::newRow("ar") << "ar" << int(Qt::Key_Left);
+    }
+    void theInformationPanelAndBack() {
+        QFETCH(QString, language);
+        QFETCH(int, towardEnd);
+        auto h = _program(language, 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        h->key(Qt::Key_Up);
+        QTRY_COMPARE(h->focusName(), QString("playerTop"));
+        h->key(Qt::Key(towardEnd));
+        QCOMPARE(h->focusName(), QString("playerInfoTop"));
+        h->key(Qt::Key_Return);
+        QVERIFY(h->item("streamInfoPanel"));
+        QTRY_VERIFY(h->text("info_infoPicture").contains("640×360 (SD)"));
+        QVERIFY(h->text("info_infoVideo").contains("H.264"));
+        QVERIFY(!h->text("infoVerdict").isEmpty());
+
+        h->key(Qt::Key_Escape); // hides the focused overlay
+        QVERIFY(h->item("streamInfoPanel"));
+        h->key(Qt::Key_Escape); // the panel, not the player
+        QVERIFY(!h->item("streamInfoPanel"));
+        QCOMPARE(h->topName(), QString("playerScreen"));
+        h->key(Qt::Key_Escape);
+        QTRY_COMPARE(h->depth(), 1);
+    }
+
+    void theTrackChooserListsBothAudioTracksAndTheSubtitle() {
+        auto h = _program("en", 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        QTRY_VERIFY(h->item("playerTracksTop"));
+        h->key(Qt::Key_T);
+        QTRY_VERIFY(h->anywhere("trackChooser"));
+        QVERIFY(h->anywhere("audioTrack_0"));
+        QVERIFY(h->anywhere("audioTrack_1"));
+        QVERIFY(h->anywhere("subtitlesOff"));
+        QVERIFY(h->anywhere("subtitleTrack_0"));
+        QVERIFY(h->anywhere("subtitleSize_3"));
+        QTRY_COMPARE(h->focusName(), QString("audioTrack_0"));
+        h->key(Qt::Key_Down);
+        QCOMPARE(h->focusName(), QString("audioTrack_1"));
+
+        // The size keeps the chooser open and changes the setting at once.
+        h->click(h->anywhere("subtitleSize_3"));
+        QCOMPARE(h->startup->settings()->subtitleScale(), 1.6);
+        QVERIFY(h->anywhere("trackChooser"));
+        h->anywhere("audioTrack_1")->forceActiveFocus();
+        h->key(Qt::Key_Return);
+        QTRY_VERIFY(!h->anywhere("trackChooser"));
+        QVERIFY(overlay(*h)->property("visible").toBool());
+        QCOMPARE(h->focusName(), QString("playerScreen"));
+        h->key(Qt::Key_Escape);
+        QTRY_COMPARE(h->depth(), 1);
+    }
+
+    void aSingleLiveChannelHasNoSeekingOrStepping() {
+        auto h = _program("ar", 10min);
+        QVERIFY(h);
+        h->root()->setProperty("playAddress", live(*h, "101"));
+        QTRY_VERIFY(session(*h));
+        QTRY_VERIFY(h->item("playerInfoBottom"));
+        for (const char* absent :
+             {"playerPrevious", "playerNext", "playerSeekbar", "playerBack10", "playerForward10"})
+            QVERIFY2(!h->item(absent), absent);
+        h->key(Qt::Key_Down);
+        // No ASCII form, so not through keyClick.
+        QTest::sendKeyEvent(QTest::Press, &h->view, Qt::Key_ChannelUp, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, &h->view, Qt::Key_ChannelUp, QString(), Qt::NoModifier);
+        QCOMPARE(session(*h)->property("index").toInt(), 0);
+        QCOMPARE(h->focusName(), QString("playerScreen"));
+        // Select goes to play; right then moves to the control on the right.
+        h->key(Qt::Key_Select);
+        QTRY_COMPARE(h->focusName(), QString("playerPlay"));
+        QVERIFY(sceneX(*h, "playerPlay") < sceneX(*h, "playerInfoBottom"));
+        h->key(Qt::Key_Right);
+        QCOMPARE(h->focusName(), QString("playerInfoBottom"));
+    }
+
+    void theOverlayHidesByItselfAndAMoveOfThePointerShowsIt() {
+        auto h = _program("en", 200ms);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        QObject* o = overlay(*h);
+        QTRY_VERIFY(!o->property("visible").toBool());
+        QTest::mouseMove(&h->view, QPoint(300, 300));
+        QTest::mouseMove(&h->view, QPoint(320, 310));
+        QTRY_VERIFY(o->property("visible").toBool());
     }
 };
 

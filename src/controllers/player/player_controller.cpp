@@ -3,11 +3,16 @@
 #include "app/startup.h"
 #include "player/app_player_context.h"
 #include "player/engine_options.h"
+#include "player/mpris_service.h"
 #include "player/mpv_engine.h"
 #include "player/player_session.h"
 #include "services/settings/settings.h"
 
+#include "ui/focus_navigator.h"
+
 #include <QLoggingCategory>
+#include <QQuickItem>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPlayer, "ombrix.player")
 
@@ -45,15 +50,45 @@ void PlayerController::componentComplete() {
     std::optional<PlaybackEngine::Duration> start;
     if (_start >= 0)
         start = PlaybackEngine::Duration(_start);
-    _session =
-        new PlayerSession(_engine.get(), _context, startup ? startup->updateGate() : nullptr, items,
-                          std::clamp(_index, 0, int(items.size()) - 1), _live, start,
-                          startup ? startup->options().playerTimings : SessionTimings{}, this);
+    const SessionTimings timings = startup ? startup->options().playerTimings : SessionTimings{};
+    _session = new PlayerSession(_engine.get(), _context, startup ? startup->updateGate() : nullptr,
+                                 items, std::clamp(_index, 0, int(items.size()) - 1), _live, start,
+                                 timings, this);
+    _info = new InfoPanel(_engine.get(), timings.infoPoll, this);
+    _tracks = new TrackChooser(_engine.get(), this);
+    // Before the first opening, which shows it.
+    _overlay =
+        new OverlayController(_engine.get(), _session, _info, _tracks, timings.overlayHide, this);
+    _mpris = new MprisService(_overlay, this);
+    connect(_mpris, &MprisService::stopRequested, this, &PlayerController::stopRequested);
     emit sessionChanged();
     _session->start();
+    _mpris->registerOn(QDBusConnection::sessionBus());
+}
+
+bool PlayerController::moveInRow(QQuickItem* row, int step) const {
+    if (!row)
+        return false;
+    QList<QQuickItem*> controls = FocusNavigator::focusables(row);
+    std::stable_sort(controls.begin(), controls.end(), [](QQuickItem* a, QQuickItem* b) {
+        return FocusNavigator::sceneRect(a).left() < FocusNavigator::sceneRect(b).left();
+    });
+    const auto focused = std::find_if(controls.begin(), controls.end(), [](QQuickItem* control) {
+        return control->hasActiveFocus();
+    });
+    if (focused == controls.end())
+        return false;
+    const qsizetype at =
+        std::clamp<qsizetype>(focused - controls.begin() + step, 0, controls.size() - 1);
+    controls.at(at)->forceActiveFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void PlayerController::close() {
+    if (_mpris)
+        _mpris->unregister();
+    if (_info)
+        _info->close();
     if (_session)
         _session->close();
     else if (_engine)

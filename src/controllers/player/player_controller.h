@@ -1,14 +1,19 @@
 #pragma once
 
+#include "player/info_panel.h"
 #include "player/mpv_engine.h"
+#include "player/overlay_controller.h"
 #include "player/player_session.h"
+#include "player/track_chooser.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QVariantList>
 #include <memory>
 
+class MprisService;
 class PlayerContext;
 
 // The player screen's C++ side: builds the engine from the settings and the playback session
@@ -29,6 +34,10 @@ class PlayerController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(PlayerSession* session READ session NOTIFY sessionChanged FINAL)
     // Video is moving: the display must stay awake.
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged FINAL)
+    // Made with the session.
+    Q_PROPERTY(OverlayController* overlay READ overlay NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(InfoPanel* info READ info NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(TrackChooser* tracks READ tracks NOTIFY sessionChanged FINAL)
 
 public:
     explicit PlayerController(QObject* parent = nullptr);
@@ -37,6 +46,13 @@ public:
     MpvEngine* engine() const { return _engine.get(); }
     PlayerSession* session() const { return _session; }
     bool playing() const { return _playing; }
+    OverlayController* overlay() const { return _overlay; }
+    InfoPanel* info() const { return _info; }
+    TrackChooser* tracks() const { return _tracks; }
+
+    // Moves the focus among row's controls by step in screen order, left to right whatever
+    // the language; stays at either end. False when no control of the row has the focus.
+    Q_INVOKABLE bool moveInRow(QQuickItem* row, int step) const;
 
     // Ends playback now (the screen is closing); the resume position is saved after it.
     Q_INVOKABLE void close();
@@ -48,6 +64,8 @@ signals:
     void paramsChanged();
     void sessionChanged();
     void playingChanged();
+    // The desktop's media controls asked to stop: the screen closes.
+    void stopRequested();
 
 private:
     void _onEngineChanged();
@@ -62,4 +80,31 @@ private:
     std::unique_ptr<MpvEngine> _engine;
     PlayerContext* _context = nullptr;
     PlayerSession* _session = nullptr;
+    InfoPanel* _info = nullptr;
+    TrackChooser* _tracks = nullptr;
+    OverlayController* _overlay = nullptr;
+    MprisService* _mpris = nullptr;
+};
+
+// The player's parts as property types in QML, and the key outcomes as
+// `OverlayController.FocusPlay`.
+struct OverlayControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(OverlayController)
+    QML_NAMED_ELEMENT(OverlayController)
+    QML_UNCREATABLE("made by PlayerController")
+};
+
+struct InfoPanelForeign {
+    Q_GADGET
+    QML_FOREIGN(InfoPanel)
+    QML_NAMED_ELEMENT(InfoPanel)
+    QML_UNCREATABLE("made by PlayerController")
+};
+
+struct TrackChooserForeign {
+    Q_GADGET
+    QML_FOREIGN(TrackChooser)
+    QML_NAMED_ELEMENT(TrackChooser)
+    QML_UNCREATABLE("made by PlayerController")
 };

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Layouts
+import Ombrix
+
+// The overlay's top row in reading order: back, the logo, number and title, the LIVE badge,
+// then tracks, fit mode and stream information. Down goes to the bottom block.
+Item {
+    id: top
+
+    required property OverlayController overlay
+    required property TrackChooser tracks
+    required property InfoPanel info
+    required property var item
+    required property color accent
+
+    signal backClicked()
+    signal tracksClicked()
+    signal downPressed()
+
+    function focusFit() { fitButton.forceActiveFocus(); }
+
+    implicitHeight: row.implicitHeight + 32
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Down) {
+            event.accepted = true;
+            top.overlay.show();
+            top.downPressed();
+        }
+    }
+
+    // Black at 87 % fading out downwards.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.87) }
+            GradientStop { position: 1; color: "transparent" }
+        }
+    }
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 12
+
+        // Clicked only: the keys reach back through Escape.
+        MaterialIcon {
+            name: top.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
+            size: 30
+            color: "white"
+            Accessible.role: Accessible.Button
+            Accessible.name: Tr.tr("back")
+            Accessible.onPressAction: top.backClicked()
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -8
+                cursorShape: Qt.PointingHandCursor
+                onClicked: top.backClicked()
+            }
+        }
+        NetImage {
+            visible: (top.item.logo || "") !== ""
+            Layout.preferredWidth: 56
+            Layout.preferredHeight: 40
+            url: top.item.logo || ""
+            fit: "contain"
+            placeholder: "live_tv"
+        }
+        Text {
+            objectName: "playerTitle"
+            Layout.fillWidth: true
+            textFormat: Text.StyledText
+            text: ((top.item.number || "") !== ""
+                   ? "<font color='" + top.accent + "'>" + top.item.number + "&nbsp;&nbsp;</font>"
+                   : "") + _escape(top.item.title || "")
+            color: "white"
+            font.pixelSize: 20
+            font.bold: true
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.role: Accessible.Heading
+            Accessible.name: ((top.item.number || "") + " " + (top.item.title || "")).trim()
+
+            function _escape(text) {
+                return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+            }
+        }
+        Rectangle {
+            visible: top.overlay.live
+            implicitWidth: badge.implicitWidth + 16
+            implicitHeight: badge.implicitHeight + 6
+            radius: 6
+            // Dark enough red for white text at 4.5:1.
+            color: "#C62828"
+
+            Text {
+                id: badge
+                anchors.centerIn: parent
+                text: Tr.tr("live_badge")
+                color: "white"
+                font.pixelSize: 13
+                font.bold: true
+            }
+        }
+        OverlayButton {
+            objectName: "playerTracksTop"
+            visible: top.tracks.hasChoice
+            icon: "subtitles"
+            iconSize: 28
+            tip: Tr.tr("tracks")
+            action: () => top.tracksClicked()
+        }
+        OverlayButton {
+            id: fitButton
+            objectName: "playerTop"
+            icon: "aspect_ratio"
+            iconSize: 28
+            tip: Tr.tr("aspect")
+            action: () => top.overlay.cycleFit()
+        }
+        OverlayButton {
+            objectName: "playerInfoTop"
+            icon: "info"
+            iconSize: 28
+            tip: Tr.tr("streamInfo")
+            checkable: true
+            selected: top.info.visible
+            action: () => top.info.toggle()
+        }
+    }
+}

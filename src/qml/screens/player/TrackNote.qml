@@ -1,0 +1,12 @@
+import QtQuick
+import Ombrix
+
+// A grey line of the track chooser saying there is nothing to choose.
+Text {
+    required property themeData colours
+
+    color: colours.muted
+    font.pixelSize: 14
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}
