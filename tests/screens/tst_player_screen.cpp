@@ -218,6 +218,43 @@ private slots:
         QCOMPARE(h->focusName(), QString("playerScreen"));
     }
 
+    // On the seek bar the arrows jump five minutes, held inside the film: back to its start, and
+    // forward past its 30 seconds to its end, where it stops.
+    void theSeekBarJumpsFiveMinutes() {
+        auto h = _program("ar", 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        QObject* o = overlay(*h);
+        QTRY_COMPARE(h->text("playerDuration"), QString("00:30"));
+        h->key(Qt::Key_Right); // +10 s, off the start
+        QTRY_VERIFY(o->property("seekValue").toDouble() >= 8000);
+        h->key(Qt::Key_Down);
+        QTRY_COMPARE(h->focusName(), QString("playerPlay"));
+        h->key(Qt::Key_Up);
+        QCOMPARE(h->focusName(), QString("playerSeekbar"));
+        h->key(Qt::Key_Left); // a timeline: left is back, in Arabic too
+        QTRY_VERIFY(o->property("seekValue").toDouble() < 3000);
+        h->key(Qt::Key_Right);
+        QTRY_VERIFY(!playing(*h) || o->property("seekValue").toDouble() >= 25000);
+    }
+
+    // F11 and a double click on the picture toggle full screen; closing the player leaves it.
+    void fullScreenFollowsF11AndADoubleClickAndEndsWithThePlayer() {
+        auto h = _program("en", 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        h->key(Qt::Key_F11);
+        QTRY_COMPARE(h->view.visibility(), QWindow::FullScreen);
+        const QPoint middle(h->view.width() / 2, h->view.height() / 2);
+        QTest::mouseDClick(&h->view, Qt::LeftButton, Qt::NoModifier, middle);
+        QTRY_VERIFY(h->view.visibility() != QWindow::FullScreen);
+        QTest::mouseDClick(&h->view, Qt::LeftButton, Qt::NoModifier, middle);
+        QTRY_COMPARE(h->view.visibility(), QWindow::FullScreen);
+        QMetaObject::invokeMethod(h->item("playerScreen"), "close");
+        QTRY_COMPARE(h->depth(), 1);
+        QTRY_VERIFY(h->view.visibility() != QWindow::FullScreen);
+    }
+
     void theInformationPanelAndBack_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("towardEnd");

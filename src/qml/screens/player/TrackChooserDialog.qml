@@ -126,9 +126,9 @@ Popup {
                     text: Tr.tr("subtitleSize")
                     colours: dialog.colours
                 }
-                TrackSubtitleSizes {
+                SubtitleSizePicker {
                     visible: dialog._subtitles.length > 0
-                    colours: dialog.colours
+                    Layout.fillWidth: true
                 }
             }
         }
