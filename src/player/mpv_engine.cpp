@@ -189,10 +189,13 @@ void MpvEngine::_dispatch(const mpv_event& event) {
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end->reason == MPV_END_FILE_REASON_ERROR) {
+        // Without a sound device mpv plays the picture alone and still names the failed audio
+        // output as the reason the file ended: the end itself is judged as a normal one.
+        const bool soundOnly = end->error == MPV_ERROR_AO_INIT_FAILED;
+        if (end->reason == MPV_END_FILE_REASON_ERROR && !soundOnly) {
             qCWarning(lcMpv) << "playback ended with an error:" << mpv_error_string(end->error);
             emit error();
-        } else if (end->reason == MPV_END_FILE_REASON_EOF && _endedEarly()) {
+        } else if ((end->reason == MPV_END_FILE_REASON_EOF || soundOnly) && _endedEarly()) {
             // A live channel never ends, and a film that stops short of its length was cut
             // off: the server closed the stream.
             qCWarning(lcMpv) << "the stream ended before its end";
@@ -437,6 +440,8 @@ QFuture<void> MpvEngine::playOrPause() {
 }
 
 QFuture<void> MpvEngine::seek(Duration position) {
+    // A seek to the end reaches it as surely as playing there: the end that follows is no cut.
+    _file.furthest = std::max(_file.furthest, position);
     return _command({kSeek, secondsText(position), kAbsolute});
 }
 

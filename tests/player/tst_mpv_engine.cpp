@@ -324,14 +324,18 @@ private slots:
         engine.dispose();
     }
 
-    // A live channel whose server hangs up is a failure; a film played to its end is not.
+    // A live channel whose server hangs up is a failure; a film played or sought to its end is
+    // not.
     void endOfStream_data() {
         QTest::addColumn<bool>("live");
-        QTest::newRow("live channel cut off") << true;
-        QTest::newRow("film played to its end") << false;
+        QTest::addColumn<bool>("seekToEnd");
+        QTest::newRow("live channel cut off") << true << false;
+        QTest::newRow("film played to its end") << false << false;
+        QTest::newRow("film sought to its end") << false << true;
     }
     void endOfStream() {
         QFETCH(bool, live);
+        QFETCH(bool, seekToEnd);
         QFile ts(_clips.ts);
         QVERIFY(ts.open(QIODevice::ReadOnly));
         LiveStreamServer server(ts.readAll(), true);
@@ -340,9 +344,15 @@ private slots:
         QSignalSpy changes(&engine, &PlaybackEngine::changed);
         if (live)
             engine.open(server.url());
+        else if (seekToEnd)
+            engine.open(_clips.mp4);
         else
             engine.open(_clips.mp4, 2s); // two seconds before its end
         QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0ms, 15000);
+        if (seekToEnd) {
+            QTRY_VERIFY(engine.duration() > 0ms);
+            engine.seek(engine.duration());
+        }
         // The end: nothing plays any more.
         QTRY_VERIFY_WITH_TIMEOUT(!engine.playing(), 15000);
         QCOMPARE(errors.count(), live ? 1 : 0);

@@ -19,6 +19,9 @@ FocusTile {
     Accessible.role: Accessible.RadioButton
     Accessible.name: label
 
+    // The chosen row is filled by the tile: its text and mark take the tile's contrasting colour.
+    readonly property color _ink: selected ? foreground : colours.fg
+
     RowLayout {
         spacing: 12
 
@@ -28,21 +31,21 @@ FocusTile {
             radius: 10
             color: "transparent"
             border.width: 2
-            border.color: option.selected ? option.colours.primary : option.colours.muted
+            border.color: option.selected ? option._ink : option.colours.muted
 
             Rectangle {
                 anchors.centerIn: parent
                 width: 10
                 height: 10
                 radius: 5
-                color: option.colours.primary
+                color: option._ink
                 visible: option.selected
             }
         }
         Text {
             Layout.fillWidth: true
             text: option.label
-            color: option.colours.fg
+            color: option._ink
             font.pixelSize: 15
             elide: Text.ElideRight
         }
