@@ -99,8 +99,8 @@ Item {
                     subtitle: controller.favoriteCount + " " + Tr.tr("items")
                     icon: "favorite"
                     colors: ["#22A06B", "#0F6B45"]
-                    action: () => tab.navigator.push(Qt.resolvedUrl("PendingScreen.qml"),
-                                                     { title: Tr.tr("favorites") })
+                    action: () => tab.navigator.push(Qt.resolvedUrl("../search/SearchScreen.qml"),
+                                                     { favoritesMode: true })
                 }
                 SectionCard {
                     objectName: "cardMatches"
