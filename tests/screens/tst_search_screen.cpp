@@ -87,6 +87,7 @@ class TestSearchScreen : public QObject {
     }
     // Replaces the field's text at once, as pasted.
     static void search(ScreenHarness& h, const QString& text) {
+        QTRY_VERIFY(!h.item("navigator")->property("busy").toBool());
         QQuickItem* field = h.item("searchField");
         QVERIFY(field);
         qvariant_cast<QQuickItem*>(field->property("input"))->forceActiveFocus();
@@ -173,19 +174,18 @@ private slots:
     // a change of the hidden set shows at once.
     void hiddenCategoriesLeftOut() {
         auto page = open([](ScreenHarness& h) {
-            h.state()->library()->setHidden("live", liveCategories(), {"2"});
             h.state()->library()->setHidden("series", {{"20", "Drama"}}, {"20"});
         });
         QVERIFY(page);
         ScreenHarness& h = *page->h;
         SearchController* c = page->controller;
         search(h, "jazeera");
-        QTRY_COMPARE(titles(c->channels()), QStringList{"Al Jazeera"});
+        QTRY_COMPARE(titles(c->channels()), (QStringList{"Jazeera Kids", "Al Jazeera"}));
         QCOMPARE(titles(c->series()), QStringList());
 
-        page->library()->setHidden("live", liveCategories(), {});
-        QTRY_COMPARE(titles(c->channels()),
-                     (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
+        // Once the viewer has chosen, only the choice counts.
+        page->library()->setHidden("live", liveCategories(), {"2"});
+        QTRY_COMPARE(titles(c->channels()), (QStringList{"Al Jazeera", "Adult Jazeera"}));
     }
 
     // Only the answer for the latest text is shown, whichever answer comes last.
@@ -289,9 +289,15 @@ private slots:
     }
     void favoritesModeListsAllThreeKinds() {
         QFETCH(QString, language);
-        const LiveStream aj{.id = "101", .name = "Al Jazeera", .categoryId = "1"};
-        const VodStream heat{.id = "202", .name = "Heat", .categoryId = "10", .ext = "mp4"};
-        const Series dark{.id = "301", .name = "Dark", .categoryId = "20"};
+        LiveStream aj;
+        aj.id = "101";
+        aj.name = "Al Jazeera";
+        VodStream heat;
+        heat.id = "202";
+        heat.name = "Heat";
+        Series dark;
+        dark.id = "301";
+        dark.name = "Dark";
         auto page = open(
             [&](ScreenHarness& h) {
                 PersonalLibrary* library = h.state()->library();
@@ -310,7 +316,9 @@ private slots:
         QVERIFY(!h.item("searchField"));
         QTRY_COMPARE(h.focusName(), QString("backButton"));
 
-        const VodStream inception{.id = "201", .name = "Inception", .categoryId = "10"};
+        VodStream inception;
+        inception.id = "201";
+        inception.name = "Inception";
         page->library()->toggleFavorite(SavedItem::movie(inception));
         QTRY_COMPARE(titles(c->movies()), (QStringList{"Inception", "Heat"}));
 

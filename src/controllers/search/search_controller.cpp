@@ -259,7 +259,8 @@ void SearchController::_apply(const SearchHits& hits) {
             _rows[k]->show(list.source, hits[k]);
         else
             _rows[k]->clear();
-        _rows[k]->setState(list.loading(), list.error);
+        // An answer of a list still loading may have failed already: the row waits for both.
+        _rows[k]->setState(list.loading(), list.loading() ? QString() : list.error);
     }
     _setRowsPhase();
 }
