@@ -322,7 +322,8 @@ private slots:
         page->library()->toggleFavorite(SavedItem::movie(inception));
         QTRY_COMPARE(titles(c->movies()), (QStringList{"Inception", "Heat"}));
 
-        for (const SavedItem& item : page->library()->favorites())
+        const QList<SavedItem> all = page->library()->favorites();
+        for (const SavedItem& item : all)
             page->library()->toggleFavorite(item);
         QTRY_COMPARE(c->phase(), SearchController::Empty);
         QCOMPARE(h.text("searchEmpty"), language == "ar" ? QString("لا يوجد شيء هنا")
