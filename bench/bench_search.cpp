@@ -52,10 +52,10 @@ const Lists& lists() {
         l.tableMs = double(first.nsecsElapsed()) / 1e6;
         l.channels = LiveCatalogue::of(
             *XtreamDecoder::liveStreams(padded(CatalogueGenerator::liveStreams(20000, 300))));
-        l.movies =
-            VodCatalogue::of(*XtreamDecoder::vodStreams(padded(CatalogueGenerator::vodStreams(60000, 500))));
-        l.series =
-            SeriesCatalogue::of(*XtreamDecoder::series(padded(CatalogueGenerator::series(8000, 120))));
+        l.movies = VodCatalogue::of(
+            *XtreamDecoder::vodStreams(padded(CatalogueGenerator::vodStreams(60000, 500))));
+        l.series = SeriesCatalogue::of(
+            *XtreamDecoder::series(padded(CatalogueGenerator::series(8000, 120))));
         return l;
     }();
     return decoded;
@@ -70,11 +70,20 @@ const QStringList& queries() {
             const QString movie = l.movies.items.at(i * 4999).name;
             const QString channel = l.channels.items.at(i * 1601).name;
             const QString show = l.series.items.at(i * 661).name;
-            q << movie.left(3 + i % 5).toUpper() << channel.mid(1, 2 + i % 4)
-              << show.mid(2, 4) << movie.section(' ', -1);
+            q << movie.left(3 + i % 5).toUpper() << channel.mid(1, 2 + i % 4) << show.mid(2, 4)
+              << movie.section(' ', -1);
         }
-        q << "the" << "ال" << "مسلسل" << "أفلام" << "كرة القدم" << "amélie" << "spider"
-          << "xyzq" << "zz" << "😀😀" << ".*[(" << QString(500, QChar(u'ب'));
+        q << "the"
+          << "ال"
+          << "مسلسل"
+          << "أفلام"
+          << "كرة القدم"
+          << "amélie"
+          << "spider"
+          << "xyzq"
+          << "zz"
+          << "😀😀"
+          << ".*[(" << QString(500, QChar(u'ب'));
         return q;
     }();
     return list;
@@ -107,7 +116,8 @@ void BM_SearchIndex(benchmark::State& state) {
     SearchJob job;
     job.indexes = {l.channels.index, l.movies.index, l.series.index};
     // A few hidden categories, as a viewer has.
-    job.hiddenIds[0] = {l.channels.index->categoryIds().at(3), l.channels.index->categoryIds().at(7)};
+    job.hiddenIds[0] = {l.channels.index->categoryIds().at(3),
+                        l.channels.index->categoryIds().at(7)};
     job.hiddenIds[1] = {l.movies.index->categoryIds().at(11)};
     Times times;
     qsizetype i = 0;
@@ -125,8 +135,7 @@ void BM_SearchIndex(benchmark::State& state) {
     report(state, times, "index search (folded, ranked)");
 }
 
-template <class T>
-void plainScan(const QList<T>& items, const QString& text, QList<int>& out) {
+template <class T> void plainScan(const QList<T>& items, const QString& text, QList<int>& out) {
     for (qsizetype row = 0; row < items.size() && out.size() < CatalogueSearch::kLimit; ++row)
         if (items.at(row).name.contains(text, Qt::CaseInsensitive))
             out.append(int(row));

@@ -33,42 +33,75 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("matches");
         // Latin case and accents, both ways.
-        QTest::newRow("accent in name") << "Amélie" << "amelie" << true;
-        QTest::newRow("accent typed") << "Amelie" << "AMÉLIE" << true;
-        QTest::newRow("several accents") << "Crème Brûlée" << "creme brulee" << true;
-        QTest::newRow("sharp s") << "Straße" << "strasse" << true;
-        QTest::newRow("Greek final sigma") << "ΟΔΥΣΣΕΥΣ" << "οδυσσευς" << true;
-        QTest::newRow("dotted capital I") << "İstanbul" << "istanbul" << true;
-        QTest::newRow("full-width letters") << "Ｎｅｔｆｌｉｘ" << "netflix" << true;
-        QTest::newRow("ligature") << "ﬁnal cut" << "final" << true;
+        QTest::newRow("accent in name") << "Amélie"
+                                        << "amelie" << true;
+        QTest::newRow("accent typed") << "Amelie"
+                                      << "AMÉLIE" << true;
+        QTest::newRow("several accents") << "Crème Brûlée"
+                                         << "creme brulee" << true;
+        QTest::newRow("sharp s") << "Straße"
+                                 << "strasse" << true;
+        QTest::newRow("Greek final sigma") << "ΟΔΥΣΣΕΥΣ"
+                                           << "οδυσσευς" << true;
+        QTest::newRow("dotted capital I") << "İstanbul"
+                                          << "istanbul" << true;
+        QTest::newRow("full-width letters") << "Ｎｅｔｆｌｉｘ"
+                                            << "netflix" << true;
+        QTest::newRow("ligature") << "ﬁnal cut"
+                                  << "final" << true;
         // Arabic: tashkeel either side, the alef and hamza forms, ta marbuta, alef maksura.
-        QTest::newRow("tashkeel in name") << "مُسَلْسَلٌ" << "مسلسل" << true;
-        QTest::newRow("tashkeel typed") << "مسلسل" << "مُسَلْسَل" << true;
-        QTest::newRow("alef hamza above") << "أحمد" << "احمد" << true;
-        QTest::newRow("alef hamza below") << "إسلام" << "اسلام" << true;
-        QTest::newRow("alef madda") << "آمال" << "امال" << true;
-        QTest::newRow("alef wasla") << "ٱلرحمن" << "الرحمن" << true;
-        QTest::newRow("bare alef finds hamza typed") << "احمد" << "أحمد" << true;
-        QTest::newRow("hamza on waw") << "مؤمن" << "مومن" << true;
-        QTest::newRow("hamza on yeh") << "رئيس" << "رييس" << true;
-        QTest::newRow("ta marbuta as heh") << "قناة الأولى" << "قناه" << true;
-        QTest::newRow("alef maksura as yeh") << "مصطفى" << "مصطفي" << true;
-        QTest::newRow("Persian yeh and keheh") << "كيف" << "کیف" << true;
-        QTest::newRow("tatweel") << "مـسـلـسـل" << "مسلسل" << true;
-        QTest::newRow("presentation forms") << "ﻣﺴﻠﺴﻞ" << "مسلسل" << true;
-        QTest::newRow("Arabic-Indic digits") << "MBC ٣" << "mbc 3" << true;
-        QTest::newRow("direction marks") << "\u200Fالجزيرة\u200F" << "الجزيرة" << true;
-        QTest::newRow("runs of spaces") << "Breaking \u00A0  Bad" << "breaking bad" << true;
-        QTest::newRow("mixed direction") << "Al Jazeera الجزيرة" << "jazeera الجز" << true;
+        QTest::newRow("tashkeel in name") << "مُسَلْسَلٌ"
+                                          << "مسلسل" << true;
+        QTest::newRow("tashkeel typed") << "مسلسل"
+                                        << "مُسَلْسَل" << true;
+        QTest::newRow("alef hamza above") << "أحمد"
+                                          << "احمد" << true;
+        QTest::newRow("alef hamza below") << "إسلام"
+                                          << "اسلام" << true;
+        QTest::newRow("alef madda") << "آمال"
+                                    << "امال" << true;
+        QTest::newRow("alef wasla") << "ٱلرحمن"
+                                    << "الرحمن" << true;
+        QTest::newRow("bare alef finds hamza typed") << "احمد"
+                                                     << "أحمد" << true;
+        QTest::newRow("hamza on waw") << "مؤمن"
+                                      << "مومن" << true;
+        QTest::newRow("hamza on yeh") << "رئيس"
+                                      << "رييس" << true;
+        QTest::newRow("ta marbuta as heh") << "قناة الأولى"
+                                           << "قناه" << true;
+        QTest::newRow("alef maksura as yeh") << "مصطفى"
+                                             << "مصطفي" << true;
+        QTest::newRow("Persian yeh and keheh") << "كيف"
+                                               << "کیف" << true;
+        QTest::newRow("tatweel") << "مـسـلـسـل"
+                                 << "مسلسل" << true;
+        QTest::newRow("presentation forms") << "ﻣﺴﻠﺴﻞ"
+                                            << "مسلسل" << true;
+        QTest::newRow("Arabic-Indic digits") << "MBC ٣"
+                                             << "mbc 3" << true;
+        QTest::newRow("direction marks") << "\u200Fالجزيرة\u200F"
+                                         << "الجزيرة" << true;
+        QTest::newRow("runs of spaces") << "Breaking \u00A0  Bad"
+                                        << "breaking bad" << true;
+        QTest::newRow("mixed direction") << "Al Jazeera الجزيرة"
+                                         << "jazeera الجز" << true;
         // Foldings that must not go too far.
-        QTest::newRow("different letters") << "Heat" << "hot" << false;
-        QTest::newRow("longer word") << "سلام" << "سلامة" << false;
-        QTest::newRow("seen and sheen") << "سمس" << "شمس" << false;
-        QTest::newRow("hamza alone stays") << "ماء" << "ماا" << false;
+        QTest::newRow("different letters") << "Heat"
+                                           << "hot" << false;
+        QTest::newRow("longer word") << "سلام"
+                                     << "سلامة" << false;
+        QTest::newRow("seen and sheen") << "سمس"
+                                        << "شمس" << false;
+        QTest::newRow("hamza alone stays") << "ماء"
+                                           << "ماا" << false;
         // Typed texts are plain text, never patterns.
-        QTest::newRow("pattern characters literal") << "Cinema .*[( HD" << ".*[(" << true;
-        QTest::newRow("pattern matches nothing else") << "Cinema HD" << ".*" << false;
-        QTest::newRow("emoji") << "Kids 📺 TV" << "📺 tv" << true;
+        QTest::newRow("pattern characters literal") << "Cinema .*[( HD"
+                                                    << ".*[(" << true;
+        QTest::newRow("pattern matches nothing else") << "Cinema HD"
+                                                      << ".*" << false;
+        QTest::newRow("emoji") << "Kids 📺 TV"
+                               << "📺 tv" << true;
     }
     void foldingMatchesAsReadersExpect() {
         QFETCH(QString, name);
@@ -99,16 +132,26 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("searchable");
-        QTest::newRow("empty") << "" << "" << false;
-        QTest::newRow("spaces only") << "     " << "" << false;
-        QTest::newRow("one letter") << "a" << "a" << false;
-        QTest::newRow("two spaces and a letter") << "  a" << "a" << false;
-        QTest::newRow("letter with tashkeel") << "بَ" << "بَ" << false;
-        QTest::newRow("one emoji") << "📺" << "📺" << false;
-        QTest::newRow("two letters") << "ab" << "ab" << true;
-        QTest::newRow("trimmed and lower-cased") << "  HeAt \t" << "heat" << true;
-        QTest::newRow("two Arabic letters") << "قن" << "قن" << true;
-        QTest::newRow("two emoji") << "📺📺" << "📺📺" << true;
+        QTest::newRow("empty") << ""
+                               << "" << false;
+        QTest::newRow("spaces only") << "     "
+                                     << "" << false;
+        QTest::newRow("one letter") << "a"
+                                    << "a" << false;
+        QTest::newRow("two spaces and a letter") << "  a"
+                                                 << "a" << false;
+        QTest::newRow("letter with tashkeel") << "بَ"
+                                              << "بَ" << false;
+        QTest::newRow("one emoji") << "📺"
+                                   << "📺" << false;
+        QTest::newRow("two letters") << "ab"
+                                     << "ab" << true;
+        QTest::newRow("trimmed and lower-cased") << "  HeAt \t"
+                                                 << "heat" << true;
+        QTest::newRow("two Arabic letters") << "قن"
+                                            << "قن" << true;
+        QTest::newRow("two emoji") << "📺📺"
+                                   << "📺📺" << true;
         QTest::newRow("500 characters") << QString(500, 'x') << QString(500, 'x') << true;
     }
     void tooShortTexts() {
@@ -123,11 +166,11 @@ private slots:
     // Whole names first, then names starting with the text, then words, then anywhere; each in
     // server order. Hidden categories are left out; the limit keeps the best.
     void hitsAreRankedLimitedAndHiddenLeftOut() {
-        const QStringList names{"Overheated", "The Heat", "Heatwave", "heat", "Cheat sheet",
-                                "HEAT",       "Heat 2",   "Dead Heat"};
-        QCOMPARE(found(names, "heat"), (QStringList{"heat", "HEAT", "Heatwave", "Heat 2",
-                                                    "The Heat", "Dead Heat", "Overheated",
-                                                    "Cheat sheet"}));
+        const QStringList names{"Overheated",  "The Heat", "Heatwave", "heat",
+                                "Cheat sheet", "HEAT",     "Heat 2",   "Dead Heat"};
+        QCOMPARE(found(names, "heat"),
+                 (QStringList{"heat", "HEAT", "Heatwave", "Heat 2", "The Heat", "Dead Heat",
+                              "Overheated", "Cheat sheet"}));
         const QStringList categories{"1", "2", "1", "9", "1", "1", "9", "2"};
         QCOMPARE(found(names, "heat", {"9", "2"}, categories),
                  (QStringList{"HEAT", "Heatwave", "Overheated", "Cheat sheet"}));
@@ -147,7 +190,7 @@ private slots:
         const auto movies = XtreamDecoder::vodStreams(CatalogueGenerator::vodStreams(3000));
         QVERIFY(movies);
         const auto catalogue = VodCatalogue::of(*movies);
-        const QStringList typed{QString(500, QChar(u'ب')), "📺📺", ".*[(", "\\", "Al الجزيرة",
+        const QStringList typed{QString(500, QChar(u'ب')),  "📺📺",   ".*[(", "\\", "Al الجزيرة",
                                 QString("\u202Eabc\u202C"), "%s%n", "\0\0"};
         for (const QString& text : typed) {
             const SearchQuery query = SearchQuery::of(text);

@@ -66,14 +66,14 @@ class TestSearchScreen : public QObject {
         h.click(h.item(entry));
         if (!QTest::qWaitFor([&] { return h.topName() == "searchScreen"; }))
             return nullptr;
-        page->controller =
-            qvariant_cast<SearchController*>(h.top()->property("controller"));
+        page->controller = qvariant_cast<SearchController*>(h.top()->property("controller"));
         if (!page->controller)
             return nullptr;
         page->controller->setDebounceInterval(kScaledDebounce);
-        for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(page->controller->channels()),
-                                          static_cast<QAbstractItemModel*>(page->controller->movies()),
-                                          static_cast<QAbstractItemModel*>(page->controller->series())})
+        for (QAbstractItemModel* model :
+             {static_cast<QAbstractItemModel*>(page->controller->channels()),
+              static_cast<QAbstractItemModel*>(page->controller->movies()),
+              static_cast<QAbstractItemModel*>(page->controller->series())})
             page->testers.push_back(std::make_unique<QAbstractItemModelTester>(
                 model, QAbstractItemModelTester::FailureReportingMode::QtTest));
         return page;
@@ -326,8 +326,8 @@ private slots:
         for (const SavedItem& item : all)
             page->library()->toggleFavorite(item);
         QTRY_COMPARE(c->phase(), SearchController::Empty);
-        QCOMPARE(h.text("searchEmpty"), language == "ar" ? QString("لا يوجد شيء هنا")
-                                                          : QString("Nothing here"));
+        QCOMPARE(h.text("searchEmpty"),
+                 language == "ar" ? QString("لا يوجد شيء هنا") : QString("Nothing here"));
     }
 };
 

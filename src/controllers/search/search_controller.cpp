@@ -273,8 +273,8 @@ void SearchController::_setPhase(Phase phase) {
 }
 
 void SearchController::_setRowsPhase() {
-    const bool any =
-        std::any_of(_rows.cbegin(), _rows.cend(), [](const SearchRowModel* r) { return r->shown(); });
+    const bool any = std::any_of(_rows.cbegin(), _rows.cend(),
+                                 [](const SearchRowModel* r) { return r->shown(); });
     _setPhase(any ? Phase::Results : Phase::Empty);
 }
 
@@ -318,9 +318,9 @@ QVariantList SearchController::playItems(int row) const {
         const LiveStream* channel = _channels.recordAt<LiveStream>(i);
         if (!channel)
             continue;
-        const PlayItem item{channel->name,          api->liveUrl(channel->id, format),
-                            channel->icon,          QString::number(i + 1),
-                            QString(),              SavedItem::live(*channel)};
+        const PlayItem item{channel->name, api->liveUrl(channel->id, format),
+                            channel->icon, QString::number(i + 1),
+                            QString(),     SavedItem::live(*channel)};
         items << item.toVariant();
     }
     return items;

@@ -22,9 +22,9 @@ using CategoryCounts = QHash<QString, int>;
 
 // What a catalogue list looks like to its screens, worked out once when the list is decoded:
 // each category's rows, each sort mode's order (globally and per category), the lower-cased
-// names and the search keys, and the item count per category. Rows are positions in the list the index was built
-// from. Immutable once built, so one index is shared by every view of the list and across
-// threads.
+// names and the search keys, and the item count per category. Rows are positions in the list the
+// index was built from. Immutable once built, so one index is shared by every view of the list and
+// across threads.
 class CatalogueIndex {
 public:
     // The fields the index reads from one item.

@@ -89,6 +89,12 @@ struct SearchTable {
             }
             if (u == kExpand || u == kSurrogate)
                 continue; // not characters: dropped
+            // Hangul syllables would only come apart into their letters, on both sides alike:
+            // kept whole, they save most of the table's making.
+            if (u >= 0xAC00 && u <= 0xD7A3) {
+                unit[u] = char16_t(u);
+                continue;
+            }
             const char32_t folded = QChar::toCaseFolded(u);
             // Most characters need neither decomposing nor a full case mapping.
             if (QChar::decompositionTag(folded) == QChar::NoDecomposition && folded < 0x10000 &&

@@ -55,7 +55,7 @@ FocusScope {
             spacing: 14
             clip: false
             boundsBehavior: Flickable.StopAtBounds
-            // The focus navigator moves between the tiles; the list follows the focused one.
+            // The focus navigator moves between the tiles and scrolls to the one it focuses.
             keyNavigationEnabled: false
             model: row.model
             Accessible.role: Accessible.List
@@ -76,10 +76,6 @@ FocusScope {
                 name: title
                 logo: image
                 action: () => row.activated(tile.index)
-                onFocusChange: focused => {
-                    if (focused)
-                        list.positionViewAtIndex(tile.index, ListView.Contain);
-                }
             }
         }
 
@@ -97,10 +93,6 @@ FocusScope {
                 rating: model.rating
                 progress: model.progress
                 action: () => row.activated(poster.index)
-                onFocusChange: focused => {
-                    if (focused)
-                        list.positionViewAtIndex(poster.index, ListView.Contain);
-                }
             }
         }
 

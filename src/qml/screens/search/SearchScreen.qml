@@ -31,16 +31,6 @@ BgScaffold {
         else
             routes.movieDetail(entry);
     }
-    // Scrolls the page so that the row holding the focus is whole.
-    function _reveal(item) {
-        const top = item.y;
-        const bottom = item.y + item.height + 24;
-        if (top < results.contentY)
-            results.contentY = top;
-        else if (bottom > results.contentY + results.height)
-            results.contentY = Math.min(bottom - results.height,
-                                        Math.max(0, results.contentHeight - results.height));
-    }
 
     Routes {
         id: routes
@@ -169,7 +159,6 @@ BgScaffold {
                     tileWidth: screen.phone ? 120 : 170
                     onActivated: index => screen.play(index)
                     onRetry: search.retry("live")
-                    onActiveFocusChanged: if (activeFocus) screen._reveal(this)
                 }
                 SearchRow {
                     objectName: "rowMovies"
@@ -181,7 +170,6 @@ BgScaffold {
                     tileWidth: screen.phone ? 100 : 150
                     onActivated: index => screen.open("movie", index)
                     onRetry: search.retry("movie")
-                    onActiveFocusChanged: if (activeFocus) screen._reveal(this)
                 }
                 SearchRow {
                     objectName: "rowSeries"
@@ -193,7 +181,6 @@ BgScaffold {
                     tileWidth: screen.phone ? 100 : 150
                     onActivated: index => screen.open("series", index)
                     onRetry: search.retry("series")
-                    onActiveFocusChanged: if (activeFocus) screen._reveal(this)
                 }
             }
         }
