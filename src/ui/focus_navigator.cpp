@@ -255,6 +255,10 @@ void FocusNavigator::reveal(QQuickItem* item) {
         const double margin = 16;
         auto adjust = [&](const char* pos, const char* origin, const char* extent, double lo,
                           double hi, double view) {
+            // Content that fits has nothing to scroll; clamping it would push a right-to-left
+            // list away from its start side.
+            if (p->property(extent).toDouble() <= view)
+                return;
             const double current = p->property(pos).toDouble();
             double target = current;
             if (lo - margin < current)

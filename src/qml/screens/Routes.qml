@@ -15,6 +15,7 @@ QtObject {
     readonly property url speedTestUrl: Qt.resolvedUrl("settings/SpeedTestScreen.qml")
     readonly property url movieDetailUrl: Qt.resolvedUrl("vod/MovieDetailScreen.qml")
     readonly property url seriesDetailUrl: Qt.resolvedUrl("vod/SeriesDetailScreen.qml")
+    readonly property url searchUrl: Qt.resolvedUrl("search/SearchScreen.qml")
 
     // The whole route stack becomes one fresh screen.
     function _replaceAll(url, properties) {
@@ -37,6 +38,8 @@ QtObject {
     // The detail pages take the record of the list they were opened from (a VodStream, a Series).
     function movieDetail(movie) { _push(movieDetailUrl, { movie: movie }); }
     function seriesDetail(series) { _push(seriesDetailUrl, { series: series }); }
+    function search() { _push(searchUrl, { favoritesMode: false }); }
+    function favorites() { _push(searchUrl, { favoritesMode: true }); }
     // The player opens and closes without a transition, over the screen that opened it.
     // start: resume position in milliseconds, below zero for none.
     function player(items, index, live, start) {

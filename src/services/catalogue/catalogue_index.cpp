@@ -28,6 +28,7 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
     for (qsizetype row = 0; row < n; ++row)
         units += read(row).name.size();
     index->_folded.reserve(n, units); // lower-casing rarely changes a length
+    index->_searchKeys.reserve(n, units);
 
     index->_categoryOfRow.reserve(n);
     QList<qint64> added;
@@ -61,6 +62,7 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
         ++perCategory[position];
         index->_categoryOfRow.append(position);
         index->_folded.append(keys.name);
+        index->_searchKeys.append(keys.name);
         added.append(keys.added);
         ratings.append(SortOrder::ratingKey(keys.rating));
     }

@@ -22,9 +22,9 @@ using CategoryCounts = QHash<QString, int>;
 
 // What a catalogue list looks like to its screens, worked out once when the list is decoded:
 // each category's rows, each sort mode's order (globally and per category), the lower-cased
-// names, and the item count per category. Rows are positions in the list the index was built
-// from. Immutable once built, so one index is shared by every view of the list and across
-// threads.
+// names and the search keys, and the item count per category. Rows are positions in the list the
+// index was built from. Immutable once built, so one index is shared by every view of the list and
+// across threads.
 class CatalogueIndex {
 public:
     // The fields the index reads from one item.
@@ -44,7 +44,11 @@ public:
     qsizetype size() const { return _folded.size(); }
     // Lower-cased, as compared by the name orders and by filters.
     QStringView foldedName(int row) const { return _folded.at(row); }
+    // Folded for search (Folding::Search).
+    QStringView searchKey(int row) const { return _searchKeys.at(row); }
     const QString& categoryOf(int row) const { return _categoryIds.at(_categoryOfRow.at(row)); }
+    // The place of a row's category in categoryIds().
+    int categoryPosition(int row) const { return _categoryOfRow.at(row); }
     // The ids that have items, in order of first appearance.
     const QStringList& categoryIds() const { return _categoryIds; }
 
@@ -65,6 +69,7 @@ private:
     static std::shared_ptr<const CatalogueIndex> _build(qsizetype n, Read read);
 
     FoldedNames _folded;
+    FoldedNames _searchKeys{Folding::Search};
     QList<int> _categoryOfRow; // positions in _categoryIds
     QStringList _categoryIds;
     QHash<QString, int> _categoryPosition;

@@ -58,8 +58,8 @@ RowLayout {
         horizontalPadding: 14
         verticalPadding: 11
         Accessible.name: Tr.tr("searchEverything")
-        action: () => header.navigator.push(Qt.resolvedUrl("PendingScreen.qml"),
-                                            { title: Tr.tr("searchEverything") })
+        action: () => header.navigator.push(Qt.resolvedUrl("../search/SearchScreen.qml"),
+                                            { favoritesMode: false })
 
         Row {
             spacing: 10

@@ -109,8 +109,7 @@ Item {
                     subtitle: controller.favoriteCount + " " + Tr.tr("items")
                     icon: "favorite"
                     colors: ["#22A06B", "#0F6B45"]
-                    action: () => tab.navigator.push(Qt.resolvedUrl("PendingScreen.qml"),
-                                                     { title: Tr.tr("favorites") })
+                    action: () => routes.favorites()
                 }
                 SectionCard {
                     objectName: "cardMatches"

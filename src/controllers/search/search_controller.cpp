@@ -1,0 +1,304 @@
+#include "controllers/search/search_controller.h"
+
+#include "app/startup.h"
+#include "controllers/browse/xtream_result.h"
+#include "models/play_item.h"
+#include "services/accounts/app_state.h"
+#include "services/accounts/personal_library.h"
+#include "services/async.h"
+#include "services/settings/settings.h"
+#include "services/xtream/xtream_api.h"
+
+#include <QQmlEngine>
+#include <QtConcurrent/QtConcurrentRun>
+
+SearchController::SearchController(QObject* parent) : QObject(parent) {
+    _debounce.setSingleShot(true);
+    _debounce.setInterval(kDebounce);
+    connect(&_debounce, &QTimer::timeout, this, &SearchController::_fire);
+    _runner = [](SearchJob job) { return QtConcurrent::run(runSearchJob, std::move(job)); };
+}
+
+// The timer goes with the page: a keystroke made just before closing never searches.
+SearchController::~SearchController() = default;
+
+void SearchController::setAppState(AppState* appState) {
+    if (appState == _appState)
+        return;
+    if (_appState)
+        disconnect(_appState->library(), nullptr, this, nullptr);
+    _appState = appState;
+    PersonalLibrary* library = _appState ? _appState->library() : nullptr;
+    if (library)
+        connect(library, &PersonalLibrary::changed, this, [this] {
+            if (_favoritesMode && _started)
+                _showFavorites();
+        });
+    for (SearchRowModel* row : _rows)
+        row->setLibrary(library);
+    emit appStateChanged();
+}
+
+void SearchController::setFavoritesMode(bool favoritesMode) {
+    if (favoritesMode == _favoritesMode || _started)
+        return;
+    _favoritesMode = favoritesMode;
+    emit favoritesModeChanged();
+}
+
+void SearchController::setDebounceInterval(int milliseconds) {
+    if (milliseconds == _debounce.interval())
+        return;
+    _debounce.setInterval(milliseconds);
+    emit debounceIntervalChanged();
+}
+
+void SearchController::componentComplete() {
+    if (const QQmlEngine* engine = qmlEngine(this))
+        if (const Startup* startup = Startup::of(engine))
+            setSettings(startup->settings());
+    start();
+}
+
+void SearchController::start() {
+    if (_started)
+        return;
+    _started = true;
+    if (_favoritesMode) {
+        _showFavorites();
+        return;
+    }
+    // Asked at once, so the lists are usually in by the time the viewer has typed.
+    for (Kind kind : {Live, Movie, SeriesKind})
+        _load(kind);
+}
+
+bool SearchController::_isCurrent(const std::shared_ptr<XtreamApi>& api) const {
+    return _appState && _appState->api() == api;
+}
+
+QString SearchController::_section(Kind kind) {
+    static const QString sections[kKinds] = {QStringLiteral("live"), QStringLiteral("movie"),
+                                             QStringLiteral("series")};
+    return sections[kind];
+}
+
+int SearchController::_kindOf(const QString& kind) {
+    for (int k = 0; k < kKinds; ++k)
+        if (_section(Kind(k)) == kind)
+            return k;
+    return -1;
+}
+
+// ---- the lists --------------------------------------------------------------------------------
+
+void SearchController::_load(Kind kind) {
+    List& list = _lists[kind];
+    const int generation = ++list.generation;
+    list.categories.reset();
+    list.source.reset();
+    list.index.reset();
+    list.error.clear();
+    list.pending = 0;
+    _rows[kind]->clear();
+    const auto api = _appState ? _appState->api() : nullptr;
+    if (!api) {
+        list.error = XtreamException::connectionError;
+        _rows[kind]->setState(false, list.error);
+        return;
+    }
+    list.pending = 2;
+    _rows[kind]->setState(true, {});
+    const auto categories = kind == Live    ? api->liveCategories()
+                            : kind == Movie ? api->vodCategories()
+                                            : api->seriesCategories();
+    whenFinished(this, categories, [this, api, kind, generation](QFuture<QList<Category>> answer) {
+        List& list = _lists[kind];
+        if (!_isCurrent(api) || list.generation != generation)
+            return;
+        QString error;
+        list.categories = xtreamResult(answer, &error);
+        _answered(kind, list.categories ? QString() : error);
+    });
+    if (kind == Live)
+        _loadCatalogue(kind, generation, api, api->liveCatalogue());
+    else if (kind == Movie)
+        _loadCatalogue(kind, generation, api, api->vodCatalogue());
+    else
+        _loadCatalogue(kind, generation, api, api->seriesCatalogue());
+}
+
+template <class T>
+void SearchController::_loadCatalogue(Kind kind, int generation,
+                                      const std::shared_ptr<XtreamApi>& api,
+                                      QFuture<Catalogue<T>> request) {
+    whenFinished(this, request, [this, api, kind, generation](QFuture<Catalogue<T>> answer) {
+        List& list = _lists[kind];
+        if (!_isCurrent(api) || list.generation != generation)
+            return;
+        QString error;
+        if (auto catalogue = xtreamResult(answer, &error)) {
+            list.index = catalogue->index;
+            list.source = std::make_shared<CatalogueSourceOf<T>>(std::move(*catalogue));
+            error.clear();
+        }
+        _answered(kind, error);
+    });
+}
+
+void SearchController::_answered(Kind kind, const QString& error) {
+    List& list = _lists[kind];
+    if (!error.isEmpty() && list.error.isEmpty())
+        list.error = error;
+    if (--list.pending > 0)
+        return;
+    // Without its categories a list cannot tell which items the viewer hides: it is not shown.
+    if (!list.error.isEmpty()) {
+        list.source.reset();
+        list.index.reset();
+    }
+    _rows[kind]->setState(false, list.error);
+    _refresh();
+}
+
+void SearchController::retry(const QString& kind) {
+    const int k = _kindOf(kind);
+    if (_favoritesMode || k < 0 || _lists[k].loading())
+        return;
+    _load(Kind(k));
+    if (_phase == Phase::Empty)
+        _setRowsPhase(); // the row's spinner shows
+}
+
+// ---- searching --------------------------------------------------------------------------------
+
+void SearchController::setText(const QString& text) {
+    _text = text;
+    _debounce.start();
+}
+
+void SearchController::_fire() {
+    const SearchQuery query = SearchQuery::of(_text);
+    const bool changed = query.text != _query.text;
+    _query = query;
+    if (changed)
+        emit queryChanged();
+    _refresh();
+}
+
+void SearchController::_refresh() {
+    if (_favoritesMode)
+        return;
+    if (!_query.searchable()) {
+        ++_serial; // an answer still on its way is for a text no longer there
+        for (SearchRowModel* row : _rows)
+            row->clear();
+        _setPhase(Phase::Idle);
+        return;
+    }
+    if (std::all_of(_lists.cbegin(), _lists.cend(), [](const List& l) { return l.loading(); })) {
+        ++_serial;
+        _setPhase(Phase::Loading);
+        return;
+    }
+    _runSearch();
+}
+
+void SearchController::_runSearch() {
+    SearchJob job;
+    job.needle = _query.needle;
+    for (int k = 0; k < kKinds; ++k) {
+        const List& list = _lists[k];
+        _searched[k] = list.loading() ? nullptr : list.index;
+        // The whole catalogue, hidden categories too: hiding tidies the browse screens, and a
+        // search is the viewer asking for a name anywhere.
+        if (_searched[k])
+            job.indexes[k] = _searched[k];
+    }
+    const int serial = ++_serial;
+    emit searchStarted(_query.text);
+    whenFinished(this, _runner(std::move(job)), [this, serial](QFuture<SearchHits> answer) {
+        if (serial != _serial || answer.isCanceled() || answer.resultCount() == 0)
+            return; // a newer search has started
+        _apply(answer.result());
+    });
+}
+
+void SearchController::_apply(const SearchHits& hits) {
+    for (int k = 0; k < kKinds; ++k) {
+        const List& list = _lists[k];
+        if (_searched[k] && list.index == _searched[k] && !list.loading())
+            _rows[k]->show(list.source, hits[k]);
+        else
+            _rows[k]->clear();
+        // An answer of a list still loading may have failed already: the row waits for both.
+        _rows[k]->setState(list.loading(), list.loading() ? QString() : list.error);
+    }
+    _setRowsPhase();
+}
+
+void SearchController::_setPhase(Phase phase) {
+    if (phase == _phase)
+        return;
+    _phase = phase;
+    emit phaseChanged();
+}
+
+void SearchController::_setRowsPhase() {
+    const bool any = std::any_of(_rows.cbegin(), _rows.cend(),
+                                 [](const SearchRowModel* r) { return r->shown(); });
+    _setPhase(any ? Phase::Results : Phase::Empty);
+}
+
+// ---- favourites -------------------------------------------------------------------------------
+
+template <class T>
+void SearchController::_showSaved(Kind kind, const QList<SavedItem>& saved,
+                                  T (SavedItem::*toRecord)() const) {
+    if (_favoritesShown[kind] == saved)
+        return; // unchanged: the tiles keep their identity and the focus
+    _favoritesShown[kind] = saved;
+    QList<T> records;
+    records.reserve(saved.size());
+    for (const SavedItem& item : saved)
+        records << (item.*toRecord)();
+    auto catalogue = Catalogue<T>::of(std::move(records));
+    const QList<int> rows = catalogue.index->rows(SortMode::Server);
+    _rows[kind]->show(std::make_shared<CatalogueSourceOf<T>>(std::move(catalogue)), rows);
+}
+
+void SearchController::_showFavorites() {
+    if (!_appState)
+        return;
+    const PersonalLibrary* library = _appState->library();
+    _showSaved(Live, library->favoritesOf(_section(Live)), &SavedItem::toLive);
+    _showSaved(Movie, library->favoritesOf(_section(Movie)), &SavedItem::toMovie);
+    _showSaved(SeriesKind, library->favoritesOf(_section(SeriesKind)), &SavedItem::toSeries);
+    _setRowsPhase();
+}
+
+// ---- opening ----------------------------------------------------------------------------------
+
+QVariantList SearchController::playItems(int row) const {
+    const auto api = _appState ? _appState->api() : nullptr;
+    if (!api || row < 0 || row >= _channels.count())
+        return {};
+    const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");
+    QVariantList items;
+    items.reserve(_channels.count());
+    for (int i = 0; i < _channels.count(); ++i) {
+        const LiveStream* channel = _channels.recordAt<LiveStream>(i);
+        if (!channel)
+            continue;
+        const PlayItem item{channel->name, api->liveUrl(channel->id, format),
+                            channel->icon, QString::number(i + 1),
+                            QString(),     SavedItem::live(*channel)};
+        items << item.toVariant();
+    }
+    return items;
+}
+
+QVariant SearchController::entryAt(const QString& kind, int row) const {
+    const int k = _kindOf(kind);
+    return k < 0 ? QVariant() : _rows[k]->entryAt(row);
+}

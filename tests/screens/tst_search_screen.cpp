@@ -1,0 +1,334 @@
+#include "controllers/search/search_controller.h"
+#include "models/play_item.h"
+#include "screen_harness.h"
+#include "services/accounts/personal_library.h"
+
+#include <QAbstractItemModelTester>
+#include <QPromise>
+#include <QSignalSpy>
+
+// The search page and the favourites page of the real program, opened from home, on a small
+// catalogue of Latin and Arabic names: the debounce, the too-short rule, the three rows, the
+// hidden categories, stale answers, a list that failed, and what a tile opens.
+class TestSearchScreen : public QObject {
+    Q_OBJECT
+
+    // A twentieth of the real pause: the tests never wait it out.
+    static constexpr int kScaledDebounce = int(SearchController::kDebounce.count() / 20);
+
+    struct Page {
+        std::unique_ptr<ScreenHarness> h = std::make_unique<ScreenHarness>();
+        SearchController* controller = nullptr;
+        std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+
+        PersonalLibrary* library() const { return h->state()->library(); }
+        bool listsLoaded() const {
+            return !controller->channels()->loading() && !controller->movies()->loading() &&
+                   !controller->series()->loading();
+        }
+    };
+
+    static QJsonObject channel(int id, const QString& name, const QString& category) {
+        return {{"num", id}, {"name", name}, {"stream_id", id}, {"category_id", category}};
+    }
+    static QList<Category> liveCategories() {
+        return {{"1", "News"}, {"2", "Kids"}, {"3", "XXX Adult"}};
+    }
+    static FakeXtreamCatalogue catalogue() {
+        FakeXtreamCatalogue c = FakeXtreamCatalogue::sample();
+        c.liveCategories = {QJsonObject{{"category_id", "1"}, {"category_name", "News"}},
+                            QJsonObject{{"category_id", "2"}, {"category_name", "Kids"}},
+                            QJsonObject{{"category_id", "3"}, {"category_name", "XXX Adult"}}};
+        c.liveStreams = {channel(101, "Al Jazeera", "1"),    channel(102, "BBC News", "1"),
+                         channel(103, "Jazeera Kids", "2"),  channel(104, "الجزيرة مباشر", "1"),
+                         channel(105, "Adult Jazeera", "3"), channel(106, "Cinema (HD)", "1")};
+        QJsonObject files{{"name", "Jazeera Files"}, {"series_id", 303}, {"category_id", "20"}};
+        c.series.append(files);
+        return c;
+    }
+
+    // Signs in, lets `prepare` set up the server and the library, and opens the search page
+    // (or the favourites page) from home.
+    static std::unique_ptr<Page> open(const std::function<void(ScreenHarness&)>& prepare = {},
+                                      bool favorites = false, const QString& language = "en") {
+        auto page = std::make_unique<Page>();
+        ScreenHarness& h = *page->h;
+        h.server.setCatalogue(catalogue());
+        h.seed({h.account("a1")}, "a1");
+        h.start(false, language);
+        if (QTest::currentTestFailed() || !h.state()->api())
+            return nullptr;
+        if (prepare)
+            prepare(h);
+        const QString entry = favorites ? "cardFavorites" : "searchEntry";
+        if (!h.showApp() || !QTest::qWaitFor([&] { return h.item(entry); }))
+            return nullptr;
+        h.click(h.item(entry));
+        if (!QTest::qWaitFor([&] { return h.topName() == "searchScreen"; }))
+            return nullptr;
+        page->controller = qvariant_cast<SearchController*>(h.top()->property("controller"));
+        if (!page->controller)
+            return nullptr;
+        page->controller->setDebounceInterval(kScaledDebounce);
+        for (QAbstractItemModel* model :
+             {static_cast<QAbstractItemModel*>(page->controller->channels()),
+              static_cast<QAbstractItemModel*>(page->controller->movies()),
+              static_cast<QAbstractItemModel*>(page->controller->series())})
+            page->testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        return page;
+    }
+
+    static QStringList titles(const SearchRowModel* row) {
+        QStringList out;
+        for (int i = 0; i < row->rowCount(); ++i)
+            out << row->index(i, 0).data(SearchRowModel::TitleRole).toString();
+        return out;
+    }
+    // Replaces the field's text at once, as pasted.
+    static void search(ScreenHarness& h, const QString& text) {
+        QTRY_VERIFY(!h.item("navigator")->property("busy").toBool());
+        QQuickItem* field = h.item("searchField");
+        QVERIFY(field);
+        qvariant_cast<QQuickItem*>(field->property("input"))->forceActiveFocus();
+        QTRY_COMPARE(h.focusName(), QString("searchField"));
+        h.key(Qt::Key_A, Qt::ControlModifier);
+        h.key(Qt::Key_Backspace);
+        if (!text.isEmpty())
+            h.paste(text);
+    }
+    static void pressWhenShown(ScreenHarness& h, const QString& name) {
+        QTRY_VERIFY2(h.anywhere(name), qPrintable(name));
+        QTRY_VERIFY(!h.item("navigator")->property("busy").toBool());
+        h.click(h.anywhere(name));
+    }
+
+private slots:
+    // One letter is too short: the search icon, no search. The next letters typed in a burst
+    // make one search, with the text trimmed and lower-cased.
+    void burstOfKeysMakesOneSearch() {
+        auto page = open();
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        SearchController* c = page->controller;
+        c->setDebounceInterval(100);
+        QTRY_VERIFY(page->listsLoaded());
+        QTRY_COMPARE(h.focusName(), QString("searchField"));
+        QSignalSpy searches(c, &SearchController::searchStarted);
+
+        h.key(Qt::Key_J, Qt::ShiftModifier);
+        QTRY_COMPARE(c->query(), QString("j"));
+        QCOMPARE(c->phase(), SearchController::Idle);
+        QVERIFY(h.item("searchIdle"));
+        QCOMPARE(searches.count(), 0);
+
+        h.type("AZEERA");
+        QTRY_COMPARE(c->phase(), SearchController::Results);
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(searches.at(0).at(0).toString(), QString("jazeera"));
+        // Names starting with the text come before names that only contain it.
+        QCOMPARE(titles(c->channels()),
+                 (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
+        QCOMPARE(titles(c->series()), QStringList{"Jazeera Files"});
+        QVERIFY(h.item("rowLive") && h.item("rowSeries"));
+        QVERIFY(!h.item("rowMovies")); // nothing found there: no row
+    }
+
+    // Texts viewers type by mistake or on purpose: each ends in a clear state.
+    void oddTexts() {
+        auto page = open();
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        SearchController* c = page->controller;
+        QTRY_VERIFY(page->listsLoaded());
+        struct Case {
+            QString typed;
+            SearchController::Phase phase;
+            QStringList channels;
+        };
+        const QList<Case> cases{
+            {"  HEAT ", SearchController::Results, {}},
+            {"     ", SearchController::Idle, {}},
+            {"  x ", SearchController::Idle, {}},
+            {QString(500, 'j'), SearchController::Empty, {}},
+            {"الجزيرة", SearchController::Results, {"الجزيرة مباشر"}},
+            {"Al الجزيرة", SearchController::Empty, {}},
+            {"📺📺", SearchController::Empty, {}},
+            {".*[(", SearchController::Empty, {}},
+            {"(hd", SearchController::Results, {"Cinema (HD)"}},
+        };
+        for (const Case& test : cases) {
+            search(h, test.typed);
+            QTRY_COMPARE(c->query(), test.typed.trimmed().toLower());
+            QTRY_COMPARE(c->phase(), test.phase);
+            QTRY_COMPARE(titles(c->channels()), test.channels);
+        }
+        QCOMPARE(titles(c->movies()), QStringList()); // "(hd" found no movie
+        search(h, "  HEAT ");
+        QTRY_COMPARE(titles(c->movies()), QStringList{"Heat"});
+        QCOMPARE(h.text("searchEmpty"), QString()); // not shown
+        search(h, ".*[(");
+        QTRY_COMPARE(h.text("searchEmpty"), QString("No results"));
+    }
+
+    // The search looks through every category, the ones the viewer hides (by choice or by the
+    // adult default) too.
+    void hiddenCategoriesAreSearchedToo() {
+        auto page = open([](ScreenHarness& h) {
+            h.state()->library()->setHidden("live", liveCategories(), {"2"});
+        });
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        SearchController* c = page->controller;
+        search(h, "jazeera");
+        QTRY_COMPARE(titles(c->channels()),
+                     (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
+    }
+
+    // Only the answer for the latest text is shown, whichever answer comes last.
+    void staleAnswerIgnored() {
+        auto page = open();
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        SearchController* c = page->controller;
+        QTRY_VERIFY(page->listsLoaded());
+        QList<std::shared_ptr<QPromise<SearchHits>>> promises;
+        QList<SearchJob> jobs;
+        c->setRunner([&](SearchJob job) {
+            auto promise = std::make_shared<QPromise<SearchHits>>();
+            promise->start();
+            promises << promise;
+            jobs << job;
+            return promise->future();
+        });
+        auto finish = [&](int i) {
+            promises.at(i)->addResult(runSearchJob(jobs.at(i)));
+            promises.at(i)->finish();
+        };
+        search(h, "incep");
+        QTRY_COMPARE(promises.size(), 1);
+        search(h, "heat");
+        QTRY_COMPARE(promises.size(), 2);
+        finish(1);
+        QTRY_COMPARE(titles(c->movies()), QStringList{"Heat"});
+        finish(0);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(titles(c->movies()), QStringList{"Heat"});
+        QCOMPARE(c->query(), QString("heat"));
+    }
+
+    // The first search waits for the lists with a spinner; a list that failed shows its row
+    // with the error and "Retry" while the others show their items.
+    void failedListShowsItsRowWithRetry() {
+        auto page = open([](ScreenHarness& h) {
+            h.server.setReply("get_series", 500, "no");
+            h.server.setDelay(0, 800);
+        });
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        SearchController* c = page->controller;
+        search(h, "jazeera");
+        QTRY_VERIFY(h.item("searchSpinner"));
+        QCOMPARE(c->phase(), SearchController::Loading);
+
+        QTRY_COMPARE(titles(c->channels()),
+                     (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
+        QTRY_VERIFY(!c->series()->error().isEmpty());
+        QCOMPARE(c->series()->count(), 0);
+        QVERIFY(h.item("rowSeriesError"));
+        QCOMPARE(c->phase(), SearchController::Results);
+
+        h.server.clearReplies();
+        h.server.setDelay(0, 0);
+        pressWhenShown(h, "rowSeriesRetry");
+        QTRY_COMPARE(titles(c->series()), QStringList{"Jazeera Files"});
+        QVERIFY(c->series()->error().isEmpty());
+        QVERIFY(!h.item("rowSeriesError"));
+        QCOMPARE(titles(c->channels()),
+                 (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
+    }
+
+    // A channel plays with its row as the zapping list; movies and series open their pages.
+    void tilesOpenWhatTheyShow() {
+        auto page = open();
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        search(h, "jazeera");
+        pressWhenShown(h, "foundChannel_1");
+        QTRY_COMPARE(h.topName(), QString("playerScreen"));
+        QQuickItem* player = h.top();
+        QCOMPARE(player->property("index").toInt(), 1);
+        QCOMPARE(player->property("live").toBool(), true);
+        const QVariantList items = player->property("items").toList();
+        QCOMPARE(items.size(), 2);
+        const PlayItem second = PlayItem::fromVariant(items.at(1).toMap());
+        QCOMPARE(second.title, QString("Al Jazeera"));
+        QCOMPARE(second.url, h.server.address() + "/live/alice/secret/101.ts");
+        QCOMPARE(PlayItem::fromVariant(items.at(0).toMap()).title, QString("Jazeera Kids"));
+        h.key(Qt::Key_Escape);
+        QTRY_COMPARE(h.topName(), QString("searchScreen"));
+
+        search(h, "ince");
+        pressWhenShown(h, "foundMovie_0");
+        QTRY_COMPARE(h.topName(), QString("movieDetailScreen"));
+        h.key(Qt::Key_Escape);
+        QTRY_COMPARE(h.topName(), QString("searchScreen"));
+        search(h, "files");
+        pressWhenShown(h, "foundSeries_0");
+        QTRY_COMPARE(h.topName(), QString("seriesDetailScreen"));
+    }
+
+    // The favourites page lists every favourite of the three kinds in the library's order, and
+    // follows the library while it is open.
+    void favoritesModeListsAllThreeKinds_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void favoritesModeListsAllThreeKinds() {
+        QFETCH(QString, language);
+        LiveStream aj;
+        aj.id = "101";
+        aj.name = "Al Jazeera";
+        VodStream heat;
+        heat.id = "202";
+        heat.name = "Heat";
+        Series dark;
+        dark.id = "301";
+        dark.name = "Dark";
+        auto page = open(
+            [&](ScreenHarness& h) {
+                PersonalLibrary* library = h.state()->library();
+                library->toggleFavorite(SavedItem::live(aj));
+                library->toggleFavorite(SavedItem::movie(heat));
+                library->toggleFavorite(SavedItem::series(dark));
+            },
+            true, language);
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        SearchController* c = page->controller;
+        QTRY_COMPARE(c->phase(), SearchController::Results);
+        QCOMPARE(titles(c->channels()), QStringList{"Al Jazeera"});
+        QCOMPARE(titles(c->movies()), QStringList{"Heat"});
+        QCOMPARE(titles(c->series()), QStringList{"Dark"});
+        QVERIFY(!h.item("searchField"));
+        QTRY_COMPARE(h.focusName(), QString("backButton"));
+
+        VodStream inception;
+        inception.id = "201";
+        inception.name = "Inception";
+        page->library()->toggleFavorite(SavedItem::movie(inception));
+        QTRY_COMPARE(titles(c->movies()), (QStringList{"Inception", "Heat"}));
+
+        const QList<SavedItem> all = page->library()->favorites();
+        for (const SavedItem& item : all)
+            page->library()->toggleFavorite(item);
+        QTRY_COMPARE(c->phase(), SearchController::Empty);
+        QCOMPARE(h.text("searchEmpty"),
+                 language == "ar" ? QString("لا يوجد شيء هنا") : QString("Nothing here"));
+    }
+};
+
+QTEST_MAIN(TestSearchScreen)
+#include "tst_search_screen.moc"
