@@ -178,7 +178,7 @@ class Session:
     def _start_demo(self):
         deployment = os.path.join(self._dir.name, "demo-deployment.json")
         self.request_log = os.path.join(self._dir.name, "requests.log")
-        demo = self._spawn([self._demo_path, "--write-deployment", deployment,
+        self._demo = demo = self._spawn([self._demo_path, "--write-deployment", deployment,
                             "--request-log", self.request_log],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         for line in demo.stdout:
@@ -220,6 +220,11 @@ class Session:
             args.append(self.live_channel)
         self.process = self._spawn(args, env=env)
         self.app = wait_until(self._application, "Ombrix on the accessibility bus")
+
+    def stop_demo(self):
+        """Stops the demo server (its IPTV server and panel), as a lost connection would."""
+        self._demo.terminate()
+        self._demo.wait(timeout=10)
 
     def wait_exit(self, timeout=DEADLINE):
         """The program's exit status once it has quit by itself."""
@@ -291,6 +296,10 @@ class Session:
         """Presses and releases a key by its X keysym name (Escape, Return, Up, Down...), on
         the X server's keyboard, as a viewer would."""
         subprocess.run(["xdotool", "key", name], check=True)
+
+    def type(self, text):
+        """Types the text on the X server's keyboard, key by key."""
+        subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
 
     def grab(self):
         """The whole screen as 8-bit grey levels, one byte a pixel (ffmpeg's X11 grabber)."""

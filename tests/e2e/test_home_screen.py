@@ -16,13 +16,15 @@ TEXTS = {
         "home": "Home", "live": "Live", "movies": "Movies", "series": "Series",
         "downloads": "Downloads", "settings": "Settings", "liveSub": "All channels by category",
         "greetings": ("Good morning", "Good evening"), "recentlyAdded": "Recently added",
-        "notYetAvailable": "This part of Ombrix is not available yet.",
+        "noDownloads": "No downloads yet. Press \"Download\" on a movie or next to an episode to "
+                       "watch it later without internet.",
     },
     "ar": {
         "home": "الرئيسية", "live": "مباشر", "movies": "الأفلام", "series": "المسلسلات",
         "downloads": "التنزيلات", "settings": "الإعدادات", "liveSub": "كل القنوات حسب الفئة",
         "greetings": ("صباح الخير", "مساء الخير"), "recentlyAdded": "أُضيف حديثاً",
-        "notYetAvailable": "هذا الجزء من أومبريكس غير متاح بعد.",
+        "noDownloads": "لا توجد تنزيلات بعد. اضغط «تنزيل» على فيلم أو بجانب حلقة لتشاهدها لاحقاً "
+                       "بدون إنترنت.",
     },
 }
 
@@ -78,9 +80,9 @@ class HomeScreenTest(unittest.TestCase):
     def test_5_a_tab_switches_the_section_and_home_comes_back(self):
         self.session.press(self.tab("downloads"))
         self.session.wait_for(pyatspi.ROLE_HEADING, self.t["downloads"])
-        self.session.wait_for(pyatspi.ROLE_LABEL, self.t["notYetAvailable"])
+        self.session.wait_for(pyatspi.ROLE_LABEL, self.t["noDownloads"])
         self.session.press(self.tab("home"))
-        wait_until(lambda: self.session.find(pyatspi.ROLE_LABEL, self.t["notYetAvailable"]) is None,
+        wait_until(lambda: self.session.find(pyatspi.ROLE_LABEL, self.t["noDownloads"]) is None,
                    "the downloads section hidden")
         self.session.wait_for(pyatspi.ROLE_HEADING, self.t["recentlyAdded"])
 

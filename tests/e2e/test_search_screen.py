@@ -1,0 +1,86 @@
+"""Search as a viewer uses it: from home's search entry, a part of a demo movie's name typed on
+the keyboard, the movie found among the results and opened on its page."""
+
+import json
+import re
+import unittest
+import urllib.request
+import warnings
+
+warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
+
+import pyatspi
+
+from ombrix_e2e import Session, descendants, label, run, showing, wait_until
+
+TEXTS = {
+    "en": {"home": "Home", "live": "Live", "search": "Search channels, movies or series",
+           "play": "Play"},
+    "ar": {"home": "الرئيسية", "live": "مباشر", "search": "ابحث في القنوات أو الأفلام أو المسلسلات",
+           "play": "تشغيل"},
+}
+
+
+def demo_movies(server):
+    """The demo server's movies, as any Xtream client reads them."""
+    address = f"{server}/player_api.php?username=demo&password=demo&action=get_vod_streams"
+    with urllib.request.urlopen(address, timeout=10) as answer:
+        return json.load(answer)
+
+
+class SearchScreenTest(unittest.TestCase):
+    ombrix = None
+    demo_server = None
+    language = "ar"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.t = TEXTS[cls.language]
+        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
+        cls.session.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+
+    def focused_label(self):
+        node = self.session.focused()
+        return label(node) if node is not None else ""
+
+    def test_a_movie_found_by_part_of_its_name_opens(self):
+        session = self.session
+        # A Latin title with a word of its own: the search must find it from a fragment typed in
+        # another case.
+        names = [m["name"] for m in demo_movies(session.server)]
+        words = {}
+        for name in names:
+            for word in re.findall(r"[A-Za-z]{6,}", name):
+                words.setdefault(word.lower(), set()).add(name)
+        word, titles = next((w, t) for w, t in sorted(words.items()) if len(t) == 1)
+        title = next(iter(titles))
+        fragment = word[1:6].upper()
+
+        session.wait_for(pyatspi.ROLE_PANEL, self.t["home"])
+        wait_until(lambda: self.focused_label().startswith(self.t["live"] + ", "),
+                   "the live card focused")
+        session.press(session.wait_for(pyatspi.ROLE_PUSH_BUTTON, self.t["search"]))
+        wait_until(lambda: (node := session.focused()) is not None
+                   and node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT),
+                   "the search field focused")
+        session.type(fragment)
+
+        def result():
+            for node in descendants(session.app):
+                if (node.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(node)
+                        and label(node).startswith(title)):
+                    return node
+            return None
+
+        tile = wait_until(result, f"{title!r} among the results for {fragment!r}")
+        session.press(tile)
+        wait_until(lambda: self.focused_label() == self.t["play"], "the movie page's Play")
+        session.wait_for(pyatspi.ROLE_PANEL, title)
+
+
+if __name__ == "__main__":
+    run(SearchScreenTest)
