@@ -1,7 +1,10 @@
 #include "download_test_files.h"
 #include "fakes/fake_download_server.h"
+#include "services/downloads/download_request.h"
 #include "services/downloads/download_store.h"
+#include "services/downloads/downloads.h"
 #include "services/downloads/http_download_service.h"
+#include "services/settings/preferences.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -209,6 +212,29 @@ private slots:
         }
         if (cutAnswers > 0)
             QVERIFY(updates.states().contains(DownloadState::WaitingToRetry));
+    }
+
+    // A server that ignores ranges fails the parallel task; the manager then fetches the file
+    // over one connection.
+    void managerFallsBackToOneConnection() {
+        _server->setRanges(false);
+        auto svc = service();
+        Updates updates(svc.get());
+        Preferences prefs(_root->filePath("ombrix.ini"));
+        Downloads downloads(svc.get(), &prefs);
+        downloads.start();
+        DownloadRequest{QStringLiteral("acc:movie:7"), movieUrl(), QStringLiteral("mp4"),
+                        QStringLiteral("Movie"),       QString(),  QString(),
+                        QStringLiteral("movie:7"),     4}
+            .start(&downloads);
+        QTRY_COMPARE_WITH_TIMEOUT(downloads.list().value(0).status, DownloadState::Complete,
+                                  20'000);
+        QVERIFY(updates.states().contains(DownloadState::Failed));
+        const Download d = downloads.list().value(0);
+        QVERIFY(!d.task.parallel());
+        QCOMPARE(d.path, finalPath());
+        QCOMPARE(d.expectedSize, kSize);
+        QCOMPARE(DownloadTestFiles::hashOf(d.path), _sourceHash);
     }
 
     void failsAfterFiveRetries() {
