@@ -43,7 +43,7 @@ struct StartupOptions {
     std::function<DownloadService*(QObject* parent)> downloadService{};
     // Where the HTTP download service keeps its files and records; empty: the application data
     // folder.
-    QString downloadsRoot;
+    QString downloadsRoot{};
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands

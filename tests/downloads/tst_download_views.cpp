@@ -121,6 +121,16 @@ private slots:
         QCOMPARE(DownloadLook::button(std::nullopt, "en").label, QStringLiteral("Download"));
     }
 
+    // In Arabic the figures stay left to right inside the right-to-left line.
+    void figuresStayLeftToRightInArabic() {
+        const Download paused = sample(DownloadState::Paused, 0.424, 734'003'200);
+        const QString lrm(QChar(0x200E));
+        const QString line = DownloadLook::statusLine(paused, "ar");
+        QVERIFY(line.contains(lrm + "42%" + lrm));
+        QVERIFY(line.contains(lrm + "700 MB" + lrm));
+        QVERIFY(DownloadLook::button(paused, "ar").label.endsWith(lrm + "42%" + lrm));
+    }
+
     void modelFollowsTheManager() {
         DownloadListModel model;
         QAbstractItemModelTester tester(&model);

@@ -4,6 +4,17 @@
 
 #include <cmath>
 
+namespace {
+
+// Numbers read left to right in a right-to-left line too: marks keep "700 MB" and "42%" whole.
+QString leftToRight(const QString& text, const QString& lang) {
+    if (lang != QLatin1String("ar") || text.isEmpty())
+        return text;
+    return QChar(0x200E) + text + QChar(0x200E);
+}
+
+} // namespace
+
 namespace DownloadLook {
 
 QString stateKey(const Download& d) {
@@ -35,11 +46,13 @@ QString sizeText(qint64 bytes) {
 QString statusLine(const Download& d, const QString& lang) {
     QStringList parts{Tr::text(lang, stateKey(d))};
     if (d.status != DownloadState::Complete)
-        parts << QString::number(percent(d)) + QLatin1Char('%');
+        parts << leftToRight(QString::number(percent(d)) + QLatin1Char('%'), lang);
     const QString size = sizeText(d.expectedSize);
     if (!size.isEmpty())
-        parts << size;
-    return parts.join(QStringLiteral("  ·  "));
+        parts << leftToRight(size, lang);
+    // Right-to-left marks keep the separators, and so the order of the parts, right to left.
+    const QString rtl = lang == QLatin1String("ar") ? QString(QChar(0x200F)) : QString();
+    return parts.join(rtl + QStringLiteral("  ·  ") + rtl);
 }
 
 QString rowIcon(const Download& d) {
@@ -64,7 +77,8 @@ Button button(const std::optional<Download>& d, const QString& lang) {
     if (d->waiting)
         return {Tr::text(lang, QStringLiteral("downloadQueued")), QStringLiteral("schedule"),
                 A::None};
-    const QString share = QLatin1Char(' ') + QString::number(percent(*d)) + QLatin1Char('%');
+    const QString share =
+        QLatin1Char(' ') + leftToRight(QString::number(percent(*d)) + QLatin1Char('%'), lang);
     if (d->status == DownloadState::Paused)
         return {Tr::text(lang, QStringLiteral("downloadPaused")) + share,
                 QStringLiteral("play_arrow"), A::Resume};

@@ -183,6 +183,11 @@ bool DownloadTransfer::_checkHeaders(Connection* c) {
         _end(DownloadState::NotFound, QStringLiteral("HTTP %1").arg(status));
         return false;
     }
+    if (status == 416) {
+        // Nothing left past the recorded end: what is on disk no longer fits the file.
+        _restartFromZero();
+        return false;
+    }
     if (status >= 400) {
         if (status == 408 || status == 429 || status >= 500)
             _retry(QStringLiteral("HTTP %1").arg(status));

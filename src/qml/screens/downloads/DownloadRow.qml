@@ -34,7 +34,8 @@ RowLayout {
         id: main
         objectName: "downloadMain"
         Layout.fillWidth: true
-        Layout.preferredHeight: 92 + 2 * padding
+        // The poster's height, or more when a subtitle makes the texts taller.
+        Layout.preferredHeight: Math.max(92, texts.implicitHeight) + 2 * padding
         radius: 10
         focusScale: 1.01
         padding: 8
@@ -58,6 +59,7 @@ RowLayout {
                 placeholder: "movie"
             }
             ColumnLayout {
+                id: texts
                 Layout.fillWidth: true
                 spacing: 4
 
