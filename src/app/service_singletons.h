@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
+#include "services/downloads/downloads.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -85,5 +86,16 @@ struct UpdateGateSingleton {
 public:
     static UpdateGate* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->updateGate());
+    }
+};
+
+struct DownloadsSingleton {
+    Q_GADGET
+    QML_FOREIGN(Downloads)
+    QML_NAMED_ELEMENT(Downloads)
+    QML_SINGLETON
+public:
+    static Downloads* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->downloads());
     }
 };

@@ -6,6 +6,8 @@
 #include "services/accounts/app_state.h"
 #include "services/accounts/credential_store.h"
 #include "services/async.h"
+#include "services/downloads/downloads.h"
+#include "services/downloads/http_download_service.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -61,6 +63,13 @@ QFuture<void> Startup::start() {
     _panelTransport = new PanelTransport(PanelTransportConfig::fromDeployment(_deployment),
                                          _preferences, _network, this);
     _appState = new AppState(_preferences, _credentials, _panelTransport, this);
+    DownloadService* downloadService =
+        _options.downloadService ? _options.downloadService(this)
+                                 : new HttpDownloadService(_options.downloadsRoot.isEmpty()
+                                                               ? HttpDownloadService::defaultRoot()
+                                                               : _options.downloadsRoot,
+                                                           {}, this);
+    _downloads = new Downloads(downloadService, _preferences, this);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);
@@ -83,6 +92,8 @@ QFuture<void> Startup::start() {
 void Startup::_finish() {
     // Runs for the whole life of the program; the first screen does not wait for it.
     _appState->syncWithPanel();
+    // Restores the list and lets the service pick up what the last run left unfinished.
+    _downloads->start();
     _ready = true;
     emit ready();
 }

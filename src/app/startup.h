@@ -14,6 +14,8 @@
 
 class AppState;
 class CredentialStore;
+class DownloadService;
+class Downloads;
 class PanelTransport;
 class Preferences;
 class Settings;
@@ -37,6 +39,11 @@ struct StartupOptions {
     SpeedTestLimits speedTestLimits{};
     // Opens an address in the system (the browser, a store); empty: the desktop's opener.
     std::function<bool(const QUrl&)> urlOpener{};
+    // The background download service (tests hand in their own); empty: the HTTP service.
+    std::function<DownloadService*(QObject* parent)> downloadService{};
+    // Where the HTTP download service keeps its files and records; empty: the application data
+    // folder.
+    QString downloadsRoot{};
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
@@ -63,6 +70,7 @@ public:
     ThemeController* theme() const { return _theme; }
     UpdateGate* updateGate() const { return _updateGate; }
     AppState* appState() const { return _appState; }
+    Downloads* downloads() const { return _downloads; }
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
     const StartupOptions& options() const { return _options; }
@@ -82,6 +90,7 @@ private:
     CredentialStore* _credentials = nullptr;
     PanelTransport* _panelTransport = nullptr;
     AppState* _appState = nullptr;
+    Downloads* _downloads = nullptr;
     Translator* _translator = nullptr;
     SystemAppearance* _appearance = nullptr;
     ThemeController* _theme = nullptr;

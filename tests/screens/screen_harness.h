@@ -47,6 +47,8 @@ public:
     SpeedTestLimits speedTestLimits;
     // What the program asked the system to open (a browser, a store); nothing really opens.
     QList<QUrl> opened;
+    // The download service of the run; empty: the HTTP service, keeping its files in `dir`.
+    std::function<DownloadService*(QObject*)> downloadService;
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -103,10 +105,13 @@ public:
                                      .homeArrivalsDelay = std::chrono::milliseconds(0),
                                      .playerTimings = playerTimings,
                                      .speedTestLimits = speedTestLimits,
-                                     .urlOpener = [this](const QUrl& url) {
-                                         opened << url;
-                                         return true;
-                                     }};
+                                     .urlOpener =
+                                         [this](const QUrl& url) {
+                                             opened << url;
+                                             return true;
+                                         },
+                                     .downloadService = downloadService,
+                                     .downloadsRoot = dir.filePath("data")};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);

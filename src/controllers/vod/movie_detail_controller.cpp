@@ -115,6 +115,22 @@ void MovieDetailController::toggleFavorite() {
         _appState->library()->toggleFavorite(SavedItem::movie(_movie));
 }
 
+QVariantMap MovieDetailController::downloadRequest() const {
+    const auto api = _appState ? _appState->api() : nullptr;
+    if (!api || _movie.id.isEmpty())
+        return {};
+    const auto& user = _appState->userInfo();
+    return {{QStringLiteral("key"), _appState->currentId() + QStringLiteral(":movie:") + _movie.id},
+            {QStringLiteral("url"), api->movieUrl(_movie.id, ext())},
+            {QStringLiteral("ext"), ext()},
+            {QStringLiteral("title"), _movie.name},
+            {QStringLiteral("subtitle"), QString()},
+            {QStringLiteral("image"), poster()},
+            {QStringLiteral("progressKey"), _progressKey()},
+            {QStringLiteral("chunks"),
+             user && user->maxConnections > 0 ? int(user->maxConnections) : 1}};
+}
+
 QVariantList MovieDetailController::playItems() const {
     const auto api = _appState ? _appState->api() : nullptr;
     if (!api || _movie.id.isEmpty())

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
@@ -49,6 +50,8 @@ class MovieDetailController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(qint64 savedPosition READ savedPosition NOTIFY libraryChanged FINAL)
     Q_PROPERTY(QString positionText READ positionText NOTIFY libraryChanged FINAL)
     Q_PROPERTY(bool favorite READ favorite NOTIFY libraryChanged FINAL)
+    // What the download button asks for: a DownloadRequest's fields by name.
+    Q_PROPERTY(QVariantMap downloadRequest READ downloadRequest NOTIFY loadChanged FINAL)
 
 public:
     explicit MovieDetailController(QObject* parent = nullptr);
@@ -73,6 +76,7 @@ public:
     qint64 savedPosition() const;
     QString positionText() const;
     bool favorite() const;
+    QVariantMap downloadRequest() const;
 
     // Asks for the details; QML does this once the page is complete.
     void start();

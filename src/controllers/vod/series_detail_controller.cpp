@@ -210,6 +210,28 @@ QVariantMap SeriesDetailController::episodeRequest(int row) {
     return _request(_shownSeason, row, _positionOf(_episodes.episodes().at(row)));
 }
 
+QVariantMap SeriesDetailController::episodeDownload(int row) const {
+    const auto api = _appState ? _appState->api() : nullptr;
+    if (!api || row < 0 || row >= _episodes.count())
+        return {};
+    const Episode& episode = _episodes.episodes().at(row);
+    const auto& user = _appState->userInfo();
+    const QString subtitle = _tr(QStringLiteral("season")) + QLatin1Char(' ') +
+                             QString::number(_shownSeason) + QStringLiteral(" - ") +
+                             _tr(QStringLiteral("episode")) + QLatin1Char(' ') +
+                             QString::number(episode.episodeNum);
+    return {
+        {QStringLiteral("key"), _appState->currentId() + QStringLiteral(":episode:") + episode.id},
+        {QStringLiteral("url"), api->episodeUrl(episode.id, episode.ext)},
+        {QStringLiteral("ext"), episode.ext},
+        {QStringLiteral("title"), _series.name},
+        {QStringLiteral("subtitle"), subtitle},
+        {QStringLiteral("image"), episode.image.isEmpty() ? _series.cover : episode.image},
+        {QStringLiteral("progressKey"), QStringLiteral("episode:") + episode.id},
+        {QStringLiteral("chunks"),
+         user && user->maxConnections > 0 ? int(user->maxConnections) : 1}};
+}
+
 QVariantMap SeriesDetailController::_request(qint64 season, int index, qint64 start) {
     const auto api = _appState ? _appState->api() : nullptr;
     if (!api || !_info || !_info->seasons.contains(season))

@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE QVariantMap playRequest();
     // An episode of the shown season, from its saved position.
     Q_INVOKABLE QVariantMap episodeRequest(int row);
+    // What an episode's download button asks for: a DownloadRequest's fields by name.
+    Q_INVOKABLE QVariantMap episodeDownload(int row) const;
 
     void classBegin() override {}
     void componentComplete() override;

@@ -97,7 +97,8 @@ BgScaffold {
                 sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection
                                  : modelData === "settings" ? settingsSection
                                  : modelData === "movie" ? movieSection
-                                 : modelData === "series" ? seriesSection : unbuilt
+                                 : modelData === "series" ? seriesSection
+                                 : modelData === "downloads" ? downloadsSection : unbuilt
 
                 Component {
                     id: unbuilt
@@ -136,6 +137,14 @@ BgScaffold {
             id: seriesSection
             SeriesScreen {
                 navigator: home.navigator
+            }
+        }
+
+        Component {
+            id: downloadsSection
+            DownloadsScreen {
+                navigator: home.navigator
+                phone: home.phone
             }
         }
 

@@ -80,8 +80,11 @@ DetailPage {
                 checkable: true
                 selected: detail.favorite
                 action: () => detail.toggleFavorite()
+            },
+            DownloadButton {
+                objectName: "downloadButton"
+                request: detail.downloadRequest
             }
-            // The download button joins these when downloads exist.
         ]
     }
 }

@@ -136,18 +136,29 @@ DetailPage {
                         Layout.bottomMargin: 8
                         spacing: 8
 
-                        EpisodeRow {
-                            objectName: "episode_" + entry.index
+                        // The download button beside the episode it fetches.
+                        RowLayout {
                             Layout.fillWidth: true
-                            number: entry.number
-                            title: entry.title
-                            duration: entry.duration
-                            plot: entry.plot
-                            image: entry.image
-                            progress: entry.progress
-                            action: () => screen.play(detail.episodeRequest(entry.index))
+                            spacing: 10
+
+                            EpisodeRow {
+                                objectName: "episode_" + entry.index
+                                Layout.fillWidth: true
+                                number: entry.number
+                                title: entry.title
+                                duration: entry.duration
+                                plot: entry.plot
+                                image: entry.image
+                                progress: entry.progress
+                                action: () => screen.play(detail.episodeRequest(entry.index))
+                            }
+                            DownloadButton {
+                                objectName: "episodeDownload_" + entry.index
+                                Layout.alignment: Qt.AlignVCenter
+                                compact: true
+                                request: detail.episodeDownload(entry.index)
+                            }
                         }
-                        // The compact download button joins each episode when downloads exist.
                     }
                 }
             }

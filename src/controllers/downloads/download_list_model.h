@@ -1,0 +1,70 @@
+#pragma once
+
+#include "services/accounts/app_state.h"
+#include "services/downloads/downloads.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+// The download list as the downloads screen shows it, in the manager's order (newest first),
+// following every change of the manager. Rows carry their texts in `lang`.
+class DownloadListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Downloads* downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged FINAL)
+    // Where the resume positions of finished files are read.
+    Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)
+    Q_PROPERTY(QString lang READ lang WRITE setLang NOTIFY langChanged FINAL)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
+
+public:
+    enum Roles {
+        TaskIdRole = Qt::UserRole + 1,
+        TitleRole,
+        SubtitleRole,
+        ImageRole,
+        StatusLineRole,
+        FailedRole,
+        CompleteRole,
+        ProgressRole,
+        ActionIconRole,
+    };
+    Q_ENUM(Roles)
+
+    explicit DownloadListModel(QObject* parent = nullptr);
+
+    Downloads* downloads() const { return _downloads; }
+    void setDownloads(Downloads* downloads);
+    AppState* appState() const { return _appState; }
+    void setAppState(AppState* appState);
+    QString lang() const { return _lang; }
+    void setLang(const QString& lang);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // What activating the row does when it is not complete: pause a running download, resume
+    // a paused or failed one. A complete one is played through playItems and startOf.
+    Q_INVOKABLE void toggle(int row);
+    Q_INVOKABLE void remove(int row);
+    // One play item whose address is the local file.
+    Q_INVOKABLE QVariantList playItems(int row) const;
+    // The saved position of the row's item in milliseconds, -1 without one.
+    Q_INVOKABLE double startOf(int row) const;
+
+signals:
+    void downloadsChanged();
+    void appStateChanged();
+    void langChanged();
+    void countChanged();
+
+private:
+    void _sync();
+
+    QPointer<Downloads> _downloads;
+    QPointer<AppState> _appState;
+    QString _lang = QStringLiteral("ar");
+    QList<Download> _rows;
+};

@@ -1,0 +1,97 @@
+#include "services/downloads/download_task.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSingle = QStringLiteral("DownloadTask");
+const QString kParallel = QStringLiteral("ParallelDownloadTask");
+
+} // namespace
+
+DownloadTask DownloadTask::make(const QString& taskId, const QString& url, const QString& filename,
+                                int chunks) {
+    DownloadTask task;
+    task.taskId = taskId;
+    task.url = url;
+    task.filename = filename;
+    task.chunks = std::clamp(chunks, 1, kMaxChunks);
+    if (task.parallel())
+        task.urls = QStringList{url};
+    return task;
+}
+
+QJsonObject DownloadTask::toJson() const {
+    QJsonObject headerObject;
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        headerObject.insert(it.key(), it.value());
+    QJsonObject json{
+        {QStringLiteral("taskType"), parallel() ? kParallel : kSingle},
+        {QStringLiteral("taskId"), taskId},
+        {QStringLiteral("url"), url},
+        {QStringLiteral("filename"), filename},
+        {QStringLiteral("directory"), directory},
+        {QStringLiteral("group"), group},
+        {QStringLiteral("displayName"), displayName},
+        {QStringLiteral("metaData"), metaData},
+        {QStringLiteral("creationTime"), creationTime.toMSecsSinceEpoch()},
+        {QStringLiteral("retries"), retries},
+        {QStringLiteral("headers"), headerObject},
+        {QStringLiteral("allowPause"), allowPause},
+    };
+    if (parallel()) {
+        json.insert(QStringLiteral("urls"), QJsonArray::fromStringList(urls));
+        json.insert(QStringLiteral("chunks"), chunks);
+    }
+    return json;
+}
+
+QString DownloadTask::toJsonText() const {
+    return QString::fromUtf8(QJsonDocument(toJson()).toJson(QJsonDocument::Compact));
+}
+
+std::optional<DownloadTask> DownloadTask::fromJson(const QJsonObject& json) {
+    const QString type = json.value(QStringLiteral("taskType")).toString();
+    if (type != kSingle && type != kParallel)
+        return std::nullopt;
+    DownloadTask task;
+    task.taskId = json.value(QStringLiteral("taskId")).toString();
+    task.url = json.value(QStringLiteral("url")).toString();
+    if (task.taskId.isEmpty() || task.url.isEmpty())
+        return std::nullopt;
+    task.filename = json.value(QStringLiteral("filename")).toString();
+    task.directory = json.value(QStringLiteral("directory")).toString(task.directory);
+    task.group = json.value(QStringLiteral("group")).toString(task.group);
+    task.displayName = json.value(QStringLiteral("displayName")).toString();
+    task.metaData = json.value(QStringLiteral("metaData")).toString();
+    const QJsonValue created = json.value(QStringLiteral("creationTime"));
+    if (created.isDouble())
+        task.creationTime = QDateTime::fromMSecsSinceEpoch(qint64(created.toDouble()), Qt::UTC);
+    task.retries = json.value(QStringLiteral("retries")).toInt(task.retries);
+    const QJsonObject headerObject = json.value(QStringLiteral("headers")).toObject();
+    if (!headerObject.isEmpty()) {
+        task.headers.clear();
+        for (auto it = headerObject.begin(); it != headerObject.end(); ++it)
+            task.headers.insert(it.key(), it.value().toString());
+    }
+    task.allowPause = json.value(QStringLiteral("allowPause")).toBool(true);
+    if (type == kParallel) {
+        task.chunks = std::clamp(json.value(QStringLiteral("chunks")).toInt(2), 2, kMaxChunks);
+        for (const QJsonValue& v : json.value(QStringLiteral("urls")).toArray())
+            if (!v.toString().isEmpty())
+                task.urls << v.toString();
+        if (task.urls.isEmpty())
+            task.urls << task.url;
+    }
+    return task;
+}
+
+std::optional<DownloadTask> DownloadTask::fromJsonText(const QString& text) {
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject())
+        return std::nullopt;
+    return fromJson(doc.object());
+}
