@@ -49,16 +49,19 @@ class SearchScreenTest(unittest.TestCase):
 
     def test_a_movie_found_by_part_of_its_name_opens(self):
         session = self.session
-        # A Latin title with a word of its own: the search must find it from a fragment typed in
-        # another case.
+        # Eleven letters from inside a Latin title that only a few titles hold, typed in another
+        # case: the search must find them from a fragment.
         names = [m["name"] for m in demo_movies(session.server)]
-        words = {}
+        fragment, found = None, []
         for name in names:
-            for word in re.findall(r"[A-Za-z]{6,}", name):
-                words.setdefault(word.lower(), set()).add(name)
-        word, titles = next((w, t) for w, t in sorted(words.items()) if len(t) == 1)
-        title = next(iter(titles))
-        fragment = word[1:6].upper()
+            if re.fullmatch(r"[A-Za-z ]{14,}", name):
+                candidate = name[2:13].lower()
+                found = [n for n in names if candidate in n.lower()]
+                if len(found) <= 3:
+                    fragment = candidate
+                    break
+        self.assertTrue(fragment, "no demo title to search for")
+        fragment = fragment.upper()
 
         session.wait_for(pyatspi.ROLE_PANEL, self.t["home"])
         wait_until(lambda: self.focused_label().startswith(self.t["live"] + ", "),
@@ -72,11 +75,12 @@ class SearchScreenTest(unittest.TestCase):
         def result():
             for node in descendants(session.app):
                 if (node.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(node)
-                        and label(node).startswith(title)):
+                        and any(label(node).startswith(title) for title in found)):
                     return node
             return None
 
-        tile = wait_until(result, f"{title!r} among the results for {fragment!r}")
+        tile = wait_until(result, f"one of {found!r} among the results for {fragment!r}")
+        title = next(t for t in found if label(tile).startswith(t))
         session.press(tile)
         wait_until(lambda: self.focused_label() == self.t["play"], "the movie page's Play")
         session.wait_for(pyatspi.ROLE_PANEL, title)

@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(player->property("index").toInt(), 1);
         QCOMPARE(player->property("live").toBool(), true);
         const QVariantList items = player->property("items").toList();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3);
         const PlayItem second = PlayItem::fromVariant(items.at(1).toMap());
         QCOMPARE(second.title, QString("Al Jazeera"));
         QCOMPARE(second.url, h.server.address() + "/live/alice/secret/101.ts");
