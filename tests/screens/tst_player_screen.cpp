@@ -299,6 +299,11 @@ private slots:
         QVERIFY(h->anywhere("subtitleTrack_0"));
         QVERIFY(h->anywhere("subtitleSize_3"));
         QTRY_COMPARE(h->focusName(), QString("audioTrack_0"));
+        // The arrows move by the laid-out geometry: wait until the dialog's layout has placed
+        // the rows one under the other.
+        const auto top = [&](const char* name) { return h->anywhere(name)->mapToScene({}).y(); };
+        QTRY_VERIFY(top("audioTrack_1") > top("audioTrack_0"));
+        QTRY_VERIFY(top("subtitleSize_0") > top("subtitleTrack_0"));
         h->key(Qt::Key_Down);
         QCOMPARE(h->focusName(), QString("audioTrack_1"));
 
