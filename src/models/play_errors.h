@@ -20,6 +20,9 @@ struct PlayErrors {
     static PlayErrors fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
 
+    // Whether the error view names the class rather than the generic text.
+    bool shows(const QString& code) const { return on && !code.isEmpty() && !off.contains(code); }
+
     bool operator==(const PlayErrors&) const = default;
 };
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QPromise>
+#include <QTimer>
+#include <chrono>
 #include <concepts>
 #include <coroutine>
 #include <exception>
@@ -114,6 +116,14 @@ void whenFinished(QObject* context, QFuture<T> future, F handler) {
                          handler(watcher->future());
                      });
     watcher->setFuture(std::move(future));
+}
+
+// Finishes after `wait` on the context's thread; cancelled should the context go first.
+inline QFuture<void> delayed(QObject* context, std::chrono::milliseconds wait) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QTimer::singleShot(wait, context, [promise] { promise->finish(); });
+    return promise->future();
 }
 
 template <typename T> class Async {

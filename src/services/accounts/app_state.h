@@ -5,6 +5,8 @@
 #include "models/reseller_info.h"
 #include "models/user_info.h"
 #include "services/async.h"
+#include "services/faults/fault_report.h"
+#include "services/faults/play_error.h"
 #include "services/panel/device_identity.h"
 #include "services/panel/panel_api.h"
 #include "services/xtream/xtream_api.h"
@@ -65,6 +67,8 @@ public:
 
     struct Timing {
         std::chrono::milliseconds panelCheck{60'000};
+        // An account at its connection limit is checked again after this, once.
+        std::chrono::milliseconds limitRecheck{4'000};
     };
 
     AppState(Preferences* prefs, CredentialStore* credentials, PanelTransport* transport,
@@ -131,6 +135,14 @@ public:
     void _loadResellers();
     void _saveResellers();
 
+    // Why the current account's streams fail: asks its server and, when that does not answer,
+    // the network. Never fails; without an account the reason is empty.
+    Async<PlayDiagnosis> diagnosePlay();
+    // Best effort, return at once; the stream address itself is never sent.
+    void reportStreamFault(const QString& address, const QString& name, const QString& reason);
+    void reportCrash(const FaultReport::Error& error, const QString& stackTrace,
+                     const QString& library = QString());
+
     bool panelTimerRunning() const { return _timer.isActive(); }
 
 signals:
@@ -142,6 +154,8 @@ private:
     void _sendActive(const Account& account);
     void _applyPanelConfig(const PanelConfig& config);
     void _removeAll(const QString& id);
+    PanelFields _accountFields() const;
+    void _sendFault(const PanelFields& fields);
     Async<void> _readPasswordAgain(QString accountId);
 
     enum class Report { Report, Active, Removed };
@@ -181,4 +195,5 @@ private:
     // panel never sees an older state after a newer one.
     QHash<QString, QList<PendingReport>> _reportQueues;
     QSet<QString> _reporting;
+    FaultReport _faults;
 };
