@@ -32,6 +32,10 @@ Startup::Startup(StartupOptions options, QObject* parent)
 
 Startup::~Startup() = default;
 
+bool Startup::openUrl(const QUrl& url) const {
+    return _options.urlOpener ? _options.urlOpener(url) : QDesktopServices::openUrl(url);
+}
+
 QFuture<void> Startup::start() {
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
@@ -77,9 +81,7 @@ QFuture<void> Startup::start() {
     _theme = new ThemeController(_settings, _appearance, this);
     _updateGate = new UpdateGate(this);
     _updateGate->setAppState(_appState);
-    _updateGate->setOpener(_options.urlOpener ? _options.urlOpener : [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    });
+    _updateGate->setOpener([this](const QUrl& url) { return openUrl(url); });
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->installEventFilter(new RemoteKeyFilter(app));

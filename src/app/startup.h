@@ -74,6 +74,8 @@ public:
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
     const StartupOptions& options() const { return _options; }
+    // Opens an address in the system (browser, chat, store) through the configured opener.
+    bool openUrl(const QUrl& url) const;
 
 signals:
     void ready();

@@ -17,6 +17,7 @@ public:
     QFuture<void> probe() override;
     void addRecent(const SavedItem& item) override;
     void saveProgress(const QString& key, qint64 positionMs, qint64 durationMs) override;
+    QFuture<PlayDiagnosis> diagnose(const QString& url, const QString& title) override;
 
 private:
     QPointer<AppState> _state;

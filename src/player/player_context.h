@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/saved_item.h"
+#include "services/faults/play_error.h"
 
 #include <QFuture>
 #include <QObject>
@@ -21,4 +22,7 @@ public:
     virtual QFuture<void> probe() = 0;
     virtual void addRecent(const SavedItem& item) = 0;
     virtual void saveProgress(const QString& key, qint64 positionMs, qint64 durationMs) = 0;
+    // Finds out why url stopped playing and reports it under title, whether or not anyone still
+    // waits for the answer. Never fails.
+    virtual QFuture<PlayDiagnosis> diagnose(const QString& url, const QString& title) = 0;
 };

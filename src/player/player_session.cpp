@@ -46,6 +46,7 @@ void PlayerSession::_open(std::optional<Duration> start, bool retry) {
     _stallTimer.stop();
     _lastBuffering = false;
     _assign(_errorShown, false, &PlayerSession::errorShownChanged);
+    _setDiagnosis({});
     if (retry) {
         // Recovery is measured from where this opening starts: a live channel restarts at its
         // live point, whose position has nothing to do with the one it failed at.
@@ -87,6 +88,7 @@ void PlayerSession::_onChange() {
         qCInfo(lcSession) << "playback resumed by itself at" << position.count() << "ms";
         _cancelRetry();
         _assign(_errorShown, false, &PlayerSession::errorShownChanged);
+        _setDiagnosis({});
         _assign(_reconnecting, false, &PlayerSession::reconnectingChanged);
         _assign(_retries, 0, &PlayerSession::retriesChanged);
     }
@@ -121,7 +123,29 @@ void PlayerSession::_fail() {
     _assign(_reconnecting, false, &PlayerSession::reconnectingChanged);
     _assign(_errorShown, true, &PlayerSession::errorShownChanged);
     if (!PlaybackEngine::isLocalFile(current().url))
-        emit diagnosisWanted();
+        _diagnose();
+}
+
+void PlayerSession::_diagnose() {
+    if (!_context)
+        return;
+    const quint64 attempt = _attempt;
+    const PlayItem& item = current();
+    whenFinished(this, _context->diagnose(item.url, item.title),
+                 [this, attempt](const QFuture<PlayDiagnosis>& answer) {
+                     // Reported already; shown only on the very error view it was asked for.
+                     if (!_showing() || !_errorShown || attempt != _attempt ||
+                         answer.resultCount() == 0)
+                         return;
+                     _setDiagnosis(answer.result());
+                 });
+}
+
+void PlayerSession::_setDiagnosis(PlayDiagnosis diagnosis) {
+    if (diagnosis.reason == _diagnosis.reason && diagnosis.info == _diagnosis.info)
+        return;
+    _diagnosis = std::move(diagnosis);
+    emit diagnosisChanged();
 }
 
 void PlayerSession::_reconnect() {

@@ -2,6 +2,7 @@
 
 #include "models/play_item.h"
 #include "player/playback_engine.h"
+#include "services/faults/play_error.h"
 
 #include <QList>
 #include <QObject>
@@ -39,6 +40,8 @@ class PlayerSession : public QObject {
     Q_PROPERTY(int retries READ retries NOTIFY retriesChanged FINAL)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged FINAL)
     Q_PROPERTY(qint64 failurePosition READ failurePositionMs NOTIFY failurePositionChanged FINAL)
+    // Why the shown error happened, once the diagnosis has told: a play-error class or empty.
+    Q_PROPERTY(QString errorReason READ errorReason NOTIFY diagnosisChanged FINAL)
 
 public:
     using Duration = PlaybackEngine::Duration;
@@ -64,6 +67,9 @@ public:
     bool started() const { return _started; }
     Duration failurePosition() const { return _failurePosition; }
     qint64 failurePositionMs() const { return _failurePosition.count(); }
+    // Empty while the error view is not up or its diagnosis has not come back.
+    const PlayDiagnosis& diagnosis() const { return _diagnosis; }
+    QString errorReason() const { return _diagnosis.reason; }
 
     Q_INVOKABLE void start();
     // The error view's retry: opens the item again with a fresh count of reconnections.
@@ -82,8 +88,7 @@ signals:
     void failurePositionChanged();
     // Every opening, reconnections included: the overlay shows.
     void opened();
-    // The error view came up for a network stream: find out why.
-    void diagnosisWanted();
+    void diagnosisChanged();
 
 private:
     enum class Phase { Idle, Showing, Closed };
@@ -97,6 +102,8 @@ private:
     void _reconnect();
     void _saveProgress();
     void _cancelRetry();
+    void _diagnose();
+    void _setDiagnosis(PlayDiagnosis diagnosis);
     std::optional<Duration> _restartPosition() const;
 
     template <typename T> void _assign(T& field, T value, void (PlayerSession::*changed)()) {
@@ -118,6 +125,7 @@ private:
     int _index = 0;
     bool _errorShown = false;
     Duration _failurePosition{0};
+    PlayDiagnosis _diagnosis;
     int _retries = 0;
     bool _reconnecting = false;
     bool _lastBuffering = false;

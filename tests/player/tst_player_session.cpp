@@ -49,6 +49,18 @@ public:
         return _held.back()->future();
     }
     void answerProbe(int n) { _held.at(n)->finish(); }
+    // Diagnoses asked for (url and title), each answered by hand.
+    QList<QPair<QString, QString>> diagnosed;
+    QFuture<PlayDiagnosis> diagnose(const QString& url, const QString& title) override {
+        diagnosed.append({url, title});
+        _diagnoses.push_back(std::make_unique<QPromise<PlayDiagnosis>>());
+        _diagnoses.back()->start();
+        return _diagnoses.back()->future();
+    }
+    void answerDiagnosis(int n, PlayDiagnosis answer) {
+        _diagnoses.at(n)->addResult(std::move(answer));
+        _diagnoses.at(n)->finish();
+    }
     void addRecent(const SavedItem& item) override { recents << item; }
     void saveProgress(const QString& key, qint64 positionMs, qint64 durationMs) override {
         saves << Save{key, positionMs, durationMs};
@@ -56,6 +68,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QPromise<void>>> _held;
+    std::vector<std::unique_ptr<QPromise<PlayDiagnosis>>> _diagnoses;
 };
 
 PlayItem movie(int n) {
@@ -261,7 +274,6 @@ private slots:
                    .stallAfterStart = 1h,
                    .retryStep = step,
                    .progressEvery = 1h});
-        QSignalSpy diagnosis(f.session.get(), &PlayerSession::diagnosisWanted);
         f.engine.play(40s);
         for (int i = 0; i < PlayerSession::kMaxRetries; ++i) {
             QElapsedTimer clock;
@@ -276,11 +288,11 @@ private slots:
         f.engine.fail();
         QVERIFY(f.session->errorShown());
         QVERIFY(!f.session->reconnecting());
-        QCOMPARE(diagnosis.count(), diagnoses);
+        QCOMPARE(f.context.diagnosed.size(), diagnoses);
         f.engine.fail(); // the error view is up: no more retries, no second diagnosis
         QTest::qWait(int(step.count()) * 3);
         QCOMPARE(f.engine.opens.size(), 6);
-        QCOMPARE(diagnosis.count(), diagnoses);
+        QCOMPARE(f.context.diagnosed.size(), diagnoses);
         QCOMPARE(f.context.recents.size(), item.saved ? 1 : 0);
 
         f.session->retry();
@@ -290,6 +302,49 @@ private slots:
         QCOMPARE(f.session->retries(), 0);
         f.engine.fail(); // counts from the first reconnection again
         QVERIFY(f.session->reconnecting());
+    }
+
+    // The diagnosis is asked for the failed item under its title; its answer names the error
+    // only on the error view it was asked for: after a retry, a zap or closing it is dropped.
+    void diagnosisShownOnlyOnItsOwnErrorView_data() {
+        QTest::addColumn<QString>("moveOn");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("still on the error view") << "" << "limit";
+        QTest::newRow("retried") << "retry" << "";
+        QTest::newRow("zapped") << "zap" << "";
+        QTest::newRow("closed") << "close" << "";
+    }
+    void diagnosisShownOnlyOnItsOwnErrorView() {
+        QFETCH(QString, moveOn);
+        QFETCH(QString, shown);
+        Fixture f({channel(0), channel(1)}, true,
+                  {.stallBeforeStart = 1h,
+                   .stallAfterStart = 1h,
+                   .retryStep = 1ms,
+                   .progressEvery = 1h});
+        f.failUntilErrorShown();
+        QVERIFY(f.session->errorShown());
+        QCOMPARE(f.context.diagnosed.size(), 1);
+        QCOMPARE(f.context.diagnosed[0].first, channel(0).url);
+        QCOMPARE(f.context.diagnosed[0].second, channel(0).title);
+        QCOMPARE(f.session->errorReason(), QString());
+        if (moveOn == "retry")
+            f.session->retry();
+        else if (moveOn == "zap")
+            f.session->zap(1);
+        else if (moveOn == "close")
+            f.session->close();
+        UserInfo info;
+        info.maxConnections = 2;
+        info.activeCons = 2;
+        f.context.answerDiagnosis(0, {info, "limit"});
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(f.session->errorReason(), shown);
+        QCOMPARE(f.session->diagnosis().info.has_value(), !shown.isEmpty());
+        if (shown.isEmpty())
+            return;
+        f.session->retry(); // a fresh attempt starts without a reason
+        QCOMPARE(f.session->errorReason(), QString());
     }
 
     void closingWhileReconnectionPending() {

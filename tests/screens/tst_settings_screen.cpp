@@ -1,7 +1,6 @@
 #include "controllers/settings/support_chat.h"
 #include "screen_harness.h"
 
-#include <QDesktopServices>
 #include <QDir>
 
 // The settings section of the real program: every choice changes what is marked and what is
@@ -10,12 +9,7 @@
 class TestSettingsScreen : public QObject {
     Q_OBJECT
 
-public slots:
-    // Stands in for the system browser.
-    void openUrl(const QUrl& url) { _opened << url; }
-
 private:
-    QList<QUrl> _opened;
 
     std::unique_ptr<ScreenHarness> _settings(const QString& language = "en",
                                              const QString& appearance = "light") {
@@ -49,7 +43,6 @@ private:
     }
 
 private slots:
-    void init() { _opened.clear(); }
 
     // Each group: the new choice is marked alone, Settings holds it, the store holds it, and a
     // fresh Settings loading that store (the next start) reads it back.
@@ -201,7 +194,7 @@ private slots:
         QFETCH(QString, service);
         QFETCH(QString, number);
         QFETCH(QString, url);
-        const SupportChat chat(service);
+        const SupportChat chat(service, {});
         QCOMPARE(chat.chatUrl(number).toString(), url);
         QCOMPARE(chat.offered(number), !url.isEmpty());
     }
@@ -211,7 +204,6 @@ private slots:
         auto h = std::make_unique<ScreenHarness>();
         h->deploymentExtra.insert("supportUrl", "https://chat.example.com");
         h->start(false, "en");
-        QDesktopServices::setUrlHandler("https", this, "openUrl");
         QVERIFY(h->showScene(
             "import QtQuick\nimport Ombrix\nColumn {\n"
             "  WhatsAppButton { objectName: 'withNumber'; number: '+966 50 123 4567' }\n"
@@ -221,8 +213,7 @@ private slots:
         QVERIFY(button);
         button->forceActiveFocus();
         h->key(Qt::Key_Return);
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(_opened, QList<QUrl>{QUrl("https://chat.example.com/966501234567")});
+        QCOMPARE(h->opened, QList<QUrl>{QUrl("https://chat.example.com/966501234567")});
     }
 
     // The links push the speed-test and hidden-categories screens; back returns to the link.

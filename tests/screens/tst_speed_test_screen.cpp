@@ -2,7 +2,6 @@
 #include "l10n/tr.h"
 #include "screen_harness.h"
 
-#include <QDesktopServices>
 #include <QDir>
 
 using namespace std::chrono_literals;
@@ -13,12 +12,7 @@ using namespace std::chrono_literals;
 class TestSpeedTestScreen : public QObject {
     Q_OBJECT
 
-public slots:
-    // Stands in for the system browser.
-    void openUrl(const QUrl& url) { _opened << url; }
-
 private:
-    QList<QUrl> _opened;
 
     static std::unique_ptr<ScreenHarness> _open(FakeSpeedServer* server,
                                                 const QString& language = "en",
@@ -46,7 +40,6 @@ private:
     }
 
 private slots:
-    void init() { _opened.clear(); }
 
     // Start: the phases run, then the download figure, its verdict and the three results;
     // the button now offers another test. With OMBRIX_SCREENSHOTS set, the result is saved.
@@ -120,10 +113,8 @@ private slots:
         QVERIFY(!h->anywhere("bigNumber"));
         QTRY_COMPARE(h->focusName(), QString("siteButton"));
         QCOMPARE(h->text("siteName"), QString("speed.example.com"));
-        QDesktopServices::setUrlHandler("https", this, "openUrl");
         h->key(Qt::Key_Return);
-        QDesktopServices::unsetUrlHandler("https");
-        QCOMPARE(_opened, QList<QUrl>{QUrl("https://www.speed.example.com/")});
+        QCOMPARE(h->opened, QList<QUrl>{QUrl("https://www.speed.example.com/")});
     }
 };
 

@@ -6,6 +6,8 @@
 #include "player/mpris_service.h"
 #include "player/mpv_engine.h"
 #include "player/player_session.h"
+#include "l10n/translator.h"
+#include "services/accounts/app_state.h"
 #include "services/settings/settings.h"
 
 #include "ui/focus_navigator.h"
@@ -61,6 +63,13 @@ void PlayerController::componentComplete() {
         new OverlayController(_engine.get(), _session, _info, _tracks, timings.overlayHide, this);
     _mpris = new MprisService(_overlay, this);
     connect(_mpris, &MprisService::stopRequested, this, &PlayerController::stopRequested);
+    connect(_session, &PlayerSession::diagnosisChanged, this, &PlayerController::_updateError);
+    if (startup) {
+        connect(startup->translator(), &Translator::langChanged, this,
+                &PlayerController::_updateError);
+        connect(startup->appState(), &AppState::changed, this, &PlayerController::_updateError);
+    }
+    _updateError();
     emit sessionChanged();
     _session->start();
     _mpris->registerOn(QDBusConnection::sessionBus());
@@ -105,4 +114,18 @@ void PlayerController::_onEngineChanged() {
         return;
     _playing = playing;
     emit playingChanged();
+}
+
+void PlayerController::_updateError() {
+    const Startup* startup = Startup::of(qmlEngine(this));
+    if (!_session || !startup)
+        return;
+    const AppState* state = startup->appState();
+    PlayError::Message error =
+        PlayError::message(_session->diagnosis(), state->playErrors(),
+                           startup->translator()->lang(), state->supportNumber());
+    if (error.text == _error.text && error.support == _error.support)
+        return;
+    _error = std::move(error);
+    emit errorChanged();
 }

@@ -38,6 +38,10 @@ class PlayerController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(OverlayController* overlay READ overlay NOTIFY sessionChanged FINAL)
     Q_PROPERTY(InfoPanel* info READ info NOTIFY sessionChanged FINAL)
     Q_PROPERTY(TrackChooser* tracks READ tracks NOTIFY sessionChanged FINAL)
+    // The error view's text in the viewer's language, and the support number its chat button
+    // is for (empty: no button).
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QString errorSupport READ errorSupport NOTIFY errorChanged FINAL)
 
 public:
     explicit PlayerController(QObject* parent = nullptr);
@@ -49,6 +53,8 @@ public:
     OverlayController* overlay() const { return _overlay; }
     InfoPanel* info() const { return _info; }
     TrackChooser* tracks() const { return _tracks; }
+    QString errorText() const { return _error.text; }
+    QString errorSupport() const { return _error.support; }
 
     // Moves the focus among row's controls by step in screen order, left to right whatever
     // the language; stays at either end. False when no control of the row has the focus.
@@ -64,17 +70,20 @@ signals:
     void paramsChanged();
     void sessionChanged();
     void playingChanged();
+    void errorChanged();
     // The desktop's media controls asked to stop: the screen closes.
     void stopRequested();
 
 private:
     void _onEngineChanged();
+    void _updateError();
 
     QVariantList _items;
     int _index = 0;
     bool _live = false;
     qint64 _start = -1;
     bool _playing = false;
+    PlayError::Message _error;
 
     // Made before any binding runs, so that the video item finds it at once.
     std::unique_ptr<MpvEngine> _engine;

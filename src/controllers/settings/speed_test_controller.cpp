@@ -2,7 +2,6 @@
 
 #include "app/startup.h"
 
-#include <QDesktopServices>
 #include <QQmlEngine>
 
 namespace {
@@ -82,5 +81,8 @@ void SpeedTestController::start() {
 }
 
 bool SpeedTestController::openSite() const {
-    return _site.isValid() && !_site.isEmpty() && QDesktopServices::openUrl(_site);
+    if (!_site.isValid() || _site.isEmpty())
+        return false;
+    const Startup* startup = Startup::of(qmlEngine(this));
+    return startup && startup->openUrl(_site);
 }

@@ -2,10 +2,10 @@
 
 #include "app/startup.h"
 
-#include <QDesktopServices>
 #include <QQmlEngine>
 
-SupportChat::SupportChat(const QString& service, QObject* parent) : QObject(parent) {
+SupportChat::SupportChat(const QString& service, Opener opener, QObject* parent)
+    : QObject(parent), _opener(std::move(opener)) {
     _service = service.trimmed();
     while (_service.endsWith('/'))
         _service.chop(1);
@@ -13,7 +13,10 @@ SupportChat::SupportChat(const QString& service, QObject* parent) : QObject(pare
 
 SupportChat* SupportChat::create(QQmlEngine* engine, QJSEngine*) {
     const Startup* startup = Startup::of(engine);
-    return new SupportChat(startup ? startup->deployment().supportUrl : QString());
+    if (!startup)
+        return new SupportChat(QString(), {});
+    return new SupportChat(startup->deployment().supportUrl,
+                           [startup](const QUrl& url) { return startup->openUrl(url); });
 }
 
 QUrl SupportChat::chatUrl(const QString& number) const {
@@ -31,5 +34,5 @@ QUrl SupportChat::chatUrl(const QString& number) const {
 
 bool SupportChat::open(const QString& number) const {
     const QUrl url = chatUrl(number);
-    return url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url);
+    return url.isValid() && !url.isEmpty() && _opener && _opener(url);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <functional>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 class QQmlEngine;
@@ -15,7 +16,9 @@ class SupportChat : public QObject {
     QML_SINGLETON
 
 public:
-    explicit SupportChat(const QString& service, QObject* parent = nullptr);
+    using Opener = std::function<bool(const QUrl&)>;
+    // Without an opener nothing is opened.
+    SupportChat(const QString& service, Opener opener, QObject* parent = nullptr);
     static SupportChat* create(QQmlEngine* engine, QJSEngine*);
 
     // The service's address followed by the number's digits: spaces, dashes, brackets and a
@@ -28,4 +31,5 @@ public:
 
 private:
     QString _service;
+    Opener _opener;
 };
