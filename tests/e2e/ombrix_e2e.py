@@ -116,9 +116,11 @@ class Session:
     stops at the sign-in form with the server address field.
     """
 
-    def __init__(self, ombrix, demo_server, language="ar", panel=False, play_live=False):
+    def __init__(self, ombrix, demo_server, language="ar", panel=False, play_live=False,
+                 play_dead=False):
         self._ombrix_path = ombrix
         self._play_live = play_live
+        self._play_dead = play_dead
         self._demo_path = demo_server
         self._language = language
         self._panel = panel
@@ -126,6 +128,8 @@ class Session:
         self._dir = None
         self.server = None  # the demo IPTV server's address
         self.live_channel = None  # the address of one of its live channels
+        self.dead_channel = None  # a live address it answers with 404
+        self.panel_log = None  # the panel's requests, one line of "name=value" fields each
         self.request_log = None  # the streams it was asked for, "path user-agent" per line
         self.process = None
         self.app = None
@@ -178,8 +182,9 @@ class Session:
     def _start_demo(self):
         deployment = os.path.join(self._dir.name, "demo-deployment.json")
         self.request_log = os.path.join(self._dir.name, "requests.log")
+        self.panel_log = os.path.join(self._dir.name, "panel.log")
         self._demo = demo = self._spawn([self._demo_path, "--write-deployment", deployment,
-                            "--request-log", self.request_log],
+                            "--request-log", self.request_log, "--panel-log", self.panel_log],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         for line in demo.stdout:
             found = re.match(r"IPTV server: (\S+)", line)
@@ -188,6 +193,9 @@ class Session:
             found = re.match(r"a live channel: (\S+)", line)
             if found:
                 self.live_channel = found.group(1)
+            found = re.match(r"a dead channel: (\S+)", line)
+            if found:
+                self.dead_channel = found.group(1)
             if line.startswith("deployment settings:"):
                 break
         if not self.server or not os.path.exists(deployment):
@@ -218,6 +226,8 @@ class Session:
         args = [self._ombrix_path]
         if self._play_live:
             args.append(self.live_channel)
+        elif self._play_dead:
+            args.append(self.dead_channel)
         self.process = self._spawn(args, env=env)
         self.app = wait_until(self._application, "Ombrix on the accessibility bus")
 
@@ -238,6 +248,7 @@ class Session:
         without the panel by default, so only what it stored can sign it in."""
         self._panel = panel
         self._play_live = False
+        self._play_dead = False
         self._start_ombrix()
 
     def _application(self):

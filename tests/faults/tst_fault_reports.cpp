@@ -42,16 +42,15 @@ private slots:
         QTest::addColumn<bool>("networkUp");
         QTest::addColumn<QString>("reason");
         using B = FakeXtreamServer::Behaviour;
-        const QJsonObject active{{"status", "Active"}, {"max_connections", "2"},
-                                 {"active_cons", "1"}};
+        const QJsonObject active{
+            {"status", "Active"}, {"max_connections", "2"}, {"active_cons", "1"}};
         QTest::newRow("works: the stream itself") << B::Answer << active << true << "stream";
         QTest::newRow("expired") << B::Answer
                                  << QJsonObject{{"status", "Expired"}, {"exp_date", "1600000000"}}
                                  << true << "expired";
-        QTest::newRow("expiry date passed") << B::Answer
-                                            << QJsonObject{{"status", "Active"},
-                                                           {"exp_date", "1600000000"}}
-                                            << true << "expired";
+        QTest::newRow("expiry date passed")
+            << B::Answer << QJsonObject{{"status", "Active"}, {"exp_date", "1600000000"}} << true
+            << "expired";
         QTest::newRow("disabled") << B::Answer << QJsonObject{{"status", "Disabled"}} << true
                                   << "banned";
         QTest::newRow("401") << B::Unauthorized << active << true << "banned";
@@ -81,8 +80,10 @@ private slots:
     void limitIsCheckedTwice_data() {
         QTest::addColumn<QString>("secondActive");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("still 2 of 2") << "2" << "limit";
-        QTest::newRow("a place came free") << "1" << "stream";
+        QTest::newRow("still 2 of 2") << "2"
+                                      << "limit";
+        QTest::newRow("a place came free") << "1"
+                                           << "stream";
     }
     void limitIsCheckedTwice() {
         QFETCH(QString, secondActive);
@@ -103,9 +104,9 @@ private slots:
                     checks << clock.elapsed();
                     if (checks.size() == 2) // before the second answer is written
                         f.server.addAccount("alice", "secret",
-                                        {{"status", "Active"},
-                                         {"max_connections", "2"},
-                                         {"active_cons", secondActive}});
+                                            {{"status", "Active"},
+                                             {"max_connections", "2"},
+                                             {"active_cons", secondActive}});
                 });
         const PlayDiagnosis d = f.wait(f.state->diagnosePlay().future());
         QCOMPARE(checks.size(), 2);

@@ -102,9 +102,8 @@ private slots:
             << errorsOn() << "offline"
             << "ar" << false << Tr::text("ar", "perr_offline") << "";
         const QMap<QString, QString> panel{{"expired", "جدد اشتراكك ({max})"}};
-        QTest::newRow("panel text in Arabic")
-            << errorsOn({}, panel) << "expired"
-            << "ar" << true << "جدد اشتراكك (2)" << number;
+        QTest::newRow("panel text in Arabic") << errorsOn({}, panel) << "expired"
+                                              << "ar" << true << "جدد اشتراكك (2)" << number;
         QTest::newRow("panel text is Arabic only")
             << errorsOn({}, panel) << "expired"
             << "en" << true << Tr::text("en", "perr_expired") << number;
@@ -116,9 +115,8 @@ private slots:
         QFETCH(bool, withInfo);
         QFETCH(QString, text);
         QFETCH(QString, support);
-        const PlayDiagnosis diagnosis{withInfo ? std::optional(status("Active", 2, 2))
-                                               : std::nullopt,
-                                      reason};
+        const PlayDiagnosis diagnosis{
+            withInfo ? std::optional(status("Active", 2, 2)) : std::nullopt, reason};
         const PlayError::Message message =
             PlayError::message(diagnosis, errors, language, "+966 50 1");
         QCOMPARE(message.text, text);
@@ -129,34 +127,46 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("sid");
         QTest::addColumn<QString>("type");
-        QTest::newRow("live with extension") << "http://h.test:80/live/u/p/1234.ts" << "1234"
+        QTest::newRow("live with extension") << "http://h.test:80/live/u/p/1234.ts"
+                                             << "1234"
                                              << "live";
-        QTest::newRow("three segments") << "http://h.test/u/p/1234" << "1234"
+        QTest::newRow("three segments") << "http://h.test/u/p/1234"
+                                        << "1234"
                                         << "live";
-        QTest::newRow("movie") << "https://h.test/movie/u/p/55.mkv" << "55"
+        QTest::newRow("movie") << "https://h.test/movie/u/p/55.mkv"
+                               << "55"
                                << "movie";
-        QTest::newRow("series") << "http://h.test/series/u/p/7_a-b.mp4" << "7_a-b"
+        QTest::newRow("series") << "http://h.test/series/u/p/7_a-b.mp4"
+                                << "7_a-b"
                                 << "series";
-        QTest::newRow("two segments") << "http://h.test/p/9.ts" << "9"
+        QTest::newRow("two segments") << "http://h.test/p/9.ts"
+                                      << "9"
                                       << "";
-        QTest::newRow("five segments") << "http://h.test/a/b/c/d/9.ts" << "9"
+        QTest::newRow("five segments") << "http://h.test/a/b/c/d/9.ts"
+                                       << "9"
                                        << "";
-        QTest::newRow("empty segments skipped") << "http://h.test//live//u/p//12.ts" << "12"
+        QTest::newRow("empty segments skipped") << "http://h.test//live//u/p//12.ts"
+                                                << "12"
                                                 << "live";
         QTest::newRow("41 characters") << "http://h.test/live/u/p/" + QString(41, 'a') + ".ts"
                                        << ""
                                        << "";
-        QTest::newRow("40 characters") << "http://h.test/live/u/p/" + QString(40, 'a') + ".ts"
-                                       << QString(40, 'a') << "live";
-        QTest::newRow("dot first") << "http://h.test/live/u/p/.1234" << ""
+        QTest::newRow("40 characters")
+            << "http://h.test/live/u/p/" + QString(40, 'a') + ".ts" << QString(40, 'a') << "live";
+        QTest::newRow("dot first") << "http://h.test/live/u/p/.1234"
+                                   << ""
                                    << "";
-        QTest::newRow("other characters") << "http://h.test/live/u/p/12%2034.ts" << ""
+        QTest::newRow("other characters") << "http://h.test/live/u/p/12%2034.ts"
+                                          << ""
                                           << "";
-        QTest::newRow("not a URI") << "not an address at all" << ""
+        QTest::newRow("not a URI") << "not an address at all"
+                                   << ""
                                    << "";
-        QTest::newRow("no path") << "http://h.test" << ""
+        QTest::newRow("no path") << "http://h.test"
+                                 << ""
                                  << "";
-        QTest::newRow("empty") << "" << ""
+        QTest::newRow("empty") << ""
+                               << ""
                                << "";
     }
     void streamReferences() {
@@ -174,17 +184,18 @@ private slots:
             << "fetch failed: http://h.test/get.php?username=al&password=s3cret&type=m3u done"
             << ""
             << "E: fetch failed: <url> done";
-        QTest::newRow("any scheme, any case")
-            << "at RTMP://h.test/live/al/s3cret/1.ts" << ""
-            << "E: at <url>";
+        QTest::newRow("any scheme, any case") << "at RTMP://h.test/live/al/s3cret/1.ts"
+                                              << ""
+                                              << "E: at <url>";
         QTest::newRow("credentials outside an address")
-            << "login password=s3cret&username=al failed" << ""
+            << "login password=s3cret&username=al failed"
+            << ""
             << "E: login password=…&username=… failed";
-        QTest::newRow("first four stack lines, trimmed")
-            << "boom"
-            << "  #0 a\n\n#1 b  \n#2 c\n#3 d\n#4 e\n"
-            << "E: boom | #0 a | #1 b | #2 c | #3 d";
-        QTest::newRow("white space runs") << "a \t\n  b" << ""
+        QTest::newRow("first four stack lines, trimmed") << "boom"
+                                                         << "  #0 a\n\n#1 b  \n#2 c\n#3 d\n#4 e\n"
+                                                         << "E: boom | #0 a | #1 b | #2 c | #3 d";
+        QTest::newRow("white space runs") << "a \t\n  b"
+                                          << ""
                                           << "E: a b";
     }
     void cleaning() {
@@ -204,9 +215,9 @@ private slots:
         QVERIFY(FaultReport::isCrash({"SIGSEGV", ""}));
         QVERIFY(FaultReport::isCrash({"QmlError", "x"}, "qml"));
         QVERIFY(!FaultReport::isCrash({"QmlError", "x"}, "image resource service"));
-        for (const char* network : {"SocketException", "HttpException", "HandshakeException",
-                                    "TlsException", "TimeoutException", "ClientException",
-                                    "WebSocketException"})
+        for (const char* network :
+             {"SocketException", "HttpException", "HandshakeException", "TlsException",
+              "TimeoutException", "ClientException", "WebSocketException"})
             QVERIFY2(!FaultReport::isCrash({network, "x"}), network);
     }
 

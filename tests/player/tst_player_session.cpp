@@ -309,19 +309,21 @@ private slots:
     void diagnosisShownOnlyOnItsOwnErrorView_data() {
         QTest::addColumn<QString>("moveOn");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("still on the error view") << "" << "limit";
-        QTest::newRow("retried") << "retry" << "";
-        QTest::newRow("zapped") << "zap" << "";
-        QTest::newRow("closed") << "close" << "";
+        QTest::newRow("still on the error view") << ""
+                                                 << "limit";
+        QTest::newRow("retried") << "retry"
+                                 << "";
+        QTest::newRow("zapped") << "zap"
+                                << "";
+        QTest::newRow("closed") << "close"
+                                << "";
     }
     void diagnosisShownOnlyOnItsOwnErrorView() {
         QFETCH(QString, moveOn);
         QFETCH(QString, shown);
-        Fixture f({channel(0), channel(1)}, true,
-                  {.stallBeforeStart = 1h,
-                   .stallAfterStart = 1h,
-                   .retryStep = 1ms,
-                   .progressEvery = 1h});
+        Fixture f(
+            {channel(0), channel(1)}, true,
+            {.stallBeforeStart = 1h, .stallAfterStart = 1h, .retryStep = 1ms, .progressEvery = 1h});
         f.failUntilErrorShown();
         QVERIFY(f.session->errorShown());
         QCOMPARE(f.context.diagnosed.size(), 1);

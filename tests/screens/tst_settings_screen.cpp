@@ -10,7 +10,6 @@ class TestSettingsScreen : public QObject {
     Q_OBJECT
 
 private:
-
     std::unique_ptr<ScreenHarness> _settings(const QString& language = "en",
                                              const QString& appearance = "light") {
         auto h = std::make_unique<ScreenHarness>();

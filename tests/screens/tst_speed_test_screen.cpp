@@ -13,7 +13,6 @@ class TestSpeedTestScreen : public QObject {
     Q_OBJECT
 
 private:
-
     static std::unique_ptr<ScreenHarness> _open(FakeSpeedServer* server,
                                                 const QString& language = "en",
                                                 const QString& appearance = "light") {

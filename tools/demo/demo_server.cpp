@@ -31,7 +31,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption password("password", "Demo password.", "password", "demo");
     const QCommandLineOption requestLog(
         "request-log", "Append each stream request (path and User-Agent) to this file.", "file");
-    parser.addOptions({deployment, user, password, requestLog});
+    const QCommandLineOption panelLog(
+        "panel-log", "Append each panel request (its action and form fields) to this file.",
+        "file");
+    parser.addOptions({deployment, user, password, requestLog, panelLog});
     parser.process(app);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix-demo"));
 
@@ -72,6 +75,21 @@ int main(int argc, char* argv[]) {
                          });
     }
     FakePanel panel(appKey);
+    // Checked by the end-to-end tests: what the program told the panel (fault reports above
+    // all). A simulator's log keeps no secret: password fields are masked.
+    QFile panelRecord(parser.value(panelLog));
+    if (parser.isSet(panelLog) && panelRecord.open(QIODevice::Append | QIODevice::Text)) {
+        QObject::connect(
+            &panel, &FakePanel::received, &app, [&panelRecord](const FakePanel::Request& request) {
+                QStringList fields;
+                for (const auto& [name, value] : request.fields)
+                    fields << name + "=" +
+                                  (name.contains(QLatin1String("password")) ? QStringLiteral("***")
+                                                                            : value);
+                panelRecord.write(fields.join('\t').toUtf8() + "\n");
+                panelRecord.flush();
+            });
+    }
     const QJsonObject playlist{{"id", "demo"},
                                {"title", "Ombrix Demo"},
                                {"server", server.address(0)},
@@ -94,6 +112,7 @@ int main(int argc, char* argv[]) {
                                            {"text", "Everything here is served by your own "
                                                     "computer."}}},
                     {"manual_host", true},
+                    {"play_errors", QJsonObject{{"on", true}}},
                     {"pair", false},
                     {"matches", true}});
     // Today's matches around the time the demo starts: one live, one to come, one ended.
@@ -131,8 +150,11 @@ int main(int argc, char* argv[]) {
         << "panel: " << panel.base(0) << "\n"
         << "a live channel: " << server.address(0) << "/live/" << parser.value(user) << "/"
         << parser.value(password) << "/"
-        << server.catalogue().liveStreams.first()["stream_id"].toVariant().toString() << ".ts"
-        << Qt::endl;
+        << server.catalogue().liveStreams.first()["stream_id"].toVariant().toString()
+        << ".ts\n"
+        // Not in the catalogue: answers 404, as a channel dead at its source does.
+        << "a dead channel: " << server.address(0) << "/live/" << parser.value(user) << "/"
+        << parser.value(password) << "/990000.ts" << Qt::endl;
 
     if (parser.isSet(deployment)) {
         const QJsonObject settings{{"panelUrls", QJsonArray{panel.base(0)}},

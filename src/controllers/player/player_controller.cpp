@@ -1,12 +1,12 @@
 #include "controllers/player/player_controller.h"
 
 #include "app/startup.h"
+#include "l10n/translator.h"
 #include "player/app_player_context.h"
 #include "player/engine_options.h"
 #include "player/mpris_service.h"
 #include "player/mpv_engine.h"
 #include "player/player_session.h"
-#include "l10n/translator.h"
 #include "services/accounts/app_state.h"
 #include "services/settings/settings.h"
 

@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QUrl>
-#include <functional>
 #include <QtQmlIntegration/qqmlintegration.h>
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;

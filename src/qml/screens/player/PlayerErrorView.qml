@@ -2,57 +2,93 @@ import QtQuick
 import QtQuick.Layouts
 import Ombrix
 
-// Shown once the reconnections are used up: the message and "Retry" over the black screen.
-Rectangle {
+// Shown once the reconnections are used up: why the item does not play, "Retry", and the
+// provider's chat when the reason is one the viewer can take to them. The controller decides
+// the text and whether the chat is offered.
+Item {
     id: view
 
     required property themeData colours
+    required property PlayerController controller
 
     signal retry()
 
     function takeFocus() { retryButton.forceActiveFocus(); }
 
-    color: Qt.rgba(0, 0, 0, 0.85)
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: Tr.tr("playError")
-
-    ColumnLayout {
+    Rectangle {
+        id: box
+        objectName: "playerErrorBox"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 64, 560)
-        spacing: 24
+        width: Math.min(content.implicitWidth, view.width - 32) + 40
+        height: content.implicitHeight + 40
+        radius: 12
+        color: Qt.rgba(0, 0, 0, 0.87)
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: message.text
 
-        MaterialIcon {
-            Layout.alignment: Qt.AlignHCenter
-            name: "error_outline"
-            size: 56
-            color: view.colours.error
-        }
-        Text {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: Tr.tr("playError")
-            color: "white"
-            font.pixelSize: 24
-            font.bold: true
-        }
-        FocusTile {
-            id: retryButton
-            objectName: "playerRetry"
-            Layout.alignment: Qt.AlignHCenter
-            // The player is dark whatever the program's appearance.
-            color: view.colours.chip
-            radius: 24
-            horizontalPadding: 32
-            verticalPadding: 12
-            action: () => view.retry()
-            Accessible.name: Tr.tr("retry")
+        ColumnLayout {
+            id: content
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, view.width - 32)
+            spacing: 16
 
+            MaterialIcon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "error_outline"
+                size: 40
+                color: view.colours.error
+            }
             Text {
-                text: Tr.tr("retry")
-                color: view.colours.fg
-                font.pixelSize: 20
+                id: message
+                objectName: "playerErrorText"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 460
+                Layout.preferredWidth: Math.min(implicitWidth, 460)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: view.controller.errorText
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
                 font.bold: true
+            }
+            Row {
+                id: buttons
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 12
+                // Between the two buttons; any other key is the player's.
+                Keys.onPressed: event => {
+                    if (FocusNavigator.isArrow(event.key)
+                            && FocusNavigator.move(buttons, event.key, Tr.lang === "ar"))
+                        event.accepted = true;
+                }
+
+                FocusTile {
+                    id: retryButton
+                    objectName: "playerRetry"
+                    // The player is dark whatever the program's appearance.
+                    color: view.colours.primary
+                    // As tall as the chat button beside it, in either script.
+                    implicitHeight: chat.implicitHeight
+                    radius: 25
+                    horizontalPadding: 28
+                    action: () => view.retry()
+                    Accessible.name: Tr.tr("retry")
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Tr.tr("retry")
+                        color: view.colours.onPrimary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 16
+                        font.bold: true
+                    }
+                }
+                WhatsAppButton {
+                    id: chat
+                    objectName: "playerSupportChat"
+                    number: view.controller.errorSupport
+                }
             }
         }
     }

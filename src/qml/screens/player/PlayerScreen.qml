@@ -118,6 +118,7 @@ FocusScope {
         anchors.fill: parent
         visible: screen.session !== null && screen.session.errorShown
         colours: screen.colours
+        controller: controller
         onRetry: screen.session.retry()
         onVisibleChanged: if (visible) takeFocus()
     }

@@ -4,13 +4,13 @@ import Ombrix
 // While the engine waits for data: a spinner; while a reconnection is pending: the spinner with
 // "Reconnecting..." on a half-transparent black background.
 Rectangle {
-    id: waiting
+    id: indicator
 
     property bool waiting: false
     property bool reconnecting: false
     required property themeData colours
 
-    visible: waiting || reconnecting
+    visible: indicator.waiting || indicator.reconnecting
     implicitWidth: column.implicitWidth + 48
     implicitHeight: column.implicitHeight + 32
     radius: 16
@@ -28,12 +28,12 @@ Rectangle {
             width: 48
             height: 48
             strokeWidth: 4
-            color: waiting.colours.fg
-            running: waiting.visible
+            color: indicator.colours.fg
+            running: indicator.visible
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: waiting.reconnecting
+            visible: indicator.reconnecting
             text: Tr.tr("reconnecting")
             color: "white"
             font.pixelSize: 20
