@@ -2,9 +2,11 @@
 #include "app/startup.h"
 #include "fakes/fake_panel.h"
 #include "main_window.h"
+#include "services/settings/preferences.h"
 #include "services/settings/settings.h"
 #include "support/startup_wait.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
