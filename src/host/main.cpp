@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -29,9 +30,10 @@ QString playableAddress(const QString& argument) {
 // A developer's way to see the crash path end to end: OMBRIX_CRASH=segv|abort|terminate.
 void crashAsAsked(const QByteArray& how) {
     if (how == "segv") {
-        // Read through a volatile pointer, so the compiler cannot turn the fault into a trap.
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
+        // An unmapped page rather than null: the compiler cannot see it coming and turn the
+        // fault into a trap, nor can the undefined-behaviour checks stop it first.
+        volatile std::uintptr_t unmapped = 16;
+        *reinterpret_cast<volatile int*>(unmapped) = 1;
     } else if (how == "abort") {
         std::abort();
     } else if (how == "terminate") {
@@ -53,7 +55,8 @@ int main(int argc, char* argv[]) {
     app.setOrganizationName(QStringLiteral("ombrix"));
     app.setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
     // As early as the data folder is known, so a crash of start-up itself is caught too.
-    CrashGuard::install(CrashFiles::defaultFolder());
+    if (!CrashGuard::install(CrashFiles::defaultFolder()))
+        qWarning("crashes of this run cannot be recorded: no application data folder");
 
     QCommandLineParser parser;
     parser.addHelpOption();

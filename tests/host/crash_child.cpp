@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -34,8 +35,9 @@ int main(int argc, char* argv[]) {
     hooks.install();
     const QByteArray how = argv[2];
     if (how == "segv") {
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
+        // Not null, so the undefined-behaviour checks of a sanitizer build let it fault.
+        volatile std::uintptr_t unmapped = 16;
+        *reinterpret_cast<volatile int*>(unmapped) = 1;
     } else if (how == "abort") {
         std::abort();
     } else if (how == "terminate") {

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -23,9 +25,10 @@ namespace {
 constexpr const char* kAppKey = "crash-notice-key";
 } // namespace
 
-// The notice after a crash, on the real window over the first screen: once, in the viewer's
-// language, saying the provider was told only when there is a panel to tell.
-class TestCrashNotice : public QObject {
+// Start-up's crash hooks on the real window: the notice after a crash, over the first screen,
+// once, in the viewer's language, saying the provider was told only when there is a panel to
+// tell; and the QML engine's errors on their way to the panel.
+class TestCrashHooks : public QObject {
     Q_OBJECT
     QTemporaryDir _dir;
     FakePanel _panel{kAppKey};
@@ -57,6 +60,13 @@ class TestCrashNotice : public QObject {
                            .crashFolder = _crashFolder(),
                            .crashNoticeDuration = std::chrono::milliseconds(200)});
         return startup;
+    }
+    QList<FakePanel::Request> _faults() const {
+        QList<FakePanel::Request> faults;
+        for (const auto& request : _panel.requests())
+            if (request.field("action") == "fault")
+                faults << request;
+        return faults;
     }
     static QObject* _notice(MainWindow& window) {
         return window.rootObject() ? window.rootObject()->findChild<QObject*>("crashNotice")
@@ -125,7 +135,30 @@ private slots:
         QVERIFY(!notice->property("opened").toBool());
         startup.release()->setParent(qApp);
     }
+
+    void qmlErrorsAreReportedWithTheirPlace() {
+        auto startup = _startup(true, "qml");
+        QVERIFY(startAndWait(*startup));
+        MainWindow window(*startup);
+        _panel.clearRequests();
+        QQmlComponent broken(window.engine());
+        broken.setData("import QtQuick\nItem { width: nowhere.width }",
+                       QUrl("qrc:/tests/Broken.qml"));
+        std::unique_ptr<QObject> item(broken.create());
+        // The screens may have their own complaints; this one is found by its text.
+        const auto reported = [this] {
+            for (const auto& fault : _faults())
+                if (fault.field("error").contains("nowhere"))
+                    return fault.field("error");
+            return QString();
+        };
+        QTRY_VERIFY(!reported().isEmpty());
+        const QString error = reported();
+        QVERIFY2(error.startsWith("QmlError: "), qPrintable(error));
+        QVERIFY2(error.contains("qrc:/tests/Broken.qml:2:"), qPrintable(error));
+        startup.release()->setParent(qApp);
+    }
 };
 
-QTEST_MAIN(TestCrashNotice)
-#include "tst_crash_notice.moc"
+QTEST_MAIN(TestCrashHooks)
+#include "tst_crash_hooks.moc"
