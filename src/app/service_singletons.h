@@ -3,6 +3,7 @@
 // The services as QML singletons. Each create() returns the instance start-up made for that
 // engine, so QML never builds a service of its own and the C++ side keeps ownership.
 
+#include "app/crash_notice.h"
 #include "app/startup.h"
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
@@ -97,5 +98,16 @@ struct DownloadsSingleton {
 public:
     static Downloads* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->downloads());
+    }
+};
+
+struct CrashNoticeSingleton {
+    Q_GADGET
+    QML_FOREIGN(CrashNotice)
+    QML_NAMED_ELEMENT(CrashNotice)
+    QML_SINGLETON
+public:
+    static CrashNotice* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->crashNotice());
     }
 };

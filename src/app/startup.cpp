@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
 #include "app/cached_network_factory.h"
+#include "app/crash_files.h"
+#include "app/crash_notice.h"
+#include "app/error_hooks.h"
 #include "l10n/tr.h"
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
@@ -23,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <clocale>
 
 Q_LOGGING_CATEGORY(lcStartup, "ombrix.startup")
@@ -80,6 +84,7 @@ QFuture<void> Startup::start() {
     _translator = new Translator(_settings, this);
     _theme = new ThemeController(_settings, _appearance, this);
     _updateGate = new UpdateGate(this);
+    _crashNotice = new CrashNotice(_translator, _options.crashNoticeDuration, this);
     _updateGate->setAppState(_appState);
     _updateGate->setOpener([this](const QUrl& url) { return openUrl(url); });
 
@@ -92,12 +97,36 @@ QFuture<void> Startup::start() {
 }
 
 void Startup::_finish() {
+    if (_options.errorHooks)
+        _hookErrors();
     // Runs for the whole life of the program; the first screen does not wait for it.
     _appState->syncWithPanel();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
     _ready = true;
     emit ready();
+}
+
+void Startup::_hookErrors() {
+    AppState* state = _appState;
+    _errorHooks = new ErrorHooks(
+        [state](const FaultReport::Error& error, const QString& stack, const QString& library) {
+            state->reportCrash(error, stack, library);
+        },
+        this);
+    _errorHooks->install();
+
+    // Each file is read once and gone, sent or not: a crash is never reported twice.
+    const QList<CrashFiles::Crash> crashes =
+        CrashFiles(_options.crashFolder.isEmpty() ? CrashFiles::defaultFolder()
+                                                  : _options.crashFolder)
+            .takeAll();
+    for (const CrashFiles::Crash& crash : crashes) {
+        qCWarning(lcStartup) << "the last run crashed:" << crash.error.type << crash.error.text;
+        _errorHooks->report(crash.error, crash.stackTrace, {});
+    }
+    if (!crashes.isEmpty())
+        _crashNotice->raise(_appState->panelConfigured() && !_appState->mac().isEmpty());
 }
 
 void Startup::_applyLocale() {
@@ -122,4 +151,16 @@ void Startup::registerWith(QQmlEngine* engine) {
     engine->addImportPath(QStringLiteral("qrc:/")); // screens in sub-folders import Ombrix
     QGuiApplication::setFont(ThemeController::uiFont());
     engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);
+    if (_errorHooks) {
+        ErrorHooks* hooks = _errorHooks;
+        connect(engine, &QQmlEngine::warnings, hooks, [hooks](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors)
+                hooks->report({QStringLiteral("QmlError"), error.description()},
+                              QStringLiteral("%1:%2:%3")
+                                  .arg(error.url().toString())
+                                  .arg(error.line())
+                                  .arg(error.column()),
+                              QStringLiteral("qml"));
+        });
+    }
 }

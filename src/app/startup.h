@@ -13,9 +13,11 @@
 #include <memory>
 
 class AppState;
+class CrashNotice;
 class CredentialStore;
 class DownloadService;
 class Downloads;
+class ErrorHooks;
 class PanelTransport;
 class Preferences;
 class Settings;
@@ -44,6 +46,13 @@ struct StartupOptions {
     // Where the HTTP download service keeps its files and records; empty: the application data
     // folder.
     QString downloadsRoot{};
+    // The error hooks and the report of the last run's crash files (the program's own run);
+    // off, a test process keeps its own message handler and no crash folder is read.
+    bool errorHooks = false;
+    // Where the crash files of earlier runs are; empty: CrashFiles::defaultFolder().
+    QString crashFolder{};
+    // How long the notice of a crash in the last run stays on screen.
+    std::chrono::milliseconds crashNoticeDuration{8000};
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
@@ -71,6 +80,7 @@ public:
     UpdateGate* updateGate() const { return _updateGate; }
     AppState* appState() const { return _appState; }
     Downloads* downloads() const { return _downloads; }
+    CrashNotice* crashNotice() const { return _crashNotice; }
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
     const StartupOptions& options() const { return _options; }
@@ -83,6 +93,7 @@ signals:
 private:
     void _applyLocale();
     void _finish();
+    void _hookErrors();
 
     StartupOptions _options;
     DeploymentConfig _deployment;
@@ -97,5 +108,7 @@ private:
     SystemAppearance* _appearance = nullptr;
     ThemeController* _theme = nullptr;
     UpdateGate* _updateGate = nullptr;
+    CrashNotice* _crashNotice = nullptr;
+    ErrorHooks* _errorHooks = nullptr;
     bool _ready = false;
 };

@@ -1,3 +1,5 @@
+#include "app/crash_files.h"
+#include "app/crash_guard.h"
 #include "app/startup.h"
 #include "main_window.h"
 
@@ -8,7 +10,11 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -21,6 +27,24 @@ QString playableAddress(const QString& argument) {
     return QFileInfo(argument).absoluteFilePath();
 }
 
+// A developer's way to see the crash path end to end: OMBRIX_CRASH=segv|abort|terminate.
+void crashAsAsked(const QByteArray& how) {
+    if (how == "segv") {
+        // An unmapped page rather than null: the compiler cannot see it coming and turn the
+        // fault into a trap, nor can the undefined-behaviour checks stop it first.
+        volatile std::uintptr_t unmapped = 16;
+        *reinterpret_cast<volatile int*>(unmapped) = 1;
+    } else if (how == "abort") {
+        std::abort();
+    } else if (how == "terminate") {
+        try {
+            throw std::runtime_error("crash asked for by OMBRIX_CRASH");
+        } catch (...) {
+            std::terminate();
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -30,6 +54,9 @@ int main(int argc, char* argv[]) {
     app.setApplicationName(QStringLiteral("Ombrix"));
     app.setOrganizationName(QStringLiteral("ombrix"));
     app.setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
+    // As early as the data folder is known, so a crash of start-up itself is caught too.
+    if (!CrashGuard::install(CrashFiles::defaultFolder()))
+        qWarning("crashes of this run cannot be recorded: no application data folder");
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -47,6 +74,7 @@ int main(int argc, char* argv[]) {
 
     StartupOptions options;
     options.deploymentPath = parser.value(deployment);
+    options.errorHooks = true;
     Startup startup(options);
     // The window is built once the accounts are known, so its first screen is the right one.
     std::unique_ptr<MainWindow> window;
@@ -61,6 +89,8 @@ int main(int argc, char* argv[]) {
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.
         window->requestActivate();
+        if (const QByteArray how = qgetenv("OMBRIX_CRASH"); !how.isEmpty())
+            QTimer::singleShot(500, window.get(), [how] { crashAsAsked(how); });
         if (parser.isSet(screenshot)) {
             QTimer::singleShot(parser.value(delay).toInt(), window.get(), [&] {
                 window->grabWindow().save(parser.value(screenshot));

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 276> kArabicTable{{
+const std::array<TrEntry, 278> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -283,4 +283,6 @@ const std::array<TrEntry, 276> kArabicTable{{
     {"live_badge", "مباشر"},
     {"active", "نشط"},
     {"notYetAvailable", "هذا الجزء من أومبريكس غير متاح بعد."},
+    {"crashNotice", "أُغلق أومبريكس بشكل غير متوقع في المرة السابقة."},
+    {"crashNoticeTold", "تم إبلاغ مزوّد الخدمة."},
 }};

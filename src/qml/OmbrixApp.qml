@@ -38,6 +38,21 @@ Item {
                       playAddress.includes("/live/"));
     }
 
+    // The last run crashed: said once, over whatever the first screen is, in the language of
+    // the moment.
+    SnackBar {
+        id: crashNotice
+        objectName: "crashNotice"
+        duration: CrashNotice.duration
+        accessibleRole: Accessible.AlertMessage
+        onClosed: CrashNotice.dismiss()
+    }
+    // Once the window holds the root, so the notice has an overlay to sit in.
+    Component.onCompleted: Qt.callLater(() => {
+        if (CrashNotice.pending)
+            crashNotice.show(Qt.binding(() => CrashNotice.text));
+    })
+
     onDeveloperGalleryChanged: {
         if (developerGallery)
             navigator.replace(null, Qt.resolvedUrl("screens/GalleryPage.qml"));

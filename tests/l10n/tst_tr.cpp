@@ -287,6 +287,8 @@ const QStringList kKeys{
     "live_badge",
     "active",
     "notYetAvailable",
+    "crashNotice",
+    "crashNoticeTold",
 };
 
 } // namespace
@@ -296,7 +298,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 276);
+        QCOMPARE(kKeys.size(), 278);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -9,6 +9,8 @@ Popup {
 
     property string text
     property int duration: 4000
+    // An alert is announced by screen readers as soon as it appears.
+    property int accessibleRole: Accessible.StaticText
 
     function show(message) {
         text = message;
@@ -34,7 +36,7 @@ Popup {
     contentItem: Text {
         objectName: "snackText"
         text: snack.text
-        Accessible.role: Accessible.StaticText
+        Accessible.role: snack.accessibleRole
         Accessible.name: text
         color: Theme.current.snackText
         font.pixelSize: 15
