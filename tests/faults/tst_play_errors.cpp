@@ -209,6 +209,9 @@ private slots:
         const QString cleaned = FaultReport::clean({"E", QString(10'000, 'x')}, {});
         QCOMPARE(cleaned.size(), FaultReport::kMaxText);
         QVERIFY(cleaned.startsWith("E: xxx"));
+        // Cut after cleaning: a long address never leaves half of itself behind.
+        const QString address = "http://h/" + QString(1'000, 'p') + "?password=secret";
+        QCOMPARE(FaultReport::clean({"E", address}, {}), QString("E: <url>"));
     }
 
     void whatCountsAsACrash() {
