@@ -243,13 +243,19 @@ class Session:
         except subprocess.TimeoutExpired:
             raise Timeout(f"ombrix still running after {timeout:g} s") from None
 
-    def start_again(self, panel=False):
+    def start_again(self, panel=False, play_dead=False):
         """Starts the program once more on the same folders, as a viewer opening it again;
-        without the panel by default, so only what it stored can sign it in."""
+        without the panel by default, so only what it stored can sign it in. play_dead: with
+        the demo's dead channel on the command line."""
         self._panel = panel
         self._play_live = False
-        self._play_dead = False
+        self._play_dead = play_dead
         self._start_ombrix()
+
+    def quit(self):
+        """Ends the program as the system would at log-out."""
+        self.process.terminate()
+        self.process.wait(timeout=10)
 
     def _application(self):
         import pyatspi

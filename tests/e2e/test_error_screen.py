@@ -1,4 +1,4 @@
-"""A channel that is dead at its source, opened from the command line while signed in through
+"""A channel that is dead at its source, opened from the command line once signed in through
 the demo panel: after the reconnections the error view says why (the server answers, so the
 channel itself is at fault), with the focus on Retry; the panel hears of it by stream id and
 reason without the address and its credentials; Escape leaves the player."""
@@ -44,9 +44,13 @@ class ErrorScreenTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.t = TEXTS[cls.language]
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True,
-                              play_dead=True)
+        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
         cls.session.__enter__()
+        # Signed in once through the panel (which replaces every route), then started again
+        # straight into the dead channel.
+        cls.session.wait_for(pyatspi.ROLE_PANEL, cls.t["home"])
+        cls.session.quit()
+        cls.session.start_again(panel=True, play_dead=True)
 
     @classmethod
     def tearDownClass(cls):
