@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <stdexcept>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -148,4 +150,21 @@ void CrashGuard::setMessage(const QByteArray& message) {
         g_message[i] = (c == '\n' || c == '\r') ? ' ' : c;
     }
     g_message[length] = '\0';
+}
+
+void CrashGuard::crashOnPurpose(const QByteArray& how, const char* reason) {
+    if (how == "segv") {
+        // An unmapped page rather than null: the compiler cannot see it coming and turn the
+        // fault into a trap, nor can the undefined-behaviour checks stop it first.
+        volatile std::uintptr_t unmapped = 16;
+        *reinterpret_cast<volatile int*>(unmapped) = 1;
+    } else if (how == "abort") {
+        std::abort();
+    } else if (how == "terminate") {
+        try {
+            throw std::runtime_error(reason);
+        } catch (...) {
+            std::terminate();
+        }
+    }
 }

@@ -20,4 +20,8 @@ public:
     // The message line of a crash that is about to happen (a fatal log message, an uncaught
     // exception); line breaks become spaces and it is cut to fit a fixed buffer.
     static void setMessage(const QByteArray& message);
+    // Crashes this process the way named ("segv", "abort" or "terminate", which throws
+    // `reason` uncaught), so the whole crash path can be seen end to end; any other word does
+    // nothing.
+    static void crashOnPurpose(const QByteArray& how, const char* reason);
 };

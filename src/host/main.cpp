@@ -10,11 +10,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
-#include <cstdint>
-#include <cstdlib>
-#include <exception>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -25,24 +21,6 @@ QString playableAddress(const QString& argument) {
     if (argument.contains(QLatin1String("://")))
         return argument;
     return QFileInfo(argument).absoluteFilePath();
-}
-
-// A developer's way to see the crash path end to end: OMBRIX_CRASH=segv|abort|terminate.
-void crashAsAsked(const QByteArray& how) {
-    if (how == "segv") {
-        // An unmapped page rather than null: the compiler cannot see it coming and turn the
-        // fault into a trap, nor can the undefined-behaviour checks stop it first.
-        volatile std::uintptr_t unmapped = 16;
-        *reinterpret_cast<volatile int*>(unmapped) = 1;
-    } else if (how == "abort") {
-        std::abort();
-    } else if (how == "terminate") {
-        try {
-            throw std::runtime_error("crash asked for by OMBRIX_CRASH");
-        } catch (...) {
-            std::terminate();
-        }
-    }
 }
 
 } // namespace
@@ -89,8 +67,11 @@ int main(int argc, char* argv[]) {
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.
         window->requestActivate();
+        // A developer's way to see the crash path end to end: OMBRIX_CRASH=segv|abort|terminate.
         if (const QByteArray how = qgetenv("OMBRIX_CRASH"); !how.isEmpty())
-            QTimer::singleShot(500, window.get(), [how] { crashAsAsked(how); });
+            QTimer::singleShot(500, window.get(), [how] {
+                CrashGuard::crashOnPurpose(how, "crash asked for by OMBRIX_CRASH");
+            });
         if (parser.isSet(screenshot)) {
             QTimer::singleShot(parser.value(delay).toInt(), window.get(), [&] {
                 window->grabWindow().save(parser.value(screenshot));

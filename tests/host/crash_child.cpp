@@ -5,11 +5,7 @@
 
 #include <QCoreApplication>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
-#include <stdexcept>
 
 namespace {
 
@@ -34,22 +30,11 @@ int main(int argc, char* argv[]) {
     ErrorHooks hooks([](const FaultReport::Error&, const QString&, const QString&) {});
     hooks.install();
     const QByteArray how = argv[2];
-    if (how == "segv") {
-        // Not null, so the undefined-behaviour checks of a sanitizer build let it fault.
-        volatile std::uintptr_t unmapped = 16;
-        *reinterpret_cast<volatile int*>(unmapped) = 1;
-    } else if (how == "abort") {
-        std::abort();
-    } else if (how == "terminate") {
-        try {
-            throw std::runtime_error("the child gave up");
-        } catch (...) {
-            std::terminate();
-        }
-    } else if (how == "overflow") {
+    if (how == "overflow")
         std::printf("%d\n", recurse(0));
-    } else if (how == "fatal") {
+    else if (how == "fatal")
         qFatal("the child found %s", "no way on");
-    }
+    else
+        CrashGuard::crashOnPurpose(how, "the child gave up");
     return 3;
 }
