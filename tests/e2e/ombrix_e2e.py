@@ -278,8 +278,22 @@ class Session:
                 return node
         return None
 
+    def find_like(self, role, accept):
+        """The first showing accessible with this role whose label passes accept, or None."""
+        for node in descendants(self.app):
+            if node.getRole() == role and showing(node) and accept(label(node)):
+                return node
+        return None
+
     def wait_for(self, role, name, timeout=DEADLINE):
         return wait_until(lambda: self.find(role, name), f"{role} {name!r}", timeout)
+
+    def wait_for_or_dump(self, role, name, timeout=DEADLINE):
+        """wait_for, failing with the showing tree in the message."""
+        try:
+            return self.wait_for(role, name, timeout)
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{self.dump()}") from None
 
     def focused(self):
         """The control that has the keyboard focus, or None. Qt also marks the focus scopes
@@ -291,6 +305,11 @@ class Session:
             if node.getState().contains(pyatspi.STATE_FOCUSED) and showing(node):
                 found = node  # depth first: a later hit inside an earlier one is deeper
         return found
+
+    def focused_label(self):
+        """The label of the control that has the focus; empty when none has it."""
+        node = self.focused()
+        return label(node) if node is not None else ""
 
     def controls(self):
         """Every showing accessible that can take the focus."""
@@ -345,6 +364,134 @@ class Session:
             if showing(node):
                 lines.append(describe(node))
         return "\n".join(lines)
+
+
+# The texts OmbrixTestCase's own steps read, in each language; a screen's test adds its own.
+SHARED_TEXTS = {
+    "en": {"home": "Home", "live": "Live", "play": "Play", "items": "items", "next": "Right"},
+    "ar": {"home": "الرئيسية", "live": "مباشر", "play": "تشغيل", "items": "عنصر", "next": "Left"},
+}
+
+
+class OmbrixTestCase(unittest.TestCase):
+    """A screen's tests on one Session, started before the first test and stopped after the
+    last, so the tests run in order as steps of one visit. run() sets the program, the demo
+    server and the languages; a screen's class says how the program starts.
+
+    texts: the screen's own texts by language, read through self.t with SHARED_TEXTS.
+    panel: started with the demo panel, which signs the device in by itself.
+    play_live: started on one of the demo server's live channels.
+    first_page: the key in self.t of the page the set-up waits for, if any.
+    """
+
+    ombrix = None
+    demo_server = None
+    stored_language = "ar"  # the stored "language" setting
+    language = "ar"  # the language the texts should be in
+    texts = {}
+    panel = True
+    play_live = False
+    first_page = None
+
+    @classmethod
+    def setUpClass(cls):
+        import pyatspi
+
+        cls.t = {**SHARED_TEXTS[cls.language], **cls.texts.get(cls.language, {})}
+        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.stored_language,
+                              panel=cls.panel, play_live=cls.play_live)
+        cls.session.__enter__()
+        try:
+            if cls.first_page:
+                cls.session.wait_for(pyatspi.ROLE_PANEL, cls.t[cls.first_page])
+            cls.after_start()
+        except BaseException:
+            cls.session.__exit__(None, None, None)  # unittest skips tearDownClass here
+            raise
+
+    @classmethod
+    def after_start(cls):
+        """Takes the started program further before the first test."""
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+
+    def focused_label(self):
+        return self.session.focused_label()
+
+    def in_grid(self, node):
+        """Whether the node lies in a section's grid of posters."""
+        import pyatspi
+
+        while node is not None:
+            if node.getRole() == pyatspi.ROLE_LIST and label(node) == self.t["items"]:
+                return True
+            node = node.parent
+        return False
+
+    def panel_titled_like(self, text):
+        """The title of the showing page whose name begins the text (a poster's label may carry
+        its rating after the title), home aside."""
+        import pyatspi
+
+        page = self.session.find_like(
+            pyatspi.ROLE_PANEL, lambda name: name and text.startswith(name)
+            and name != self.t["home"])
+        return label(page) if page is not None else None
+
+    def step_until(self, key, probe, what, steps=20):
+        """Presses the key until the focused control's label passes the probe."""
+        for _ in range(steps):
+            if probe(self.focused_label()):
+                return self.focused_label()
+            self.session.key(key)
+            time.sleep(0.3)
+        return wait_until(lambda: probe(self.focused_label()) and self.focused_label(), what)
+
+    def wait_for_home(self):
+        """Home, with the focus on its first control, the live card."""
+        import pyatspi
+
+        self.session.wait_for(pyatspi.ROLE_PANEL, self.t["home"])
+        wait_until(lambda: self.focused_label().startswith(self.t["live"] + ", "),
+                   "the live card focused")
+
+    def enter_section(self, title):
+        """From home's first card along the cards to the section's, in with OK, then toward
+        the section's list on the end side once a category has the focus."""
+        import pyatspi
+
+        session = self.session
+        self.wait_for_home()
+        self.step_until(self.t["next"], lambda text: text.startswith(title + ", "),
+                        f"the {title} card focused", steps=4)
+        session.key("Return")
+        session.wait_for(pyatspi.ROLE_PANEL, title)
+        # The focus lands on a category once the list has arrived.
+        wait_until(lambda: self.focused_label() and not self.focused_label().startswith(
+            title + ", "), "a category focused")
+        session.key(self.t["next"])
+
+    def open_section(self, title):
+        """enter_section into a grid of posters: the label of the first focused poster."""
+        self.enter_section(title)
+        return wait_until(lambda: self.in_grid(self.session.focused()) and self.focused_label(),
+                          "a poster focused")
+
+    def open_page(self, poster):
+        """OK on the focused poster: the title of its page, once Play has the focus."""
+        self.session.key("Return")
+        wait_until(lambda: self.focused_label() == self.t["play"], "the page's Play focused")
+        return wait_until(lambda: self.panel_titled_like(poster), "the detail page")
+
+    def assert_every_control_named(self):
+        import pyatspi
+
+        # The stock scroll bar follows the pointer only; it never takes the keyboard focus.
+        unnamed = [describe(node) for node in self.session.controls()
+                   if not label(node).strip() and node.getRole() != pyatspi.ROLE_SCROLL_BAR]
+        self.assertEqual(unnamed, [], self.session.dump())
 
 
 def run(test_class):

@@ -3,21 +3,20 @@ the demo panel: after the reconnections the error view says why (the server answ
 channel itself is at fault), with the focus on Retry; the panel hears of it by stream id and
 reason without the address and its credentials; Escape leaves the player."""
 
-import unittest
 import warnings
 
 warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
 
 import pyatspi
 
-from ombrix_e2e import Session, label, run, wait_until
+from ombrix_e2e import OmbrixTestCase, run, wait_until
 
 TEXTS = {
     "en": {"stream": "This channel is not working at its source right now. Try another "
                      "channel or try again later.",
-           "retry": "Retry", "home": "Home"},
+           "retry": "Retry"},
     "ar": {"stream": "هذه القناة لا تعمل حالياً من المصدر. جرّب قناة أخرى أو حاول لاحقاً.",
-           "retry": "إعادة المحاولة", "home": "الرئيسية"},
+           "retry": "إعادة المحاولة"},
 }
 
 # Five reconnections 2, 4, 6, 8 and 10 s apart, each failing, then the diagnosis.
@@ -36,34 +35,22 @@ def fault_reports(path):
     return reports
 
 
-class ErrorScreenTest(unittest.TestCase):
-    ombrix = None
-    demo_server = None
-    language = "ar"
+class ErrorScreenTest(OmbrixTestCase):
+    texts = TEXTS
+    first_page = "home"
 
     @classmethod
-    def setUpClass(cls):
-        cls.t = TEXTS[cls.language]
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
-        cls.session.__enter__()
+    def after_start(cls):
         # Signed in once through the panel (which replaces every route), then started again
         # straight into the dead channel.
-        cls.session.wait_for(pyatspi.ROLE_PANEL, cls.t["home"])
         cls.session.quit()
         cls.session.start_again(panel=True, play_dead=True)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
-
     def test_1_the_error_view_says_why(self):
         session = self.session
-        try:
-            session.wait_for(pyatspi.ROLE_ALERT, self.t["stream"], timeout=ERROR_VIEW_DEADLINE)
-        except AssertionError as error:
-            raise AssertionError(f"{error}\n{session.dump()}") from None
-        wait_until(lambda: session.focused() is not None
-                   and label(session.focused()) == self.t["retry"], "Retry focused")
+        session.wait_for_or_dump(pyatspi.ROLE_ALERT, self.t["stream"],
+                                 timeout=ERROR_VIEW_DEADLINE)
+        wait_until(lambda: session.focused_label() == self.t["retry"], "Retry focused")
 
     def test_2_the_panel_heard_without_the_credentials(self):
         session = self.session

@@ -2,25 +2,24 @@
 greeting, the section cards with the focus on Live, the tab bar, and sections switched through
 the accessibility bus's press action."""
 
-import unittest
 import warnings
 
 warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
 
 import pyatspi
 
-from ombrix_e2e import Session, describe, label, run, wait_until
+from ombrix_e2e import OmbrixTestCase, describe, label, run, wait_until
 
 TEXTS = {
     "en": {
-        "home": "Home", "live": "Live", "movies": "Movies", "series": "Series",
+        "movies": "Movies", "series": "Series",
         "downloads": "Downloads", "settings": "Settings", "liveSub": "All channels by category",
         "greetings": ("Good morning", "Good evening"), "recentlyAdded": "Recently added",
         "noDownloads": "No downloads yet. Press \"Download\" on a movie or next to an episode to "
                        "watch it later without internet.",
     },
     "ar": {
-        "home": "الرئيسية", "live": "مباشر", "movies": "الأفلام", "series": "المسلسلات",
+        "movies": "الأفلام", "series": "المسلسلات",
         "downloads": "التنزيلات", "settings": "الإعدادات", "liveSub": "كل القنوات حسب الفئة",
         "greetings": ("صباح الخير", "مساء الخير"), "recentlyAdded": "أُضيف حديثاً",
         "noDownloads": "لا توجد تنزيلات بعد. اضغط «تنزيل» على فيلم أو بجانب حلقة لتشاهدها لاحقاً "
@@ -31,25 +30,9 @@ TEXTS = {
 TABS = ("home", "live", "movies", "series", "downloads", "settings")
 
 
-class HomeScreenTest(unittest.TestCase):
-    ombrix = None
-    demo_server = None
-    language = "ar"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.t = TEXTS[cls.language]
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
-        cls.session.__enter__()
-        try:
-            cls.session.wait_for(pyatspi.ROLE_PANEL, cls.t["home"])
-        except BaseException:
-            cls.session.__exit__(None, None, None)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
+class HomeScreenTest(OmbrixTestCase):
+    texts = TEXTS
+    first_page = "home"
 
     def tab(self, key):
         return self.session.wait_for(pyatspi.ROLE_PUSH_BUTTON, self.t[key])
@@ -73,9 +56,7 @@ class HomeScreenTest(unittest.TestCase):
         self.session.wait_for(pyatspi.ROLE_HEADING, self.t["recentlyAdded"])
 
     def test_4_no_control_without_a_name(self):
-        unnamed = [describe(node) for node in self.session.controls()
-                   if not label(node).strip() and node.getRole() != pyatspi.ROLE_SCROLL_BAR]
-        self.assertEqual(unnamed, [], self.session.dump())
+        self.assert_every_control_named()
 
     def test_5_a_tab_switches_the_section_and_home_comes_back(self):
         self.session.press(self.tab("downloads"))

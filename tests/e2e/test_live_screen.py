@@ -3,61 +3,34 @@ played with moving video, zapping up and down, back to the list and home, quitti
 confirmation, and a second start that comes back signed in without the panel's help."""
 
 import re
-import unittest
 import warnings
 
 warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
 
 import pyatspi
 
-from ombrix_e2e import Session, label, run, wait_until
+from ombrix_e2e import OmbrixTestCase, run, wait_until
 
 TEXTS = {
-    "en": {"home": "Home", "live": "Live", "yes": "Yes", "exit": "Close the app",
-           "toChannels": "Right"},
-    "ar": {"home": "الرئيسية", "live": "مباشر", "yes": "نعم", "exit": "إغلاق التطبيق",
-           "toChannels": "Left"},
+    "en": {"yes": "Yes", "exit": "Close the app"},
+    "ar": {"yes": "نعم", "exit": "إغلاق التطبيق"},
 }
 
 # A channel row reads "position, name".
 CHANNEL_ROW = re.compile(r"^(\d+), (.+)$")
 
 
-class LiveScreenTest(unittest.TestCase):
-    ombrix = None
-    demo_server = None
-    language = "ar"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.t = TEXTS[cls.language]
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
-        cls.session.__enter__()
-        cls.played = None
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
-
-    def focused_label(self):
-        node = self.session.focused()
-        return label(node) if node is not None else ""
+class LiveScreenTest(OmbrixTestCase):
+    texts = TEXTS
+    played = None
 
     def focused_channel(self):
         return CHANNEL_ROW.match(self.focused_label())
 
     def test_1_home_then_live_with_the_keyboard(self):
         session = self.session
-        session.wait_for(pyatspi.ROLE_PANEL, self.t["home"])
-        # Home's first control is the live card; OK on it opens the section.
-        wait_until(lambda: self.focused_label().startswith(self.t["live"] + ", "),
-                   "the live card focused")
-        session.key("Return")
-        session.wait_for(pyatspi.ROLE_PANEL, self.t["live"])
-        # The focus lands on a category; toward the channels is the end side.
-        wait_until(lambda: self.focused_label() and not self.focused_label().startswith(
-            self.t["live"] + ", "), "a category focused")
-        session.key(self.t["toChannels"])
+        # Home's first control is the live card: OK on it opens the section.
+        self.enter_section(self.t["live"])
         first = self.focused_channel() or wait_until(self.focused_channel, "a channel row focused")
         session.key("Down")
         second = wait_until(lambda: (m := self.focused_channel()) and m.group(1) != first.group(1)
@@ -100,9 +73,7 @@ class LiveScreenTest(unittest.TestCase):
     def test_5_a_second_start_comes_back_signed_in(self):
         session = self.session
         session.start_again()
-        session.wait_for(pyatspi.ROLE_PANEL, self.t["home"])
-        wait_until(lambda: self.focused_label().startswith(self.t["live"] + ", "),
-                   "the live card focused")
+        self.wait_for_home()
 
 
 if __name__ == "__main__":

@@ -2,14 +2,13 @@
 and button by its translated name, the field that has the focus, and a press through the
 accessibility bus doing what Enter does."""
 
-import unittest
 import warnings
 
 warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
 
 import pyatspi
 
-from ombrix_e2e import Session, describe, label, run, wait_until
+from ombrix_e2e import OmbrixTestCase, describe, run, wait_until
 
 # What the form says, in each language.
 TEXTS = {
@@ -42,26 +41,10 @@ TEXTS = {
 FIELDS = ("playlistName", "server", "username", "password")
 
 
-class LoginScreenTest(unittest.TestCase):
-    ombrix = None
-    demo_server = None
-    stored_language = "ar"
-    language = "ar"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.t = TEXTS[cls.language]
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.stored_language)
-        cls.session.__enter__()
-        try:
-            cls.page = cls.session.wait_for(pyatspi.ROLE_PANEL, cls.t["loginTitle"])
-        except BaseException:
-            cls.session.__exit__(None, None, None)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
+class LoginScreenTest(OmbrixTestCase):
+    texts = TEXTS
+    panel = False  # no account yet: the program stops at the form
+    first_page = "loginTitle"
 
     def field(self, key):
         return self.session.find(pyatspi.ROLE_TEXT, self.t[key]) or self.session.find(
@@ -84,10 +67,7 @@ class LoginScreenTest(unittest.TestCase):
                 self.assertTrue(button.getState().contains(pyatspi.STATE_FOCUSABLE))
 
     def test_no_control_without_a_name(self):
-        # The stock scroll bar follows the pointer only; it never takes the keyboard focus.
-        unnamed = [describe(node) for node in self.session.controls()
-                   if not label(node).strip() and node.getRole() != pyatspi.ROLE_SCROLL_BAR]
-        self.assertEqual(unnamed, [], self.session.dump())
+        self.assert_every_control_named()
 
     def test_the_server_field_has_the_focus(self):
         focused = wait_until(self.session.focused, "focused control")

@@ -2,32 +2,20 @@
 video on the screen, the stream asked for with Ombrix's User-Agent, and Escape leaving the
 program on its usual first screen (the sign-in form, as no account is stored)."""
 
-import unittest
 import warnings
 
 warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
 
 import pyatspi
 
-from ombrix_e2e import Session, run, wait_until
+from ombrix_e2e import OmbrixTestCase, run, wait_until
 
 SERVER_FIELD = {"en": "Server URL", "ar": "رابط السيرفر"}
 
 
-class PlayerScreenTest(unittest.TestCase):
-    ombrix = None
-    demo_server = None
-    language = "ar"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language,
-                              play_live=True)
-        cls.session.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
+class PlayerScreenTest(OmbrixTestCase):
+    panel = False
+    play_live = True
 
     def test_1_moving_video_with_our_user_agent(self):
         session = self.session
@@ -46,10 +34,7 @@ class PlayerScreenTest(unittest.TestCase):
     def test_2_escape_leaves_the_player_for_the_first_screen(self):
         session = self.session
         session.key("Escape")
-        try:
-            session.wait_for(pyatspi.ROLE_TEXT, SERVER_FIELD[self.language])
-        except AssertionError as error:
-            raise AssertionError(f"{error}\n{session.dump()}") from None
+        session.wait_for_or_dump(pyatspi.ROLE_TEXT, SERVER_FIELD[self.language])
         wait_until(lambda: session.find(pyatspi.ROLE_PANEL,
                                         session.live_channel.rsplit("/", 1)[-1]) is None,
                    "the player gone")

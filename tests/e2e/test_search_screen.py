@@ -3,7 +3,6 @@ the keyboard, the movie found among the results and opened on its page."""
 
 import json
 import re
-import unittest
 import urllib.request
 import warnings
 
@@ -11,13 +10,11 @@ warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of liba
 
 import pyatspi
 
-from ombrix_e2e import Session, descendants, label, run, showing, wait_until
+from ombrix_e2e import OmbrixTestCase, label, run, wait_until
 
 TEXTS = {
-    "en": {"home": "Home", "live": "Live", "search": "Search channels, movies or series",
-           "play": "Play"},
-    "ar": {"home": "الرئيسية", "live": "مباشر", "search": "ابحث في القنوات أو الأفلام أو المسلسلات",
-           "play": "تشغيل"},
+    "en": {"search": "Search channels, movies or series"},
+    "ar": {"search": "ابحث في القنوات أو الأفلام أو المسلسلات"},
 }
 
 
@@ -28,24 +25,8 @@ def demo_movies(server):
         return json.load(answer)
 
 
-class SearchScreenTest(unittest.TestCase):
-    ombrix = None
-    demo_server = None
-    language = "ar"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.t = TEXTS[cls.language]
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
-        cls.session.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
-
-    def focused_label(self):
-        node = self.session.focused()
-        return label(node) if node is not None else ""
+class SearchScreenTest(OmbrixTestCase):
+    texts = TEXTS
 
     def test_a_movie_found_by_part_of_its_name_opens(self):
         session = self.session
@@ -63,23 +44,16 @@ class SearchScreenTest(unittest.TestCase):
         self.assertTrue(fragment, "no demo title to search for")
         fragment = fragment.upper()
 
-        session.wait_for(pyatspi.ROLE_PANEL, self.t["home"])
-        wait_until(lambda: self.focused_label().startswith(self.t["live"] + ", "),
-                   "the live card focused")
+        self.wait_for_home()
         session.press(session.wait_for(pyatspi.ROLE_PUSH_BUTTON, self.t["search"]))
         wait_until(lambda: (node := session.focused()) is not None
                    and node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT),
                    "the search field focused")
         session.type(fragment)
 
-        def result():
-            for node in descendants(session.app):
-                if (node.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(node)
-                        and any(label(node).startswith(title) for title in found)):
-                    return node
-            return None
-
-        tile = wait_until(result, f"one of {found!r} among the results for {fragment!r}")
+        tile = wait_until(lambda: session.find_like(
+            pyatspi.ROLE_PUSH_BUTTON, lambda name: any(name.startswith(title) for title in found)),
+            f"one of {found!r} among the results for {fragment!r}")
         title = next(t for t in found if label(tile).startswith(t))
         session.press(tile)
         wait_until(lambda: self.focused_label() == self.t["play"], "the movie page's Play")

@@ -4,24 +4,21 @@ progress; then a series, an episode played and the series page offering to conti
 
 import re
 import time
-import unittest
 import warnings
 
 warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
 
 import pyatspi
 
-from ombrix_e2e import Session, descendants, label, run, showing, wait_until
+from ombrix_e2e import OmbrixTestCase, descendants, label, run, showing, wait_until
 
 TEXTS = {
-    "en": {"home": "Home", "live": "Live", "movies": "Movies", "series": "Series",
-           "play": "Play", "resumeFrom": "Resume from", "continue": "Continue",
-           "continueWatching": "Continue watching", "items": "items", "episode": "Episode",
-           "next": "Right", "back": "Left"},
-    "ar": {"home": "الرئيسية", "live": "مباشر", "movies": "الأفلام", "series": "المسلسلات",
-           "play": "تشغيل", "resumeFrom": "استئناف من", "continue": "متابعة",
-           "continueWatching": "متابعة المشاهدة", "items": "عنصر", "episode": "الحلقة",
-           "next": "Left", "back": "Right"},
+    "en": {"movies": "Movies", "series": "Series", "resumeFrom": "Resume from",
+           "continue": "Continue", "continueWatching": "Continue watching", "episode": "Episode",
+           "back": "Left"},
+    "ar": {"movies": "الأفلام", "series": "المسلسلات", "resumeFrom": "استئناف من",
+           "continue": "متابعة", "continueWatching": "متابعة المشاهدة", "episode": "الحلقة",
+           "back": "Right"},
 }
 
 # Positions are kept from 15 s on and dropped near the end of the 30-second demo films: the
@@ -29,74 +26,9 @@ TEXTS = {
 PLAY_SECONDS = 18
 
 
-class VodScreenTest(unittest.TestCase):
-    ombrix = None
-    demo_server = None
-    language = "ar"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.t = TEXTS[cls.language]
-        cls.session = Session(cls.ombrix, cls.demo_server, language=cls.language, panel=True)
-        cls.session.__enter__()
-        cls.movie = None
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
-
-    def focused_label(self):
-        node = self.session.focused()
-        return label(node) if node is not None else ""
-
-    def step_until(self, key, probe, what, steps=20):
-        """Presses the key until the focused control's label passes the probe."""
-        for _ in range(steps):
-            if probe(self.focused_label()):
-                return self.focused_label()
-            self.session.key(key)
-            time.sleep(0.3)
-        return wait_until(lambda: probe(self.focused_label()) and self.focused_label(), what)
-
-    def panel_titled_like(self, text):
-        """The title of the showing page whose name begins the text (a poster's label may carry
-        its rating after the title)."""
-        for node in descendants(self.session.app):
-            if node.getRole() == pyatspi.ROLE_PANEL and showing(node):
-                name = label(node)
-                if name and text.startswith(name) and name not in (self.t["home"],):
-                    return name
-        return None
-
-    def open_section(self, title):
-        """From home's first card along the cards to the section's, in with OK, into the grid:
-        the label of the first focused poster."""
-        session = self.session
-        session.wait_for(pyatspi.ROLE_PANEL, self.t["home"])
-        wait_until(lambda: self.focused_label().startswith(self.t["live"] + ", "),
-                   "the live card focused")
-        self.step_until(self.t["next"], lambda text: text.startswith(title + ", "),
-                        f"the {title} card focused", steps=4)
-        session.key("Return")
-        session.wait_for(pyatspi.ROLE_PANEL, title)
-        # The focus lands on a category once the list has arrived; the grid is on the end side.
-        wait_until(lambda: self.focused_label() and not self.focused_label().startswith(
-            title + ", "), "a category focused")
-        session.key(self.t["next"])
-        return wait_until(lambda: self.in_grid(session.focused()) and self.focused_label(),
-                          "a poster focused")
-
-    def in_grid(self, node):
-        while node is not None:
-            if node.getRole() == pyatspi.ROLE_LIST and label(node) == self.t["items"]:
-                return True
-            node = node.parent
-        return False
-
-    def open_page(self, poster):
-        self.session.key("Return")
-        wait_until(lambda: self.focused_label() == self.t["play"], "the page's Play focused")
-        return wait_until(lambda: self.panel_titled_like(poster), "the detail page")
+class VodScreenTest(OmbrixTestCase):
+    texts = TEXTS
+    movie = None
 
     def play_a_while(self):
         session = self.session
