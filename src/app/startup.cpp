@@ -126,7 +126,7 @@ void Startup::_hookErrors() {
         _errorHooks->report(crash.error, crash.stackTrace, {});
     }
     if (!crashes.isEmpty())
-        _crashNotice->raise(_appState->panelConfigured() && !_appState->mac().isEmpty());
+        _crashNotice->raise(_appState->canReportFaults());
 }
 
 void Startup::_applyLocale() {

@@ -1,38 +1,25 @@
 #include "controllers/browse/catalogue_model.h"
 
-#include "services/accounts/personal_library.h"
-
-CatalogueModel::CatalogueModel(QObject* parent) : QAbstractListModel(parent) {}
+CatalogueModel::CatalogueModel(QObject* parent) : CatalogueRowsModel(parent) {}
 
 CatalogueModel::~CatalogueModel() = default;
 
 void CatalogueModel::setCatalogue(LiveCatalogue catalogue) {
-    _setSource(std::make_unique<CatalogueSourceOf<LiveStream>>(std::move(catalogue)));
+    _setSource(std::make_shared<CatalogueSourceOf<LiveStream>>(std::move(catalogue)));
 }
 
 void CatalogueModel::setCatalogue(VodCatalogue catalogue) {
-    _setSource(std::make_unique<CatalogueSourceOf<VodStream>>(std::move(catalogue)));
+    _setSource(std::make_shared<CatalogueSourceOf<VodStream>>(std::move(catalogue)));
 }
 
 void CatalogueModel::setCatalogue(SeriesCatalogue catalogue) {
-    _setSource(std::make_unique<CatalogueSourceOf<Series>>(std::move(catalogue)));
+    _setSource(std::make_shared<CatalogueSourceOf<Series>>(std::move(catalogue)));
 }
 
-void CatalogueModel::_setSource(std::unique_ptr<CatalogueSource> source) {
+void CatalogueModel::_setSource(std::shared_ptr<const CatalogueSource> source) {
     beginResetModel();
     _source = std::move(source);
     _reset();
-}
-
-void CatalogueModel::setLibrary(PersonalLibrary* library) {
-    if (_library == library)
-        return;
-    if (_library)
-        disconnect(_library, nullptr, this, nullptr);
-    _library = library;
-    if (_library)
-        connect(_library, &PersonalLibrary::changed, this, &CatalogueModel::_progressChanged);
-    _progressChanged();
 }
 
 void CatalogueModel::select(const QString& categoryId, const QString& mode) {
@@ -101,11 +88,6 @@ QList<int> CatalogueModel::_selectedRows() const {
     return {};
 }
 
-void CatalogueModel::_progressChanged() {
-    if (_source && _source->hasProgress() && !_rows.isEmpty())
-        emit dataChanged(index(0), index(count() - 1), {ProgressRole});
-}
-
 int CatalogueModel::rowOf(const QString& itemId) const {
     if (!_source)
         return -1;
@@ -113,53 +95,4 @@ int CatalogueModel::rowOf(const QString& itemId) const {
         if (_source->itemId(_rows.at(row)) == itemId)
             return int(row);
     return -1;
-}
-
-QVariant CatalogueModel::entryAt(int row) const {
-    if (!_source || row < 0 || row >= _rows.size())
-        return {};
-    return _source->entry(_rows.at(row));
-}
-
-int CatalogueModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
-}
-
-QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
-    if (!_source ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const int item = _rows.at(index.row());
-    switch (role) {
-    case ItemIdRole:
-        return _source->itemId(item);
-    case Qt::DisplayRole:
-    case TitleRole:
-        return _source->title(item);
-    case ImageRole:
-        return _source->image(item);
-    case RatingRole:
-        if (const auto rating = _source->rating(item))
-            return *rating;
-        return {};
-    case ProgressRole:
-        if (_library && _source->hasProgress())
-            if (const auto progress = _library->progressOf(_source->progressKey(item)))
-                return progress->fraction();
-        return {};
-    case CategoryIdRole:
-        return _source->categoryId(item);
-    case AddedRole:
-        return _source->added(item);
-    case NumberRole:
-        return _source->number(item);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> CatalogueModel::roleNames() const {
-    return {{ItemIdRole, "itemId"}, {TitleRole, "title"},       {ImageRole, "image"},
-            {RatingRole, "rating"}, {ProgressRole, "progress"}, {CategoryIdRole, "categoryId"},
-            {AddedRole, "added"},   {NumberRole, "number"}};
 }

@@ -95,6 +95,8 @@ public:
     std::shared_ptr<XtreamApi> api() const { return _api; }
     PanelApi panel() const;
     bool panelConfigured() const;
+    // Fault and crash reports go to the panel, which knows the device by its MAC.
+    bool canReportFaults() const { return panelConfigured() && !_identity.mac().isEmpty(); }
     const DeviceIdentity& identity() const { return _identity; }
     QString mac() const { return _identity.mac(); }
     QString supportNumber() const;

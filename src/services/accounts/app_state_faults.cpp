@@ -43,7 +43,7 @@ void AppState::reportStreamFault(const QString& address, const QString& name,
 
 void AppState::reportCrash(const FaultReport::Error& error, const QString& stackTrace,
                            const QString& library) {
-    if (!panelConfigured() || _identity.mac().isEmpty())
+    if (!canReportFaults())
         return;
     if (!FaultReport::isCrash(error, library))
         return;
@@ -66,7 +66,7 @@ PanelFields AppState::_accountFields() const {
 }
 
 void AppState::_sendFault(const PanelFields& fields) {
-    if (!panelConfigured() || _identity.mac().isEmpty())
+    if (!canReportFaults())
         return;
     qCInfo(lcFaults) << "fault report:" << fields.value(0).second;
     // Best effort: the answer, or its absence, changes nothing.
