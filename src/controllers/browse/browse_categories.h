@@ -43,6 +43,8 @@ public:
     // In the viewer's order.
     const QList<Category>& visible() const { return _visible; }
     QStringList visibleIds() const;
+    // What the section shows first: its first visible category, else "all".
+    QString firstId() const { return _visible.isEmpty() ? kAll : _visible.first().id; }
 
     // Filters and orders the server's list again; true when the visible ids or their order
     // changed. Without `index` the counts wait for countFrom().

@@ -102,8 +102,7 @@ void VodScreenController::_loadCategories() {
         }
         _categories.updateVisible(_index());
         if (_selectedId.isEmpty()) {
-            const QList<Category>& visible = _categories.visible();
-            _selectedId = visible.isEmpty() ? kAll : visible.first().id;
+            _selectedId = _categories.firstId();
             emit selectedIdChanged();
         }
         emit categoriesStateChanged();
