@@ -41,7 +41,6 @@ public:
     bool loaded() const { return _server.has_value(); }
     void setServer(std::optional<QList<Category>> categories) { _server = std::move(categories); }
     // In the viewer's order.
-    const QList<Category>& visible() const { return _visible; }
     QStringList visibleIds() const;
     // What the section shows first: its first visible category, else "all".
     QString firstId() const { return _visible.isEmpty() ? kAll : _visible.first().id; }
