@@ -1,6 +1,8 @@
 #include "controllers/live/live_screen_controller.h"
 
 #include "app/startup.h"
+#include "controllers/browse/library_link.h"
+#include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
 #include "services/accounts/app_state.h"
@@ -16,25 +18,9 @@ namespace {
 
 const QString kLive = QStringLiteral("live");
 
-// The answer, or none with what the viewer is told: the client's own code (a translation key),
-// else "no connection".
-template <typename T> std::optional<T> resultOf(QFuture<T> future, QString* error) {
-    try {
-        future.waitForFinished(); // rethrows a stored failure
-        if (future.resultCount() > 0)
-            return future.result();
-    } catch (const XtreamException& e) {
-        *error = e.code();
-        return std::nullopt;
-    } catch (...) {
-    }
-    *error = XtreamException::connectionError;
-    return std::nullopt;
-}
-
 } // namespace
 
-LiveScreenController::LiveScreenController(QObject* parent) : QObject(parent) {
+LiveScreenController::LiveScreenController(QObject* parent) : QObject(parent), _categories(kLive) {
     // The proxy takes its role names from its source; it has one from the start, so the view
     // knows them before anything arrives.
     _channels.show(&_catalogueChannels);
@@ -49,12 +35,10 @@ LiveScreenController::~LiveScreenController() {
 void LiveScreenController::setAppState(AppState* appState) {
     if (appState == _appState)
         return;
-    if (_appState)
-        disconnect(_appState->library(), nullptr, this, nullptr);
+    PersonalLibrary* library =
+        relinkLibrary(this, _appState.data(), appState, &LiveScreenController::_libraryChanged);
     _appState = appState;
-    PersonalLibrary* library = _appState ? _appState->library() : nullptr;
-    if (library)
-        connect(library, &PersonalLibrary::changed, this, &LiveScreenController::_libraryChanged);
+    _categories.setLibrary(library);
     _channels.setLibrary(library);
     emit appStateChanged();
     _rebuildCategories();
@@ -91,6 +75,10 @@ bool LiveScreenController::_isCurrent(const std::shared_ptr<XtreamApi>& api) con
     return _appState && _appState->api() == api;
 }
 
+const CatalogueIndex* LiveScreenController::_index() const {
+    return _catalogue ? _catalogue->index.get() : nullptr;
+}
+
 // ---- loads ------------------------------------------------------------------------------------
 
 void LiveScreenController::_loadCategories() {
@@ -105,15 +93,15 @@ void LiveScreenController::_loadCategories() {
     whenFinished(this, api->liveCategories(), [this, api](QFuture<QList<Category>> future) {
         if (!_isCurrent(api))
             return; // another account is current now
-        _serverCategories = resultOf(future, &_categoriesError);
-        if (!_serverCategories) {
+        _categories.setServer(xtreamResult(future, &_categoriesError));
+        if (!_categories.loaded()) {
             emit categoriesStateChanged();
             _showChannels();
             return;
         }
-        _updateVisible();
+        _categories.updateVisible(_index());
         if (_selectedId.isEmpty()) {
-            _selectedId = _visible.isEmpty() ? kAll : _visible.first().id;
+            _selectedId = _categories.firstId();
             emit selectedIdChanged();
         }
         emit categoriesStateChanged();
@@ -132,13 +120,13 @@ void LiveScreenController::_loadCatalogue() {
     whenFinished(this, api->liveCatalogue(), [this, api](QFuture<LiveCatalogue> future) {
         if (!_isCurrent(api))
             return;
-        _catalogue = resultOf(future, &_catalogueError);
+        _catalogue = xtreamResult(future, &_catalogueError);
         if (!_catalogue) {
             _showChannels();
             return;
         }
         _catalogueChannels.setCatalogue(*_catalogue);
-        _counts = _serverCategories ? _catalogue->index->counts(_visibleIds()) : CategoryCounts();
+        _categories.countFrom(*_catalogue->index);
         _rebuildCategories();
         _showChannels();
     });
@@ -163,26 +151,6 @@ void LiveScreenController::retryChannels() {
 
 // ---- categories -------------------------------------------------------------------------------
 
-QStringList LiveScreenController::_visibleIds() const {
-    QStringList ids;
-    ids.reserve(_visible.size());
-    for (const Category& c : _visible)
-        ids << c.id;
-    return ids;
-}
-
-void LiveScreenController::_updateVisible() {
-    if (!_serverCategories || !_appState)
-        return;
-    const QStringList before = _visibleIds();
-    _visible = _appState->library()->filterCategories(kLive, *_serverCategories);
-    const QStringList after = _visibleIds();
-    // A new order alone changes no count.
-    if (_catalogue && (_counts.isEmpty() || QSet<QString>(after.cbegin(), after.cend()) !=
-                                                QSet<QString>(before.cbegin(), before.cend())))
-        _counts = _catalogue->index->counts(after);
-}
-
 QList<SavedItem> LiveScreenController::_savedOf(const QString& id) const {
     if (!_appState)
         return {};
@@ -191,48 +159,26 @@ QList<SavedItem> LiveScreenController::_savedOf(const QString& id) const {
 }
 
 void LiveScreenController::_rebuildCategories() {
-    auto label = [this](const QString& key) { return _translator ? _translator->text(key) : key; };
-    QList<CategoryItem> items{
-        {kRecent, label(QStringLiteral("recent")), QStringLiteral("history"),
-         int(_savedOf(kRecent).size())},
-        {kFavorites, label(QStringLiteral("favorites")), QStringLiteral("star"),
-         int(_savedOf(kFavorites).size())},
-        {kAll, label(kAll), QStringLiteral("apps"),
-         _counts.contains(kAll) ? std::optional<int>(_counts.value(kAll)) : std::nullopt},
-    };
-    for (const Category& c : std::as_const(_visible))
-        items.append(
-            {c.id, c.name, QString(),
-             _counts.contains(c.id) ? std::optional<int>(_counts.value(c.id)) : std::nullopt});
-    _categoryRows.setItems(items);
-}
-
-bool LiveScreenController::hasCustomOrder() const {
-    return _appState && _appState->library()->hasCustomOrder(kLive);
+    _categories.rebuild({{kRecent, QStringLiteral("recent"), QStringLiteral("history"),
+                          int(_savedOf(kRecent).size())},
+                         {kFavorites, QStringLiteral("favorites"), QStringLiteral("star"),
+                          int(_savedOf(kFavorites).size())}},
+                        _translator);
 }
 
 void LiveScreenController::moveCategory(const QString& id, int delta) {
-    if (!_appState)
-        return;
-    for (qsizetype p = 0; p < _visible.size(); ++p)
-        if (_visible.at(p).id == id) {
-            _appState->library()->moveCategory(kLive, _visible, id, int(p) + delta);
-            return;
-        }
+    _categories.move(id, delta);
 }
 
 void LiveScreenController::resetOrder() {
-    if (_appState)
-        _appState->library()->resetOrder(kLive);
+    _categories.resetOrder();
 }
 
 // Favourites, recents, hidden categories and the order all live in the library.
 void LiveScreenController::_libraryChanged() {
-    const QStringList before = _visibleIds();
-    _updateVisible();
+    const bool visibleChanged = _categories.updateVisible(_index());
     _rebuildCategories();
     emit categoriesStateChanged();
-    const bool visibleChanged = before != _visibleIds();
     const bool savedChanged = _savedShown && *_savedShown != _savedOf(_selectedId);
     if (savedChanged || (visibleChanged && (!_query.isEmpty() || _selectedId == kAll)))
         _showChannels();
@@ -283,7 +229,7 @@ void LiveScreenController::_showChannels() {
     _channels.show(&_catalogueChannels);
     // "All" and a search keep only the visible categories, so they wait for those as well.
     const bool overVisible = searching || _selectedId == kAll;
-    const bool ready = _catalogue && (!overVisible || _serverCategories);
+    const bool ready = _catalogue && (!overVisible || _categories.loaded());
     if (!ready || (_selectedId.isEmpty() && !searching)) {
         _catalogueChannels.select(QStringList(), QString());
         const QString error = !_catalogueError.isEmpty()                   ? _catalogueError
@@ -294,7 +240,7 @@ void LiveScreenController::_showChannels() {
     }
     _catalogueChannels.setFilter(searching ? _query : QString());
     if (overVisible)
-        _catalogueChannels.select(_visibleIds(), QString());
+        _catalogueChannels.select(_categories.visibleIds(), QString());
     else
         _catalogueChannels.select(_selectedId, QString());
     _setChannelsState(false, {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/browse/browse_categories.h"
 #include "controllers/browse/catalogue_model.h"
 #include "controllers/browse/category_list_model.h"
 #include "controllers/live/live_channel_model.h"
@@ -60,15 +61,15 @@ public:
     // Where the stream format and the labels come from; QML finds them through start-up.
     void setServices(Settings* settings, Translator* translator);
 
-    CategoryListModel* categories() { return &_categoryRows; }
+    CategoryListModel* categories() { return _categories.rows(); }
     LiveChannelModel* channels() { return &_channels; }
     QString selectedId() const { return _selectedId; }
     QString query() const { return _query; }
-    bool categoriesLoading() const { return !_serverCategories && _categoriesError.isEmpty(); }
+    bool categoriesLoading() const { return !_categories.loaded() && _categoriesError.isEmpty(); }
     QString categoriesError() const { return _categoriesError; }
     bool channelsLoading() const { return _channelsLoading; }
     QString channelsError() const { return _channelsError; }
-    bool hasCustomOrder() const;
+    bool hasCustomOrder() const { return _categories.hasCustomOrder(); }
 
     // Loads the categories and the channel list; QML does this once the screen is complete.
     void start();
@@ -101,13 +102,11 @@ private:
     void _loadCategories();
     void _loadCatalogue();
     void _libraryChanged();
-    // Visible categories in the viewer's order, from the server's list.
-    void _updateVisible();
     void _rebuildCategories();
     void _showChannels();
     void _setChannelsState(bool loading, const QString& error);
     QList<SavedItem> _savedOf(const QString& id) const;
-    QStringList _visibleIds() const;
+    const CatalogueIndex* _index() const;
     bool _isCurrent(const std::shared_ptr<XtreamApi>& api) const;
 
     QPointer<AppState> _appState;
@@ -115,12 +114,10 @@ private:
     QPointer<Translator> _translator;
     bool _started = false;
 
-    std::optional<QList<Category>> _serverCategories;
+    BrowseCategories _categories;
     QString _categoriesError;
-    QList<Category> _visible; // in the viewer's order
     std::optional<LiveCatalogue> _catalogue;
     QString _catalogueError;
-    CategoryCounts _counts;
 
     QString _selectedId;
     QString _query;
@@ -129,7 +126,6 @@ private:
     // The favourites or recents shown, to tell whether a library change touches the list.
     std::optional<QList<SavedItem>> _savedShown;
 
-    CategoryListModel _categoryRows;
     CatalogueModel _catalogueChannels; // the cached catalogue: a category, "all", a search
     CatalogueModel _savedChannels;     // favourites or recents, in the library's order
     LiveChannelModel _channels;

@@ -1,6 +1,7 @@
 #include "controllers/search/search_controller.h"
 
 #include "app/startup.h"
+#include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "models/play_item.h"
 #include "services/accounts/app_state.h"
@@ -25,15 +26,11 @@ SearchController::~SearchController() = default;
 void SearchController::setAppState(AppState* appState) {
     if (appState == _appState)
         return;
-    if (_appState)
-        disconnect(_appState->library(), nullptr, this, nullptr);
+    PersonalLibrary* library = relinkLibrary(this, _appState.data(), appState, [this] {
+        if (_favoritesMode && _started)
+            _showFavorites();
+    });
     _appState = appState;
-    PersonalLibrary* library = _appState ? _appState->library() : nullptr;
-    if (library)
-        connect(library, &PersonalLibrary::changed, this, [this] {
-            if (_favoritesMode && _started)
-                _showFavorites();
-        });
     for (SearchRowModel* row : _rows)
         row->setLibrary(library);
     emit appStateChanged();

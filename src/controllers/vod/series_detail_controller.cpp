@@ -1,6 +1,7 @@
 #include "controllers/vod/series_detail_controller.h"
 
 #include "app/startup.h"
+#include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/formatters.h"
 #include "l10n/translator.h"
@@ -17,12 +18,9 @@ SeriesDetailController::SeriesDetailController(QObject* parent) : QObject(parent
 void SeriesDetailController::setAppState(AppState* appState) {
     if (appState == _appState)
         return;
-    if (_appState)
-        disconnect(_appState->library(), nullptr, this, nullptr);
+    PersonalLibrary* library =
+        relinkLibrary(this, _appState.data(), appState, &SeriesDetailController::libraryChanged);
     _appState = appState;
-    PersonalLibrary* library = _appState ? _appState->library() : nullptr;
-    if (library)
-        connect(library, &PersonalLibrary::changed, this, &SeriesDetailController::libraryChanged);
     _episodes.setLibrary(library);
     emit appStateChanged();
     emit libraryChanged();

@@ -1,6 +1,7 @@
 #include "controllers/vod/vod_screen_controller.h"
 
 #include "app/startup.h"
+#include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
@@ -20,12 +21,10 @@ VodScreenController::VodScreenController(QObject* parent) : QObject(parent) {
 void VodScreenController::setAppState(AppState* appState) {
     if (appState == _appState)
         return;
-    if (_appState)
-        disconnect(_appState->library(), nullptr, this, nullptr);
+    PersonalLibrary* library =
+        relinkLibrary(this, _appState.data(), appState, &VodScreenController::_libraryChanged);
     _appState = appState;
-    PersonalLibrary* library = _appState ? _appState->library() : nullptr;
-    if (library)
-        connect(library, &PersonalLibrary::changed, this, &VodScreenController::_libraryChanged);
+    _categories.setLibrary(library);
     _items.setLibrary(library);
     emit appStateChanged();
     _rebuildCategories();
@@ -36,6 +35,7 @@ void VodScreenController::setSection(const QString& section) {
     if (value == _section || _started)
         return;
     _section = value;
+    _categories.setSection(value);
     if (_isSeries())
         _items.setCatalogue(SeriesCatalogue());
     emit sectionChanged();
@@ -94,15 +94,15 @@ void VodScreenController::_loadCategories() {
     whenFinished(this, request, [this, api](QFuture<QList<Category>> future) {
         if (!_isCurrent(api))
             return; // another account is current now
-        _serverCategories = xtreamResult(future, &_categoriesError);
-        if (!_serverCategories) {
+        _categories.setServer(xtreamResult(future, &_categoriesError));
+        if (!_categories.loaded()) {
             emit categoriesStateChanged();
             _showItems();
             return;
         }
-        _updateVisible();
+        _categories.updateVisible(_index());
         if (_selectedId.isEmpty()) {
-            _selectedId = _visible.isEmpty() ? kAll : _visible.first().id;
+            _selectedId = _categories.firstId();
             emit selectedIdChanged();
         }
         emit categoriesStateChanged();
@@ -136,7 +136,7 @@ void VodScreenController::_loadCatalogue() {
 
 void VodScreenController::_catalogueArrived() {
     if (const CatalogueIndex* index = _index())
-        _counts = _serverCategories ? index->counts(_visibleIds()) : CategoryCounts();
+        _categories.countFrom(*index);
     _catalogueShown = false; // the new list goes into the model at the next showing
     _rebuildCategories();
     _showItems();
@@ -161,27 +161,6 @@ void VodScreenController::retryItems() {
 
 // ---- categories -------------------------------------------------------------------------------
 
-QStringList VodScreenController::_visibleIds() const {
-    QStringList ids;
-    ids.reserve(_visible.size());
-    for (const Category& c : _visible)
-        ids << c.id;
-    return ids;
-}
-
-void VodScreenController::_updateVisible() {
-    if (!_serverCategories || !_appState)
-        return;
-    const QStringList before = _visibleIds();
-    _visible = _appState->library()->filterCategories(_section, *_serverCategories);
-    const QStringList after = _visibleIds();
-    // A new order alone changes no count.
-    const CatalogueIndex* index = _index();
-    if (index && (_counts.isEmpty() || QSet<QString>(after.cbegin(), after.cend()) !=
-                                           QSet<QString>(before.cbegin(), before.cend())))
-        _counts = index->counts(after);
-}
-
 QList<SavedItem> VodScreenController::_savedOf(const QString& id) const {
     if (!_appState)
         return {};
@@ -190,48 +169,26 @@ QList<SavedItem> VodScreenController::_savedOf(const QString& id) const {
 }
 
 void VodScreenController::_rebuildCategories() {
-    auto label = [this](const QString& key) { return _translator ? _translator->text(key) : key; };
-    QList<CategoryItem> items{
-        {kResume, label(QStringLiteral("continueWatching")), QStringLiteral("play_circle_filled"),
-         int(_savedOf(kResume).size())},
-        {kFavorites, label(QStringLiteral("favorites")), QStringLiteral("favorite"),
-         int(_savedOf(kFavorites).size())},
-        {kAll, label(kAll), QStringLiteral("apps"),
-         _counts.contains(kAll) ? std::optional<int>(_counts.value(kAll)) : std::nullopt},
-    };
-    for (const Category& c : std::as_const(_visible))
-        items.append(
-            {c.id, c.name, QString(),
-             _counts.contains(c.id) ? std::optional<int>(_counts.value(c.id)) : std::nullopt});
-    _categoryRows.setItems(items);
-}
-
-bool VodScreenController::hasCustomOrder() const {
-    return _appState && _appState->library()->hasCustomOrder(_section);
+    _categories.rebuild({{kResume, QStringLiteral("continueWatching"),
+                          QStringLiteral("play_circle_filled"), int(_savedOf(kResume).size())},
+                         {kFavorites, QStringLiteral("favorites"), QStringLiteral("favorite"),
+                          int(_savedOf(kFavorites).size())}},
+                        _translator);
 }
 
 void VodScreenController::moveCategory(const QString& id, int delta) {
-    if (!_appState)
-        return;
-    for (qsizetype p = 0; p < _visible.size(); ++p)
-        if (_visible.at(p).id == id) {
-            _appState->library()->moveCategory(_section, _visible, id, int(p) + delta);
-            return;
-        }
+    _categories.move(id, delta);
 }
 
 void VodScreenController::resetOrder() {
-    if (_appState)
-        _appState->library()->resetOrder(_section);
+    _categories.resetOrder();
 }
 
 // Favourites, recents, positions, hidden categories and the order all live in the library.
 void VodScreenController::_libraryChanged() {
-    const QStringList before = _visibleIds();
-    _updateVisible();
+    const bool visibleChanged = _categories.updateVisible(_index());
     _rebuildCategories();
     emit categoriesStateChanged();
-    const bool visibleChanged = before != _visibleIds();
     const bool savedChanged = _savedShown && *_savedShown != _savedOf(_selectedId);
     if (savedChanged || (visibleChanged && (!_query.isEmpty() || _selectedId == kAll)))
         _showItems();
@@ -286,7 +243,7 @@ void VodScreenController::_showItems() {
     _savedShown.reset();
     // "All" and a search keep only the visible categories, so they wait for those as well.
     const bool overVisible = searching || _selectedId == kAll;
-    const bool ready = _index() && (!overVisible || _serverCategories);
+    const bool ready = _index() && (!overVisible || _categories.loaded());
     if (!ready || (_selectedId.isEmpty() && !searching)) {
         _catalogueShown = false;
         _items.setFilter(QString());
@@ -300,7 +257,7 @@ void VodScreenController::_showItems() {
     _showCatalogue();
     _items.setFilter(searching ? _query : QString());
     if (overVisible)
-        _items.select(_visibleIds(), _sortMode());
+        _items.select(_categories.visibleIds(), _sortMode());
     else
         _items.select(_selectedId, _sortMode());
     _setItemsState(false, {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/browse/browse_categories.h"
 #include "controllers/browse/catalogue_model.h"
 #include "controllers/browse/category_list_model.h"
 #include "models/category.h"
@@ -63,15 +64,15 @@ public:
     // Where the sort modes and the labels come from; QML finds them through start-up.
     void setServices(Settings* settings, Translator* translator);
 
-    CategoryListModel* categories() { return &_categoryRows; }
+    CategoryListModel* categories() { return _categories.rows(); }
     CatalogueModel* items() { return &_items; }
     QString selectedId() const { return _selectedId; }
     QString query() const { return _query; }
-    bool categoriesLoading() const { return !_serverCategories && _categoriesError.isEmpty(); }
+    bool categoriesLoading() const { return !_categories.loaded() && _categoriesError.isEmpty(); }
     QString categoriesError() const { return _categoriesError; }
     bool itemsLoading() const { return _itemsLoading; }
     QString itemsError() const { return _itemsError; }
-    bool hasCustomOrder() const;
+    bool hasCustomOrder() const { return _categories.hasCustomOrder(); }
 
     // Loads the categories and the list; QML does this once the screen is complete.
     void start();
@@ -105,14 +106,12 @@ private:
     void _loadCatalogue();
     void _catalogueArrived();
     void _libraryChanged();
-    void _updateVisible();
     void _rebuildCategories();
     void _showItems();
     void _showSaved(const QList<SavedItem>& saved, const QString& mode);
     void _showCatalogue();
     void _setItemsState(bool loading, const QString& error);
     QList<SavedItem> _savedOf(const QString& id) const;
-    QStringList _visibleIds() const;
     QString _sortMode() const;
     const CatalogueIndex* _index() const;
     bool _isCurrent(const std::shared_ptr<XtreamApi>& api) const;
@@ -123,13 +122,11 @@ private:
     QString _section = kMovie;
     bool _started = false;
 
-    std::optional<QList<Category>> _serverCategories;
+    BrowseCategories _categories{kMovie};
     QString _categoriesError;
-    QList<Category> _visible; // in the viewer's order
     std::optional<VodCatalogue> _movies;
     std::optional<SeriesCatalogue> _series;
     QString _catalogueError;
-    CategoryCounts _counts;
 
     QString _selectedId;
     QString _query;
@@ -140,6 +137,5 @@ private:
     std::optional<QList<SavedItem>> _savedShown;
     bool _catalogueShown = false;
 
-    CategoryListModel _categoryRows;
     CatalogueModel _items;
 };

@@ -1,0 +1,68 @@
+#include "controllers/browse/browse_categories.h"
+
+#include "l10n/translator.h"
+
+#include <QSet>
+
+QStringList BrowseCategories::visibleIds() const {
+    QStringList ids;
+    ids.reserve(_visible.size());
+    for (const Category& c : _visible)
+        ids << c.id;
+    return ids;
+}
+
+bool BrowseCategories::updateVisible(const CatalogueIndex* index) {
+    if (!_server || !_library)
+        return false;
+    const QStringList before = visibleIds();
+    _visible = _library->filterCategories(_section, *_server);
+    const QStringList after = visibleIds();
+    // A new order alone changes no count.
+    if (index && (_counts.isEmpty() || QSet<QString>(after.cbegin(), after.cend()) !=
+                                           QSet<QString>(before.cbegin(), before.cend())))
+        _counts = index->counts(after);
+    return before != after;
+}
+
+void BrowseCategories::countFrom(const CatalogueIndex& index) {
+    _counts = _server ? index.counts(visibleIds()) : CategoryCounts();
+}
+
+std::optional<int> BrowseCategories::_countOf(const QString& id) const {
+    const auto it = _counts.constFind(id);
+    return it == _counts.cend() ? std::nullopt : std::optional<int>(*it);
+}
+
+void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* translator) {
+    auto label = [translator](const QString& key) {
+        return translator ? translator->text(key) : key;
+    };
+    QList<CategoryItem> items;
+    items.reserve(own.size() + 1 + _visible.size());
+    for (const Pseudo& p : own)
+        items.append({p.id, label(p.labelKey), p.icon, p.count});
+    items.append({kAll, label(kAll), QStringLiteral("apps"), _countOf(kAll)});
+    for (const Category& c : std::as_const(_visible))
+        items.append({c.id, c.name, QString(), _countOf(c.id)});
+    _rows.setItems(items);
+}
+
+bool BrowseCategories::hasCustomOrder() const {
+    return _library && _library->hasCustomOrder(_section);
+}
+
+void BrowseCategories::move(const QString& id, int delta) {
+    if (!_library)
+        return;
+    for (qsizetype p = 0; p < _visible.size(); ++p)
+        if (_visible.at(p).id == id) {
+            _library->moveCategory(_section, _visible, id, int(p) + delta);
+            return;
+        }
+}
+
+void BrowseCategories::resetOrder() {
+    if (_library)
+        _library->resetOrder(_section);
+}
