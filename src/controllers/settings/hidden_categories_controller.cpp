@@ -1,5 +1,6 @@
 #include "controllers/settings/hidden_categories_controller.h"
 
+#include "controllers/browse/library_link.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
@@ -11,13 +12,9 @@ HiddenCategoriesController::HiddenCategoriesController(QObject* parent) : QObjec
 void HiddenCategoriesController::setAppState(AppState* appState) {
     if (appState == _appState)
         return;
-    if (_appState)
-        disconnect(_appState->library(), nullptr, this, nullptr);
-    _appState = appState;
     // A choice made here or anywhere else shows at once.
-    if (_appState)
-        connect(_appState->library(), &PersonalLibrary::changed, this,
-                &HiddenCategoriesController::_rebuild);
+    relinkLibrary(this, _appState.data(), appState, &HiddenCategoriesController::_rebuild);
+    _appState = appState;
     emit appStateChanged();
     if (_complete)
         load();

@@ -1,5 +1,6 @@
 #include "controllers/vod/movie_detail_controller.h"
 
+#include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/formatters.h"
 #include "models/play_item.h"
@@ -13,12 +14,8 @@ MovieDetailController::MovieDetailController(QObject* parent) : QObject(parent) 
 void MovieDetailController::setAppState(AppState* appState) {
     if (appState == _appState)
         return;
-    if (_appState)
-        disconnect(_appState->library(), nullptr, this, nullptr);
+    relinkLibrary(this, _appState.data(), appState, &MovieDetailController::libraryChanged);
     _appState = appState;
-    if (_appState)
-        connect(_appState->library(), &PersonalLibrary::changed, this,
-                &MovieDetailController::libraryChanged);
     emit appStateChanged();
     emit libraryChanged();
 }
