@@ -1,5 +1,6 @@
 #include "controllers/browse/catalogue_rows_model.h"
 
+#include "controllers/browse/library_link.h"
 #include "services/accounts/personal_library.h"
 
 CatalogueRowsModel::CatalogueRowsModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -9,11 +10,8 @@ CatalogueRowsModel::~CatalogueRowsModel() = default;
 void CatalogueRowsModel::setLibrary(PersonalLibrary* library) {
     if (_library == library)
         return;
-    if (_library)
-        disconnect(_library, nullptr, this, nullptr);
+    relinkLibrary(this, _library.data(), library, &CatalogueRowsModel::_progressChanged);
     _library = library;
-    if (_library)
-        connect(_library, &PersonalLibrary::changed, this, &CatalogueRowsModel::_progressChanged);
     _progressChanged();
 }
 

@@ -5,16 +5,22 @@
 
 #include <QObject>
 
-// Moves `receiver` from the library of `from` to that of `to`: every connection from the old
-// library to `receiver` goes, and `slot` follows the new one's changes. Answers the new library,
-// null without an account state.
+// Moves `receiver` from library `from` to library `to`: every connection from the old library
+// to `receiver` goes, and `slot` follows the new one's changes.
+template <class Receiver, class Slot>
+void relinkLibrary(Receiver* receiver, PersonalLibrary* from, PersonalLibrary* to, Slot slot) {
+    if (from)
+        QObject::disconnect(from, nullptr, receiver, nullptr);
+    if (to)
+        QObject::connect(to, &PersonalLibrary::changed, receiver, slot);
+}
+
+// The same between the libraries of two account states. Answers the new library, null without
+// an account state.
 template <class Receiver, class Slot>
 PersonalLibrary* relinkLibrary(Receiver* receiver, const AppState* from, const AppState* to,
                                Slot slot) {
-    if (from)
-        QObject::disconnect(from->library(), nullptr, receiver, nullptr);
     PersonalLibrary* library = to ? to->library() : nullptr;
-    if (library)
-        QObject::connect(library, &PersonalLibrary::changed, receiver, slot);
+    relinkLibrary(receiver, from ? from->library() : nullptr, library, slot);
     return library;
 }

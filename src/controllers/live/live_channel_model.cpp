@@ -1,6 +1,7 @@
 #include "controllers/live/live_channel_model.h"
 
 #include "controllers/browse/catalogue_model.h"
+#include "controllers/browse/library_link.h"
 #include "services/accounts/personal_library.h"
 
 LiveChannelModel::LiveChannelModel(QObject* parent) : QIdentityProxyModel(parent) {
@@ -12,11 +13,8 @@ LiveChannelModel::LiveChannelModel(QObject* parent) : QIdentityProxyModel(parent
 void LiveChannelModel::setLibrary(PersonalLibrary* library) {
     if (_library == library)
         return;
-    if (_library)
-        disconnect(_library, nullptr, this, nullptr);
+    relinkLibrary(this, _library.data(), library, &LiveChannelModel::_favoritesChanged);
     _library = library;
-    if (_library)
-        connect(_library, &PersonalLibrary::changed, this, &LiveChannelModel::_favoritesChanged);
     _favoritesChanged();
 }
 

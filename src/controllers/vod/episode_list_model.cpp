@@ -1,5 +1,6 @@
 #include "controllers/vod/episode_list_model.h"
 
+#include "controllers/browse/library_link.h"
 #include "services/accounts/personal_library.h"
 
 void EpisodeListModel::setEpisodes(const QList<Episode>& episodes) {
@@ -16,11 +17,8 @@ void EpisodeListModel::setEpisodes(const QList<Episode>& episodes) {
 void EpisodeListModel::setLibrary(PersonalLibrary* library) {
     if (_library == library)
         return;
-    if (_library)
-        disconnect(_library, nullptr, this, nullptr);
+    relinkLibrary(this, _library.data(), library, &EpisodeListModel::_progressChanged);
     _library = library;
-    if (_library)
-        connect(_library, &PersonalLibrary::changed, this, &EpisodeListModel::_progressChanged);
     _progressChanged();
 }
 
