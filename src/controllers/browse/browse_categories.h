@@ -32,6 +32,7 @@ public:
 
     explicit BrowseCategories(QString section) : _section(std::move(section)) {}
 
+    QString section() const { return _section; }
     void setSection(const QString& section) { _section = section; }
     void setLibrary(PersonalLibrary* library) { _library = library; }
 

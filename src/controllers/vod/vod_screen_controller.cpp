@@ -32,9 +32,8 @@ void VodScreenController::setAppState(AppState* appState) {
 
 void VodScreenController::setSection(const QString& section) {
     const QString value = section == kSeries ? kSeries : kMovie;
-    if (value == _section || _started)
+    if (value == _categories.section() || _started)
         return;
-    _section = value;
     _categories.setSection(value);
     if (_isSeries())
         _items.setCatalogue(SeriesCatalogue());
@@ -165,7 +164,8 @@ QList<SavedItem> VodScreenController::_savedOf(const QString& id) const {
     if (!_appState)
         return {};
     const PersonalLibrary* library = _appState->library();
-    return id == kFavorites ? library->favoritesOf(_section) : library->continueWatching(_section);
+    return id == kFavorites ? library->favoritesOf(section())
+                            : library->continueWatching(section());
 }
 
 void VodScreenController::_rebuildCategories() {
@@ -218,7 +218,7 @@ void VodScreenController::resort() {
 }
 
 QString VodScreenController::_sortMode() const {
-    return _settings ? _settings->sortOf(_section) : QString();
+    return _settings ? _settings->sortOf(section()) : QString();
 }
 
 void VodScreenController::_setItemsState(bool loading, const QString& error) {

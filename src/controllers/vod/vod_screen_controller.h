@@ -59,7 +59,7 @@ public:
 
     AppState* appState() const { return _appState; }
     void setAppState(AppState* appState);
-    QString section() const { return _section; }
+    QString section() const { return _categories.section(); }
     void setSection(const QString& section);
     // Where the sort modes and the labels come from; QML finds them through start-up.
     void setServices(Settings* settings, Translator* translator);
@@ -101,7 +101,7 @@ signals:
     void itemsStateChanged();
 
 private:
-    bool _isSeries() const { return _section == kSeries; }
+    bool _isSeries() const { return section() == kSeries; }
     void _loadCategories();
     void _loadCatalogue();
     void _catalogueArrived();
@@ -119,7 +119,6 @@ private:
     QPointer<AppState> _appState;
     QPointer<Settings> _settings;
     QPointer<Translator> _translator;
-    QString _section = kMovie;
     bool _started = false;
 
     BrowseCategories _categories{kMovie};
