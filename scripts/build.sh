@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths inside the tree are hashed relative to it, so a clone in another folder reuses the cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 if [ "${OMBRIX_SANITIZE:-0}" = 1 ]; then
   build="${OMBRIX_BUILD_DIR:-build-asan}"
   cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DOMBRIX_BENCH=OFF \
