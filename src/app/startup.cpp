@@ -77,7 +77,13 @@ QFuture<void> Startup::start() {
                                                                ? HttpDownloadService::defaultRoot()
                                                                : _options.downloadsRoot,
                                                            {}, this);
+    // Records keep no credentials: a transfer asks the accounts for its address when it starts.
+    downloadService->setAddressResolver(
+        [state = _appState](const QString& accountId, const QString& address) {
+            return state->streamAddress(accountId, address);
+        });
     _downloads = new Downloads(downloadService, _preferences, this);
+    connect(_appState, &AppState::accountRemoved, _downloads, &Downloads::forgetAccount);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);

@@ -2,6 +2,7 @@
 #include "app/crash_guard.h"
 #include "app/startup.h"
 #include "main_window.h"
+#include "services/logging/scrubbed_log.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -26,6 +27,8 @@ QString playableAddress(const QString& argument) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything can log: every handler installed later hands its lines on through this one.
+    ScrubbedLog::install();
     // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "player/mpv_names.h"
 #include "player/stream_info.h"
 #include "services/async.h"
+#include "services/logging/log_scrubber.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -205,7 +206,8 @@ void MpvEngine::_dispatch(const mpv_event& event) {
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* log = static_cast<const mpv_event_log_message*>(event.data);
-        const QString text = QString::fromUtf8(log->text).trimmed();
+        // "Failed to open http://host/movie/USER/PASS/7.mkv": mpv names what it opens in full.
+        const QString text = LogScrubber::scrub(QString::fromUtf8(log->text).trimmed());
         // Only logged: error and even fatal lines also come from failures mpv recovers from by
         // itself (the hardware decoder probe, each audio output tried in turn on a machine
         // without sound). A lost stream shows as the end of the file.

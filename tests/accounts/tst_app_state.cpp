@@ -211,6 +211,22 @@ private slots:
         QCOMPARE(f.stored("a"), QString("missing"));
     }
 
+    // Downloads keep stream addresses without credentials: the accounts make them whole on the
+    // account's current server, and tell when an account is gone so its downloads stop.
+    void streamAddressesOfKeptDownloads() {
+        AppStateFixture f;
+        f.wait(f.state->login(f.account("a")).future());
+        QSignalSpy removed(f.state.get(), &AppState::accountRemoved);
+        const QString kept = "http://old-host:8080/movie/7.mkv";
+        QCOMPARE(f.state->streamAddress("a", kept),
+                 std::optional(f.state->current()->server() + "/movie/alice/secret/7.mkv"));
+        QVERIFY(!f.state->streamAddress("other", kept));
+        f.wait(f.state->remove(*f.state->current()).future());
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).toString(), QString("a"));
+        QVERIFY(!f.state->streamAddress("a", kept));
+    }
+
     void aFailedPasswordReadIsNeverWrittenOver() {
         AppStateFixture f;
         f.wait(f.state->login(f.account("a")).future());
@@ -220,6 +236,7 @@ private slots:
         f.restart();
         QCOMPARE(f.state->passwordFailure("a").has_value(), true);
         QCOMPARE(f.state->current()->password(), QString());
+        QVERIFY(!f.state->streamAddress("a", "http://h/movie/7.mkv"));   // never without one
         f.wait(f.state->login(f.account("c")).future());                 // saves
         f.wait(f.state->switchTo(f.state->accounts().first()).future()); // saves again
         QCOMPARE(f.state->currentId(), QString("a"));

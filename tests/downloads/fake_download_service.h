@@ -38,7 +38,10 @@ public:
         return group == QStringLiteral("videos") ? stored : QList<DownloadRecord>{};
     }
     QString filePath(const DownloadTask& task) const override {
-        return _root + '/' + task.directory + '/' + task.filename;
+        return fileFolder(task) + '/' + task.filename;
+    }
+    QString fileFolder(const DownloadTask& task) const override {
+        return _root + '/' + task.directory;
     }
 
     void report(const QString& taskId, DownloadState state) {

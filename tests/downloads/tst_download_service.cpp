@@ -5,6 +5,7 @@
 #include "services/downloads/downloads.h"
 #include "services/downloads/http_download_service.h"
 #include "services/settings/preferences.h"
+#include "services/xtream/stream_address.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -235,6 +236,151 @@ private slots:
         QCOMPARE(d.path, finalPath());
         QCOMPARE(d.expectedSize, kSize);
         QCOMPARE(DownloadTestFiles::hashOf(d.path), _sourceHash);
+    }
+
+    // A server's container extension that climbs out of the folder: the file is written inside
+    // it under a safe name, and deleting the download deletes nothing outside.
+    void hostileExtensionStaysInTheFolder() {
+        auto svc = service();
+        Preferences prefs(_root->filePath("ombrix.ini"));
+        Downloads downloads(svc.get(), &prefs);
+        downloads.start();
+        const QString outside = _root->filePath(QStringLiteral("x/.bashrc"));
+        DownloadRequest{
+            QStringLiteral("acc:movie:7"), movieUrl(), QStringLiteral("mkv/../../x/.bashrc"),
+            QStringLiteral("Movie"),       QString(),  QString(),
+            QStringLiteral("movie:7"),     1}
+            .start(&downloads);
+        QTRY_COMPARE_WITH_TIMEOUT(downloads.list().value(0).status, DownloadState::Complete,
+                                  20'000);
+        const Download d = downloads.list().value(0);
+        QVERIFY(!QFile::exists(outside));
+        QVERIFY(!QFile::exists(outside + ".part"));
+        QCOMPARE(QFileInfo(d.path).absolutePath(), _root->filePath(QStringLiteral("downloads")));
+        QCOMPARE(DownloadTestFiles::hashOf(d.path), _sourceHash);
+
+        QDir().mkpath(QFileInfo(outside).absolutePath());
+        QFile victim(outside);
+        QVERIFY(victim.open(QIODevice::WriteOnly));
+        victim.close();
+        downloads.remove(d);
+        QVERIFY(!QFile::exists(d.path));
+        QVERIFY(QFile::exists(outside));
+    }
+
+    // The account's password reaches the transfer only: the records, the waiting list and the
+    // files keep none, the folder and files are the user's alone, and the address is built on
+    // the account's server when the transfer starts.
+    void credentialsOnlyInTheTransfer() {
+        const QString password = QStringLiteral("s3cr3t-pw");
+        _server->serve(QStringLiteral("movie/bob/") + password + QStringLiteral("/7.mp4"), _source);
+        const Account account(
+            {.id = "acc", .server = _server->address(), .username = "bob", .password = password});
+        // A data folder an older version left open to others.
+        QFile::setPermissions(_root->path(), QFile::permissions(_root->path()) |
+                                                 QFileDevice::ReadOther | QFileDevice::ExeOther);
+        auto svc = service();
+        QStringList asked;
+        svc->setAddressResolver([&](const QString& id, const QString& address) {
+            asked << id + ' ' + address;
+            return id == account.id()
+                       ? std::optional(StreamAddress::withCredentials(address, account))
+                       : std::nullopt;
+        });
+        Preferences prefs(_root->filePath("ombrix.ini"));
+        Downloads downloads(svc.get(), &prefs);
+        downloads.start();
+        // Two at once: the second waits in the preferences while the first runs.
+        for (const char* id : {"7", "8"})
+            DownloadRequest{QStringLiteral("acc:movie:") + id,
+                            StreamAddress::build(account, "movie", QString(id) + ".mp4"),
+                            QStringLiteral("mp4"),
+                            QStringLiteral("Movie"),
+                            QString(),
+                            QString(),
+                            QStringLiteral("movie:") + id,
+                            1}
+                .start(&downloads);
+        prefs.flush();
+        QFile ini(prefs.filePath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray settings = ini.readAll();
+        QVERIFY(settings.contains("acc:movie:8"));
+        QVERIFY(!settings.contains(password.toUtf8()));
+
+        const Download d = *downloads.byKey(QStringLiteral("acc:movie:7"));
+        QTRY_COMPARE_WITH_TIMEOUT(downloads.byKey(QStringLiteral("acc:movie:7"))->status,
+                                  DownloadState::Complete, 20'000);
+        QCOMPARE(asked.value(0), "acc " + _server->address() + "/movie/7.mp4");
+        QCOMPARE(DownloadTestFiles::hashOf(downloads.byKey("acc:movie:7")->path), _sourceHash);
+
+        const QString db = _root->filePath(QStringLiteral("download_tasks.sqlite"));
+        QByteArray stored;
+        for (const char* suffix : {"", "-wal"}) {
+            QFile file(db + suffix);
+            if (file.open(QIODevice::ReadOnly))
+                stored += file.readAll();
+        }
+        QVERIFY(stored.contains(d.task.taskId.toUtf8()));
+        QVERIFY(!stored.contains(password.toUtf8()));
+        QVERIFY(!stored.contains("bob"));
+
+        constexpr auto kFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        constexpr auto kFolder = kFile | QFileDevice::ExeOwner;
+        // The "user" flags repeat the owner's for the owner: only the mode bits count.
+        auto mode = [](const QString& path) {
+            return QFile::permissions(path) &
+                   ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        };
+        QCOMPARE(mode(_root->path()), kFolder);
+        QCOMPARE(mode(_root->filePath("downloads")), kFolder);
+        QCOMPARE(mode(db), kFile);
+        QCOMPARE(mode(db + "-wal"), kFile);
+        QCOMPARE(mode(downloads.byKey("acc:movie:7")->path), kFile);
+    }
+
+    // Records an older version wrote with the full address are rewritten without the
+    // credentials when the service opens them; nothing of the password stays in the file.
+    void oldRecordsLoseTheirCredentials() {
+        const QString db = _root->filePath(QStringLiteral("download_tasks.sqlite"));
+        DownloadTask old = taskFor(QStringLiteral("http://h:8080/movie/bob/pa55word/7.mkv"), 2);
+        old.metaData = QStringLiteral("{\"key\":\"acc:movie:7\","
+                                      "\"url\":\"http://h:8080/movie/bob/pa55word/7.mkv\"}");
+        {
+            DownloadStore store(db);
+            QVERIFY(store.put({old, DownloadState::Paused, 0.5, kSize}));
+            QVERIFY(store.saveProgress(old.taskId, 0.5, kSize, {{0, kSize, kSize / 2}}));
+        }
+        QFile::setPermissions(db, QFile::permissions(db) | QFileDevice::ReadOther);
+        auto svc = service();
+        const DownloadRecord record = svc->records(QStringLiteral("videos")).value(0);
+        QCOMPARE(record.task.url, QStringLiteral("http://h:8080/movie/7.mkv"));
+        QCOMPARE(record.task.urls, QStringList{QStringLiteral("http://h:8080/movie/7.mkv")});
+        QCOMPARE(record.task.account, QStringLiteral("acc"));
+        QCOMPARE(record.state, DownloadState::Paused);
+        QCOMPARE(record.progress, 0.5);
+        QVERIFY(!QFile::permissions(db).testFlag(QFileDevice::ReadOther));
+        svc.reset();
+        QByteArray bytes;
+        for (const char* suffix : {"", "-wal"}) {
+            QFile file(db + suffix);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll();
+        }
+        QVERIFY(bytes.contains("http://h:8080/movie/7.mkv"));
+        QVERIFY(!bytes.contains("pa55word"));
+    }
+
+    // A task whose account is gone fails at once; nothing is asked of the server.
+    void taskOfAGoneAccountFails() {
+        auto svc = service();
+        svc->setAddressResolver([](const QString&, const QString&) { return std::nullopt; });
+        Updates updates(svc.get());
+        DownloadTask task = taskFor(movieUrl(), 1);
+        task.account = QStringLiteral("gone");
+        svc->enqueue(task);
+        QTRY_VERIFY(updates.ended() == DownloadState::Failed);
+        QVERIFY(_server->requests().isEmpty());
     }
 
     void failsAfterFiveRetries() {

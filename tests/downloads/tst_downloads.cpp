@@ -81,7 +81,7 @@ private slots:
 
     void taskOfARequest() {
         DownloadRequest{QStringLiteral("acc1:episode:9"),
-                        QStringLiteral("http://h/series/9.mkv"),
+                        QStringLiteral("http://h/series/u1/secret/9.mkv"),
                         QStringLiteral("mkv"),
                         QStringLiteral("Show"),
                         QStringLiteral("S1 E2"),
@@ -93,7 +93,9 @@ private slots:
         QCOMPARE(task.taskId, QStringLiteral("acc1_episode_9"));
         QCOMPARE(task.filename, QStringLiteral("acc1_episode_9.mkv"));
         QCOMPARE(task.displayName, QStringLiteral("Show - S1 E2"));
+        // Kept without the credentials, with the account they are to be taken from.
         QCOMPARE(task.url, QStringLiteral("http://h/series/9.mkv"));
+        QCOMPARE(task.account, QStringLiteral("acc1"));
         QCOMPARE(task.directory, QStringLiteral("downloads"));
         QCOMPARE(task.group, QStringLiteral("videos"));
         QCOMPARE(task.retries, 5);
@@ -103,15 +105,105 @@ private slots:
         QCOMPARE(d.subtitle(), QStringLiteral("S1 E2"));
         QCOMPARE(d.progressKey(), QStringLiteral("episode:9"));
         QCOMPARE(d.image(), QStringLiteral("http://h/p.jpg"));
-        QCOMPARE(Download::decodeMeta(task.metaData).value("url").toString(), task.url);
+        QVERIFY(!task.toJsonText().contains(QStringLiteral("secret")));
         QVERIFY(d.busy() && !d.waiting && d.expectedSize == -1 && d.path.isEmpty());
 
         addMovie(QStringLiteral("5"), 1, QString());
         QCOMPARE(entry("5").task.filename, QStringLiteral("acc1_movie_5.mp4"));
         QCOMPARE(entry("5").task.displayName, QStringLiteral("Movie 5"));
-        // Characters outside the safe set become underscores.
-        addMovie(QStringLiteral("7/x y"));
-        QCOMPARE(entry("7/x y").task.taskId, QStringLiteral("acc1_movie_7_x_y"));
+    }
+
+    // Ids that clean to the same characters are still two downloads with two files, and a
+    // hostile extension names no other folder.
+    void fileNamesFromServerData() {
+        addMovie(QStringLiteral("7/x y"), 1, QStringLiteral("mkv/../../x/.bashrc"));
+        addMovie(QStringLiteral("7_x_y"), 1, QStringLiteral("MKV"));
+        QCOMPARE(_downloads->count(), 2);
+        const DownloadTask hostile = entry("7/x y").task;
+        const DownloadTask plain = entry("7_x_y").task;
+        QVERIFY(hostile.taskId != plain.taskId);
+        QVERIFY(hostile.filename != plain.filename);
+        QVERIFY(hostile.filename.endsWith(QStringLiteral(".mp4")));
+        QVERIFY(plain.filename.endsWith(QStringLiteral(".mkv")));
+        static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+\\.[a-z0-9]+$"));
+        QVERIFY2(safe.match(hostile.filename).hasMatch(), qPrintable(hostile.filename));
+    }
+
+    // A record naming a file outside the downloads folder (written by a hostile extension in an
+    // older version) is neither offered as a file nor deleted with the download.
+    void removeNeverDeletesOutsideTheFolder() {
+        addMovie(QStringLiteral("1"));
+        DownloadTask stale = entry("1").task;
+        stale.filename = QStringLiteral("x.mkv/../../victim");
+        const QString victim = _dir->filePath(QStringLiteral("victim"));
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        restart();
+        _service->stored = {{stale, DownloadState::Complete, 1.0, 0}};
+        _downloads->start();
+        QVERIFY(entry("1").path.isEmpty());
+        _downloads->remove(entry("1"));
+        QVERIFY(QFile::exists(victim));
+    }
+
+    // An account's unfinished downloads go with it; its complete files and other accounts'
+    // downloads stay.
+    void forgetAccount() {
+        addMovie(QStringLiteral("1"));
+        _service->report(idOf("1"), DownloadState::Complete); // hands "2" to the service
+        const QString done = touchFile(entry("1"));
+        addMovie(QStringLiteral("2"));
+        addMovie(QStringLiteral("3")); // waiting
+        DownloadRequest{QStringLiteral("acc2:movie:1"),
+                        QStringLiteral("http://h/movie/1.mp4"),
+                        QStringLiteral("mp4"),
+                        QStringLiteral("Other"),
+                        QString(),
+                        QString(),
+                        QStringLiteral("movie:1"),
+                        1}
+            .start(_downloads.get());
+        _service->report(idOf("2"), DownloadState::Running);
+        _service->calls.clear();
+        _downloads->forgetAccount(QStringLiteral("acc1"));
+        QCOMPARE(_downloads->count(), 2);
+        QVERIFY(_downloads->byKey(QStringLiteral("acc2:movie:1")));
+        QCOMPARE(entry("1").status, DownloadState::Complete);
+        QVERIFY(QFile::exists(done));
+        QVERIFY(_service->calls.contains("cancel " + idOf("2")));
+        QVERIFY(_service->calls.contains("delete " + idOf("2")));
+        for (const QString& waiting : _prefs->value(Downloads::kWaitingKey).toStringList())
+            QVERIFY(!waiting.contains(QStringLiteral("acc1:")));
+    }
+
+    // An older version kept the waiting tasks with the full address: read, and written back
+    // without the password.
+    void waitingListLosesItsCredentials() {
+        addMovie(QStringLiteral("1"));
+        DownloadTask old = entry("1").task;
+        old.taskId = QStringLiteral("acc1_movie_9");
+        old.url = QStringLiteral("http://h:8080/movie/bob/pa55word/9.mkv");
+        old.account.clear();
+        old.metaData = QStringLiteral("{\"key\":\"acc1:movie:9\",\"title\":\"Nine\","
+                                      "\"url\":\"http://h:8080/movie/bob/pa55word/9.mkv\"}");
+        _prefs->setValue(Downloads::kWaitingKey, QStringList{old.toJsonText()});
+        _prefs->flush();
+        // The service is still at the first, so the old one stays in the waiting list.
+        const DownloadRecord running{entry("1").task, DownloadState::Running, 0.1, 1000};
+        restart();
+        _service->stored = {running};
+        _downloads->start();
+        QVERIFY(_prefs->flush());
+        QFile ini(_prefs->filePath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray bytes = ini.readAll();
+        QVERIFY(bytes.contains("acc1_movie_9"));
+        QVERIFY(!bytes.contains("pa55word"));
+        const Download nine = *_downloads->byKey(QStringLiteral("acc1:movie:9"));
+        QCOMPARE(nine.task.url, QStringLiteral("http://h:8080/movie/9.mkv"));
+        QCOMPARE(nine.task.account, QStringLiteral("acc1"));
+        QCOMPARE(nine.title(), QStringLiteral("Nine"));
     }
 
     void connections_data() {
@@ -331,6 +423,7 @@ private slots:
         QCOMPARE(single.metaData, parallel.metaData);
         QCOMPARE(single.creationTime, parallel.creationTime);
         QCOMPARE(single.url, QStringLiteral("http://h/movie/1"));
+        QCOMPARE(single.account, parallel.account);
         QCOMPARE(entry("1").status, DownloadState::Running);
         QCOMPARE(entry("1").progress, 0.0);
         // The single-connection task failing is final.

@@ -4,6 +4,7 @@
 #include "services/accounts/personal_library.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
+#include "services/xtream/stream_address.h"
 #include "services/xtream/xtream_api.h"
 #include "services/xtream/xtream_exception.h"
 
@@ -182,6 +183,18 @@ std::optional<QString> AppState::passwordFailure(const QString& accountId) const
     if (it == _unreadSecrets.constEnd())
         return std::nullopt;
     return *it;
+}
+
+std::optional<QString> AppState::streamAddress(const QString& accountId,
+                                               const QString& stored) const {
+    if (_unreadSecrets.contains(accountId))
+        return std::nullopt;
+    for (const Account& a : _accounts)
+        if (a.id() == accountId) {
+            const QString full = StreamAddress::withCredentials(stored, a);
+            return full.isEmpty() ? stored : full;
+        }
+    return std::nullopt;
 }
 
 Async<void> AppState::_readPasswordAgain(QString accountId) {
@@ -440,6 +453,7 @@ Async<void> AppState::switchTo(Account account) {
 Async<void> AppState::remove(Account account) {
     const QString id = account.id();
     _removeAll(id);
+    emit accountRemoved(id);
     if (panelConfigured() && !account.fromPanel())
         _queueReport(Report::Removed, account);
     _prefs->remove(kUserInfo + id);

@@ -104,6 +104,10 @@ public:
     const QMap<qint64, ResellerInfo>& resellers() const { return _resellers; }
     // Why the stored password of an account could not be read, when it could not.
     std::optional<QString> passwordFailure(const QString& accountId) const;
+    // A stream address kept without credentials (StreamAddress), made whole on the account's
+    // current server with its credentials; absent when the account is gone or its password
+    // could not be read.
+    std::optional<QString> streamAddress(const QString& accountId, const QString& stored) const;
     PersonalLibrary* library() const { return _library; }
 
     // The panel's remote configuration.
@@ -149,6 +153,8 @@ public:
 
 signals:
     void changed();
+    // The account is no longer on the device; what was kept for it should go too.
+    void accountRemoved(const QString& accountId);
 
 private:
     std::shared_ptr<XtreamApi> _makeApi(const Account& account, OnSwitch onSwitch = {}) const;

@@ -44,6 +44,7 @@ Async<bool> AppState::applyAssigned() {
                     [](const Account& a) { return a.id() == QLatin1String("panel"); });
     if (!answer->isEmpty() && hadOldPanelAccount) {
         _removeAll("panel");
+        emit accountRemoved(QStringLiteral("panel"));
         if (_currentId == QLatin1String("panel"))
             _currentId.reset();
         changed = true;
@@ -96,6 +97,7 @@ Async<bool> AppState::applyAssigned() {
         if (isCurrent && _accounts.size() == 1)
             continue; // never leave the device without its only, current account
         _removeAll(a.id());
+        emit accountRemoved(a.id());
         if (isCurrent) {
             _currentId.reset();
             _api.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/downloads/download_record.h"
+#include "services/downloads/download_source.h"
 #include "services/downloads/download_task.h"
 #include "services/downloads/download_update.h"
 
@@ -29,6 +30,11 @@ public:
     virtual QList<DownloadRecord> records(const QString& group) const = 0;
     // Where the task's file lies once complete.
     virtual QString filePath(const DownloadTask& task) const = 0;
+    // The folder the task's files must stay inside: nothing outside it is written or deleted.
+    virtual QString fileFolder(const DownloadTask& task) const = 0;
+
+    // Builds a task's full address from its account when its transfer starts.
+    void setAddressResolver(DownloadSource::Resolver resolver) { _resolver = std::move(resolver); }
 
     // Nothing to grant on a desktop.
     virtual bool permissionsGranted() const { return true; }
@@ -41,4 +47,7 @@ public:
 
 signals:
     void updated(const DownloadUpdate& update);
+
+protected:
+    DownloadSource::Resolver _resolver;
 };

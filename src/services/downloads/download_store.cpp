@@ -1,6 +1,9 @@
 #include "services/downloads/download_store.h"
 
+#include "services/files/private_files.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
@@ -29,7 +32,13 @@ const QStringList kMigrations[] = {
 DownloadStore::DownloadStore(const QString& path, QObject* parent)
     : QObject(parent),
       _connection(QStringLiteral("downloads-") + QUuid::createUuid().toString(QUuid::Id128)) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
+    // SQLite gives its journal files the database's own mode: made 0600 before SQLite opens it,
+    // and closed again if an older version left it readable.
+    if (QFile file(path); !file.exists())
+        file.open(QIODevice::WriteOnly, PrivateFiles::kFile);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        PrivateFiles::restrict(path + suffix);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), _connection);
     db.setDatabaseName(path);
     if (!db.open()) {
@@ -38,7 +47,10 @@ DownloadStore::DownloadStore(const QString& path, QObject* parent)
     }
     // WAL with NORMAL syncing: a killed process loses nothing committed and never leaves a
     // torn store; only a power cut may drop the last commits.
-    _open = _exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+    // Replaced records are overwritten on disk, not merely forgotten: an old one may hold a
+    // password.
+    _open = _exec(QStringLiteral("PRAGMA secure_delete=ON")) &&
+            _exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
             _exec(QStringLiteral("PRAGMA synchronous=NORMAL")) && _migrate();
 }
 
@@ -105,6 +117,18 @@ bool DownloadStore::put(const DownloadRecord& record) {
     qCWarning(lcDownloadStore) << "put" << query.lastError().text() << clear.lastError().text();
     db.rollback();
     return false;
+}
+
+bool DownloadStore::replaceTask(const DownloadTask& task) {
+    QSqlQuery query(QSqlDatabase::database(_connection, false));
+    query.prepare(QStringLiteral("UPDATE tasks SET task = ? WHERE task_id = ?"));
+    query.addBindValue(task.toJsonText());
+    query.addBindValue(task.taskId);
+    return _open && query.exec();
+}
+
+bool DownloadStore::compact() {
+    return _open && _exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 bool DownloadStore::setState(const QString& taskId, DownloadState state) {
@@ -195,6 +219,18 @@ QList<DownloadRecord> DownloadStore::records(const QString& group) const {
                                  "task_group = ? ORDER BY created DESC"));
     query.addBindValue(group);
     if (!_open || !query.exec())
+        return out;
+    while (query.next())
+        if (std::optional<DownloadRecord> r = recordFrom(query))
+            out << *r;
+    return out;
+}
+
+QList<DownloadRecord> DownloadStore::all() const {
+    QList<DownloadRecord> out;
+    QSqlQuery query(QSqlDatabase::database(_connection, false));
+    if (!_open ||
+        !query.exec(QStringLiteral("SELECT task, state, progress, expected_size FROM tasks")))
         return out;
     while (query.next())
         if (std::optional<DownloadRecord> r = recordFrom(query))

@@ -13,7 +13,8 @@
 // expected size, and the byte ranges already on disk so that a later run continues where this
 // one stopped. The one database connection belongs to this object and its thread. The store is
 // kept in write-ahead-log mode and every change is one transaction, so a process killed at any
-// moment leaves the last committed state behind, never half a record.
+// moment leaves the last committed state behind, never half a record. The file, its journals
+// and the folder it makes are readable by the user alone.
 class DownloadStore : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,11 @@ public:
 
     // Adds the task, or replaces it and forgets its parts.
     bool put(const DownloadRecord& record);
+    // The task's own fields only; state, progress and parts stay.
+    bool replaceTask(const DownloadTask& task);
+    // Folds the write-ahead log into the database and empties it, so that nothing replaced
+    // lingers in it.
+    bool compact();
     bool setState(const QString& taskId, DownloadState state);
     // Progress with the parts it was measured from, together.
     bool saveProgress(const QString& taskId, double progress, qint64 expectedSize,
@@ -34,6 +40,7 @@ public:
 
     std::optional<DownloadRecord> record(const QString& taskId) const;
     QList<DownloadRecord> records(const QString& group) const;
+    QList<DownloadRecord> all() const;
     // Tasks of every group still queued, running or waiting to retry.
     QList<DownloadRecord> unfinished() const;
     QList<DownloadPart> parts(const QString& taskId) const;

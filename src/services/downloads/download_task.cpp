@@ -42,6 +42,8 @@ QJsonObject DownloadTask::toJson() const {
         {QStringLiteral("headers"), headerObject},
         {QStringLiteral("allowPause"), allowPause},
     };
+    if (!account.isEmpty())
+        json.insert(QStringLiteral("account"), account);
     if (parallel()) {
         json.insert(QStringLiteral("urls"), QJsonArray::fromStringList(urls));
         json.insert(QStringLiteral("chunks"), chunks);
@@ -62,6 +64,7 @@ std::optional<DownloadTask> DownloadTask::fromJson(const QJsonObject& json) {
     task.url = json.value(QStringLiteral("url")).toString();
     if (task.taskId.isEmpty() || task.url.isEmpty())
         return std::nullopt;
+    task.account = json.value(QStringLiteral("account")).toString();
     task.filename = json.value(QStringLiteral("filename")).toString();
     task.directory = json.value(QStringLiteral("directory")).toString(task.directory);
     task.group = json.value(QStringLiteral("group")).toString(task.group);

@@ -16,8 +16,11 @@ struct DownloadTask {
     static constexpr int kMaxChunks = 4;
 
     QString taskId;
+    // Kept without credentials; a task of an account has its full address built from the
+    // account only when it runs (see DownloadSource).
     QString url;
     QStringList urls; // parallel tasks: the addresses the connections use
+    QString account;  // the account the stream belongs to; empty for a plain address
     int chunks = 1;
     QString filename;
     QString directory = QStringLiteral("downloads");
@@ -36,7 +39,8 @@ struct DownloadTask {
                              int chunks);
 
     // "taskType" is "DownloadTask" or "ParallelDownloadTask"; parallel tasks also carry "urls"
-    // and "chunks". The creation time is in milliseconds since the epoch.
+    // and "chunks", a task of an account its "account". The creation time is in milliseconds since
+    // the epoch.
     QJsonObject toJson() const;
     QString toJsonText() const;
     // Absent for anything that is not one of the two task types or lacks an id or address.

@@ -1,5 +1,7 @@
 #include "services/downloads/download_transfer.h"
 
+#include "services/logging/log_scrubber.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -53,12 +55,13 @@ struct DownloadTransfer::Connection {
     bool checked = false;
 };
 
-DownloadTransfer::DownloadTransfer(const DownloadTask& task, const QString& path,
-                                   QList<DownloadPart> parts, qint64 expectedSize,
-                                   QNetworkAccessManager* network, const DownloadTimings& timings,
-                                   QObject* parent)
-    : QObject(parent), _task(task), _path(path), _parts(std::move(parts)), _total(expectedSize),
-      _network(network), _timings(timings), _file(path + QStringLiteral(".part")) {
+DownloadTransfer::DownloadTransfer(const DownloadTask& task, const QString& folder,
+                                   const QString& path, QList<DownloadPart> parts,
+                                   qint64 expectedSize, QNetworkAccessManager* network,
+                                   const DownloadTimings& timings, QObject* parent)
+    : QObject(parent), _task(task), _folder(folder), _path(path), _parts(std::move(parts)),
+      _total(expectedSize), _network(network), _timings(timings),
+      _file(path + QStringLiteral(".part")) {
     _progressTimer.setInterval(_timings.progressInterval);
     _progressTimer.callOnTimeout(this, &DownloadTransfer::_tick);
     _retryTimer.setSingleShot(true);
@@ -85,7 +88,7 @@ void DownloadTransfer::start() {
         _parts.clear();
     }
     if (_parts.isEmpty())
-        QFile::remove(_file.fileName());
+        _folder.remove(_file.fileName());
     _launch();
 }
 
@@ -100,9 +103,8 @@ void DownloadTransfer::cancel() {
 bool DownloadTransfer::_openFile() {
     if (_file.isOpen())
         return true;
-    QDir().mkpath(QFileInfo(_file.fileName()).absolutePath());
     // Unbuffered: what write() accepted is with the system, before its range is recorded.
-    if (_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (_folder.open(_file, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return true;
     _end(DownloadState::Failed,
          QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
@@ -324,9 +326,10 @@ void DownloadTransfer::_dropAll() {
         _drop(_connections.first());
 }
 
-void DownloadTransfer::_retry(const QString& reason) {
+void DownloadTransfer::_retry(const QString& failure) {
     if (_ended)
         return;
+    const QString reason = LogScrubber::scrub(failure);
     _dropAll();
     // A retry that moved the file on earns a fresh set: only a transfer stuck in one place fails.
     const qint64 done = doneOf(_parts);
@@ -368,8 +371,7 @@ void DownloadTransfer::_complete() {
         return;
     }
     _file.close();
-    QFile::remove(_path);
-    if (!QFile::rename(_file.fileName(), _path)) {
+    if (!_folder.rename(_file.fileName(), _path)) {
         _end(DownloadState::Failed, QStringLiteral("cannot rename into %1").arg(_path));
         return;
     }
@@ -381,6 +383,8 @@ void DownloadTransfer::_complete() {
 void DownloadTransfer::_end(DownloadState state, const QString& error) {
     if (_ended)
         return;
+    // A network error's text names the address it failed on, credentials and all.
+    const QString clean = LogScrubber::scrub(error);
     _dropAll();
     _retryTimer.stop();
     _progressTimer.stop();
@@ -390,12 +394,12 @@ void DownloadTransfer::_end(DownloadState state, const QString& error) {
     _ended = true;
     if (DownloadStates::isFailedGroup(state)) {
         // A failed task starts again from scratch: what it left is of no use.
-        QFile::remove(_file.fileName());
+        _folder.remove(_file.fileName());
         _parts.clear();
         if (!error.isEmpty())
-            qCWarning(lcTransfer) << _task.taskId << DownloadStates::name(state) << error;
+            qCWarning(lcTransfer) << _task.taskId << DownloadStates::name(state) << clean;
     }
-    emit stateChanged(state, error);
+    emit stateChanged(state, clean);
 }
 
 void DownloadTransfer::_tick() {

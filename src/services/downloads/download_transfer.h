@@ -4,6 +4,7 @@
 #include "services/downloads/download_state.h"
 #include "services/downloads/download_task.h"
 #include "services/downloads/download_timings.h"
+#include "services/files/folder_guard.h"
 
 #include <QFile>
 #include <QList>
@@ -18,13 +19,14 @@ class QNetworkReply;
 // dropped connection, a body cut short, a server error) are retried with growing waits, each
 // continuing from the bytes already on disk. The part file becomes the file only when every
 // range is in and its length is the expected one. A parallel task needs byte ranges: a server
-// that ignores them fails it, so that it can be retried over one connection.
+// that ignores them fails it, so that it can be retried over one connection. Nothing is written,
+// renamed or deleted outside `folder`.
 class DownloadTransfer : public QObject {
     Q_OBJECT
 public:
     // `parts` and `expectedSize` are what an earlier run recorded; empty and −1 to start afresh.
-    DownloadTransfer(const DownloadTask& task, const QString& path, QList<DownloadPart> parts,
-                     qint64 expectedSize, QNetworkAccessManager* network,
+    DownloadTransfer(const DownloadTask& task, const QString& folder, const QString& path,
+                     QList<DownloadPart> parts, qint64 expectedSize, QNetworkAccessManager* network,
                      const DownloadTimings& timings, QObject* parent = nullptr);
     ~DownloadTransfer() override;
 
@@ -66,6 +68,7 @@ private:
     void _tick();
 
     DownloadTask _task;
+    FolderGuard _folder;
     QString _path;
     QList<DownloadPart> _parts;
     qint64 _total;

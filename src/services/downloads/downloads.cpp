@@ -1,14 +1,16 @@
 #include "services/downloads/downloads.h"
 
 #include "services/downloads/download_service.h"
+#include "services/downloads/download_source.h"
+#include "services/files/folder_guard.h"
+#include "services/files/safe_file_name.h"
 #include "services/settings/preferences.h"
+#include "services/xtream/stream_address.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,10 +20,11 @@ namespace {
 
 const QString kGroup = QStringLiteral("videos");
 
-DownloadTask buildTask(const QString& taskId, const QString& url, const QString& filename,
-                       const QString& displayName, const QString& metaData, int chunks,
-                       const QDateTime& created) {
+DownloadTask buildTask(const QString& taskId, const QString& url, const QString& account,
+                       const QString& filename, const QString& displayName, const QString& metaData,
+                       int chunks, const QDateTime& created) {
     DownloadTask task = DownloadTask::make(taskId, url, filename, chunks);
+    task.account = account;
     task.displayName = displayName;
     task.metaData = metaData;
     task.creationTime = created;
@@ -44,26 +47,32 @@ void Downloads::start() {
 
     for (const DownloadRecord& record : _service->records(kGroup)) {
         Download d;
-        d.task = record.task;
-        d.meta = Download::decodeMeta(record.task.metaData);
+        d.task = DownloadSource::stored(record.task);
+        d.meta = Download::decodeMeta(d.task.metaData);
         d.status = record.state;
         d.progress = std::max(0.0, record.progress);
         d.expectedSize = record.expectedSize;
         if (record.state == DownloadState::Complete)
-            d.path = _service->filePath(record.task);
+            d.path = _fileOf(record.task);
         _list << d;
     }
     const QStringList waiting = _preferences->value(kWaitingKey).toStringList();
+    bool rewrite = false;
     for (const QString& text : waiting) {
-        const std::optional<DownloadTask> task = DownloadService::taskFromJson(text);
-        if (!task || _indexOf(task->taskId) >= 0)
+        const std::optional<DownloadTask> read = DownloadService::taskFromJson(text);
+        if (!read || _indexOf(read->taskId) >= 0)
             continue;
+        // An older version kept the full address, password and all: never written back so.
+        const DownloadTask task = DownloadSource::stored(*read);
+        rewrite = rewrite || task != *read;
         Download d;
-        d.task = *task;
-        d.meta = Download::decodeMeta(task->metaData);
+        d.task = task;
+        d.meta = Download::decodeMeta(task.metaData);
         d.waiting = true;
         _list << d;
     }
+    if (rewrite)
+        _saveWaiting();
     std::stable_sort(_list.begin(), _list.end(), [](const Download& a, const Download& b) {
         return a.task.creationTime > b.task.creationTime;
     });
@@ -82,9 +91,8 @@ void Downloads::add(int chunks, const QString& ext, const QString& image, const 
     if (!_service->permissionsGranted())
         _service->requestPermissions();
 
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]"));
-    const QString taskId = QString(key).replace(unsafe, QStringLiteral("_"));
-    const QString filename = taskId + '.' + (ext.isEmpty() ? QStringLiteral("mp4") : ext);
+    const QString taskId = SafeFileName::fromId(key);
+    const QString filename = SafeFileName::of(key, ext);
     const QString displayName =
         subtitle.isEmpty() ? title : title + QStringLiteral(" - ") + subtitle;
     const QJsonObject meta{
@@ -93,10 +101,10 @@ void Downloads::add(int chunks, const QString& ext, const QString& image, const 
         {QStringLiteral("subtitle"), subtitle},
         {QStringLiteral("image"), image},
         {QStringLiteral("progressKey"), progressKey},
-        {QStringLiteral("url"), url},
     };
     Download d;
-    d.task = buildTask(taskId, url, filename, displayName,
+    d.task = buildTask(taskId, StreamAddress::withoutCredentials(url),
+                       DownloadSource::accountOfKey(key), filename, displayName,
                        QString::fromUtf8(QJsonDocument(meta).toJson(QJsonDocument::Compact)),
                        chunks, _clock());
     d.meta = meta.toVariantMap();
@@ -140,9 +148,23 @@ void Downloads::remove(const Download& download) {
         _saveWaiting();
     }
     const QString path = _service->filePath(gone.task);
-    if (QFile::exists(path) && !QFile::remove(path))
+    if (!FolderGuard(_service->fileFolder(gone.task)).remove(path))
         qCWarning(lcDownloads) << "could not delete" << path;
     _next();
+}
+
+void Downloads::forgetAccount(const QString& accountId) {
+    QList<Download> unfinished;
+    for (const Download& d : std::as_const(_list))
+        if (d.task.account == accountId && d.status != DownloadState::Complete)
+            unfinished << d;
+    for (const Download& d : std::as_const(unfinished))
+        remove(d);
+}
+
+QString Downloads::_fileOf(const DownloadTask& task) const {
+    const QString path = _service->filePath(task);
+    return FolderGuard(_service->fileFolder(task)).contains(path) ? path : QString();
 }
 
 std::optional<Download> Downloads::byKey(const QString& key) const {
@@ -200,8 +222,7 @@ void Downloads::_update(const DownloadUpdate& update) {
     }
     if (update.state == DownloadState::Failed && d.task.parallel()) {
         // Many servers refuse several connections or byte ranges: one more go over one.
-        const QString metaUrl = d.meta.value(QStringLiteral("url")).toString();
-        d.task = buildTask(d.task.taskId, metaUrl.isEmpty() ? d.task.url : metaUrl, d.task.filename,
+        d.task = buildTask(d.task.taskId, d.task.url, d.task.account, d.task.filename,
                            d.task.displayName, d.task.metaData, 1, d.task.creationTime);
         d.progress = 0;
         const DownloadTask single = d.task;
@@ -212,9 +233,9 @@ void Downloads::_update(const DownloadUpdate& update) {
     d.status = update.state;
     if (update.state == DownloadState::Complete) {
         d.progress = 1;
-        d.path = _service->filePath(d.task);
+        d.path = _fileOf(d.task);
         const QFileInfo file(d.path);
-        if (file.exists())
+        if (!d.path.isEmpty() && file.exists())
             d.expectedSize = file.size();
     }
     const bool busy = d.busy();

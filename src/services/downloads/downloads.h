@@ -16,7 +16,8 @@ class Preferences;
 // The movie and episode downloads, newest first. Hands them to the download service one at a
 // time, follows its reports, and restores the whole list at start from the service's records
 // and the waiting list kept in the preferences. Observers hear `changed` whenever the list or
-// an entry changes.
+// an entry changes. File names come from SafeFileName; tasks are kept without credentials
+// (DownloadSource).
 class Downloads : public QObject {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY changed FINAL)
@@ -38,6 +39,8 @@ public:
     void resume(const Download& download);
     // Forgets it and deletes its file.
     void remove(const Download& download);
+    // Stops and forgets every download of the account that is not complete; complete files stay.
+    void forgetAccount(const QString& accountId);
     std::optional<Download> byKey(const QString& key) const;
 
     const QList<Download>& list() const { return _list; }
@@ -55,6 +58,8 @@ private:
     void _next();
     void _saveWaiting();
     qsizetype _indexOf(const QString& taskId) const;
+    // The task's file; empty when its path would lie outside the service's folder.
+    QString _fileOf(const DownloadTask& task) const;
 
     DownloadService* _service;
     Preferences* _preferences;

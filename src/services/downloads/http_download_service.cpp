@@ -3,11 +3,14 @@
 #include "services/downloads/download_notifier.h"
 #include "services/downloads/download_store.h"
 #include "services/downloads/download_transfer.h"
+#include "services/files/folder_guard.h"
+#include "services/files/private_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -15,12 +18,36 @@
 
 Q_LOGGING_CATEGORY(lcDownloadService, "ombrix.downloads.service")
 
+namespace {
+
+// The data folder is the user's alone; made so before the store puts a file in it.
+QString privateRoot(const QString& root) {
+    PrivateFiles::makeFolder(root);
+    PrivateFiles::restrict(root);
+    return root;
+}
+
+} // namespace
+
 HttpDownloadService::HttpDownloadService(const QString& root, DownloadTimings timings,
                                          QObject* parent)
-    : DownloadService(parent), _root(root), _timings(timings),
+    : DownloadService(parent), _root(privateRoot(root)), _timings(timings),
       _store(new DownloadStore(root + QStringLiteral("/download_tasks.sqlite"), this)),
       _network(new QNetworkAccessManager(this)) {
     qRegisterMetaType<DownloadUpdate>();
+    _forgetCredentials();
+}
+
+void HttpDownloadService::_forgetCredentials() {
+    // Records of older versions kept the full stream address, password and all.
+    bool changed = false;
+    for (const DownloadRecord& record : _store->all()) {
+        const DownloadTask task = DownloadSource::stored(record.task);
+        if (task != record.task && _store->replaceTask(task))
+            changed = true;
+    }
+    if (changed)
+        _store->compact();
 }
 
 HttpDownloadService::~HttpDownloadService() {
@@ -58,17 +85,26 @@ void HttpDownloadService::_requeue() {
         }
 }
 
+QString HttpDownloadService::fileFolder(const DownloadTask& task) const {
+    // One plain folder name below the root; a stored record naming anything else is not obeyed.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    const QString directory =
+        plain.match(task.directory).hasMatch() ? task.directory : QStringLiteral("downloads");
+    return _root + '/' + directory;
+}
+
 QString HttpDownloadService::filePath(const DownloadTask& task) const {
-    return _root + '/' + task.directory + '/' + task.filename;
+    return fileFolder(task) + '/' + task.filename;
 }
 
 QList<DownloadRecord> HttpDownloadService::records(const QString& group) const {
     return _store->records(group);
 }
 
-bool HttpDownloadService::enqueue(const DownloadTask& task) {
+bool HttpDownloadService::enqueue(const DownloadTask& given) {
+    const DownloadTask task = DownloadSource::stored(given);
     _stop(task.taskId);
-    QFile::remove(filePath(task) + QStringLiteral(".part"));
+    FolderGuard(fileFolder(task)).remove(filePath(task) + QStringLiteral(".part"));
     if (!_store->put(DownloadRecord{task, DownloadState::Enqueued, 0, -1}))
         qCWarning(lcDownloadService) << "record of" << task.taskId << "not written";
     _report(DownloadUpdate::stateChange(task.taskId, DownloadState::Enqueued), task.displayName);
@@ -118,7 +154,7 @@ bool HttpDownloadService::cancel(const QString& taskId) {
     }
     if (!record)
         return false;
-    QFile::remove(filePath(record->task) + QStringLiteral(".part"));
+    FolderGuard(fileFolder(record->task)).remove(filePath(record->task) + QStringLiteral(".part"));
     if (record->state == DownloadState::Complete)
         return false;
     _store->setState(taskId, DownloadState::Canceled);
@@ -139,12 +175,23 @@ void HttpDownloadService::_stop(const QString& taskId) {
     }
 }
 
-void HttpDownloadService::_run(const DownloadTask& task) {
-    const std::optional<DownloadRecord> record = _store->record(task.taskId);
+void HttpDownloadService::_run(const DownloadTask& stored) {
+    const std::optional<DownloadTask> task = DownloadSource::runnable(stored, _resolver);
+    if (!task) {
+        // Its account is gone, or its password cannot be read: nothing to fetch with.
+        qCWarning(lcDownloadService) << stored.taskId << "has no account to download with";
+        _store->setState(stored.taskId, DownloadState::Failed);
+        _report(DownloadUpdate::stateChange(stored.taskId, DownloadState::Failed,
+                                            QStringLiteral("the account is gone")),
+                stored.displayName);
+        return;
+    }
+    const std::optional<DownloadRecord> record = _store->record(stored.taskId);
     const qint64 expected = record ? record->expectedSize : -1;
-    auto* transfer = new DownloadTransfer(task, filePath(task), _store->parts(task.taskId),
-                                          expected, _network, _timings, this);
-    _transfers.insert(task.taskId, transfer);
+    auto* transfer =
+        new DownloadTransfer(*task, fileFolder(stored), filePath(stored),
+                             _store->parts(stored.taskId), expected, _network, _timings, this);
+    _transfers.insert(stored.taskId, transfer);
     connect(transfer, &DownloadTransfer::stateChanged, this,
             [this, transfer](DownloadState state, const QString& error) {
                 _onState(transfer, state, error);

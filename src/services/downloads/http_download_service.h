@@ -11,8 +11,11 @@ class DownloadTransfer;
 class QNetworkAccessManager;
 
 // The download service over HTTP. Files go in `<root>/<task directory>/<file name>`, the task
-// records in `<root>/download_tasks.sqlite`. Transfers run on the network manager's own thread;
-// this object, its records and its file writes live on the thread that made it.
+// records in `<root>/download_tasks.sqlite`; the root is made 0700 and every file in it 0600.
+// Records hold no credentials (DownloadSource): those of older versions are rewritten at
+// construction, and each transfer gets its full address from the resolver when it starts. Transfers
+// run on the network manager's own thread; this object, its records and its file writes live on the
+// thread that made it.
 class HttpDownloadService : public DownloadService {
     Q_OBJECT
 public:
@@ -32,6 +35,7 @@ public:
     bool deleteRecord(const QString& taskId) override;
     QList<DownloadRecord> records(const QString& group) const override;
     QString filePath(const DownloadTask& task) const override;
+    QString fileFolder(const DownloadTask& task) const override;
 
 private:
     void _run(const DownloadTask& task);
@@ -40,6 +44,7 @@ private:
     void _requeue();
     void _report(const DownloadUpdate& update, const QString& displayName);
     void _stop(const QString& taskId);
+    void _forgetCredentials();
 
     QString _root;
     DownloadTimings _timings;

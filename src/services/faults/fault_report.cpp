@@ -1,5 +1,7 @@
 #include "services/faults/fault_report.h"
 
+#include "services/logging/log_scrubber.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -43,11 +45,9 @@ QString FaultReport::clean(const Error& error, const QString& stackTrace) {
     }
     static const QRegularExpression address(QStringLiteral(R"([a-z][a-z0-9+.-]*://\S+)"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression credential(QStringLiteral(R"((username|password)=[^&\s]*)"),
-                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression space(QStringLiteral(R"(\s+)"));
     text.replace(address, QStringLiteral("<url>"));
-    text.replace(credential, QStringLiteral("\\1=…"));
+    text = LogScrubber::scrub(text);
     text.replace(space, QStringLiteral(" "));
     if (text.size() > kMaxText)
         text.truncate(kMaxText);

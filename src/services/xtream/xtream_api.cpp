@@ -1,6 +1,7 @@
 #include "services/xtream/xtream_api.h"
 
 #include "models/json_read.h"
+#include "services/xtream/stream_address.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -91,16 +92,6 @@ XtreamApi::~XtreamApi() {
 
 // ---- addresses ------------------------------------------------------------------------------
 
-QString XtreamApi::_auth() const {
-    // Each is one path segment (RFC 3986): a "/", "?", "#", "%" or space in a password would
-    // otherwise cut the address. Characters a segment may hold stay as they are, so ordinary
-    // credentials give the same address as without encoding.
-    auto segment = [](const QString& text) {
-        return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@"));
-    };
-    return segment(_account.username()) + QLatin1Char('/') + segment(_account.password());
-}
-
 QUrl XtreamApi::_uri(const QString& action,
                      const QList<std::pair<QString, QString>>& params) const {
     QList<std::pair<QString, QString>> query{{QStringLiteral("username"), _account.username()},
@@ -130,18 +121,15 @@ QString XtreamApi::rebase(const QString& url) const {
 }
 
 QString XtreamApi::liveUrl(const QString& streamId, const QString& format) const {
-    return _account.server() + QLatin1String("/live/") + _auth() + QLatin1Char('/') + streamId +
-           QLatin1Char('.') + format;
+    return StreamAddress::build(_account, QStringLiteral("live"), streamId + '.' + format);
 }
 
 QString XtreamApi::movieUrl(const QString& streamId, const QString& ext) const {
-    return _account.server() + QLatin1String("/movie/") + _auth() + QLatin1Char('/') + streamId +
-           QLatin1Char('.') + ext;
+    return StreamAddress::build(_account, QStringLiteral("movie"), streamId + '.' + ext);
 }
 
 QString XtreamApi::episodeUrl(const QString& episodeId, const QString& ext) const {
-    return _account.server() + QLatin1String("/series/") + _auth() + QLatin1Char('/') + episodeId +
-           QLatin1Char('.') + ext;
+    return StreamAddress::build(_account, QStringLiteral("series"), episodeId + '.' + ext);
 }
 
 // ---- failover -------------------------------------------------------------------------------

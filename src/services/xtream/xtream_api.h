@@ -128,7 +128,6 @@ private:
     };
 
     // "user/password" for stream addresses, each percent-encoded as a path segment.
-    QString _auth() const;
     QUrl _uri(const QString& action, const QList<std::pair<QString, QString>>& params = {}) const;
     QStringList _candidates(bool homeFirst) const;
     void _fetch(const QUrl& url, FetchOptions options, Done done);
