@@ -95,6 +95,7 @@ Rectangle {
                 TextEdit {
                     id: macText
                     objectName: "macText"
+                    textFormat: TextEdit.PlainText
                     width: parent.width
                     text: panel.controller.mac
                     readOnly: true
