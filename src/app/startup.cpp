@@ -32,12 +32,14 @@
 Q_LOGGING_CATEGORY(lcStartup, "ombrix.startup")
 
 Startup::Startup(StartupOptions options, QObject* parent)
-    : QObject(parent), _options(std::move(options)) {}
+    : QObject(parent), _options(std::move(options)),
+      _links(_options.urlOpener ? _options.urlOpener
+                                : [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 Startup::~Startup() = default;
 
 bool Startup::openUrl(const QUrl& url) const {
-    return _options.urlOpener ? _options.urlOpener(url) : QDesktopServices::openUrl(url);
+    return _links.open(url);
 }
 
 QFuture<void> Startup::start() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/deployment_config.h"
+#include "app/external_link_gate.h"
 #include "player/player_session.h"
 #include "services/speedtest/speed_test_limits.h"
 
@@ -40,6 +41,7 @@ struct StartupOptions {
     // The speed test's phases and time limits (tests shorten them).
     SpeedTestLimits speedTestLimits{};
     // Opens an address in the system (the browser, a store); empty: the desktop's opener.
+    // Either way only what ExternalLinkGate allows reaches it.
     std::function<bool(const QUrl&)> urlOpener{};
     // The background download service (tests hand in their own); empty: the HTTP service.
     std::function<DownloadService*(QObject* parent)> downloadService{};
@@ -84,7 +86,8 @@ public:
     Preferences* preferences() const { return _preferences; }
     const DeploymentConfig& deployment() const { return _deployment; }
     const StartupOptions& options() const { return _options; }
-    // Opens an address in the system (browser, chat, store) through the configured opener.
+    // Opens an address in the system (browser, chat, store) through the link gate and the
+    // configured opener.
     bool openUrl(const QUrl& url) const;
 
 signals:
@@ -96,6 +99,7 @@ private:
     void _hookErrors();
 
     StartupOptions _options;
+    ExternalLinkGate _links;
     DeploymentConfig _deployment;
     Preferences* _preferences = nullptr;
     Settings* _settings = nullptr;

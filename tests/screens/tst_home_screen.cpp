@@ -42,6 +42,17 @@ class TestHomeScreen : public QObject {
         return nullptr;
     }
 
+    // Whether a shown text item under from begins with text.
+    static bool shows(QQuickItem* from, const QString& text) {
+        if (!from || !from->isVisible())
+            return false;
+        if (from->inherits("QQuickText") && from->property("text").toString().startsWith(text))
+            return true;
+        const QList<QQuickItem*> children = from->childItems();
+        return std::any_of(children.begin(), children.end(),
+                           [&](QQuickItem* child) { return shows(child, text); });
+    }
+
 private slots:
     // The cards lead into their sections; back returns home and the visited page stays built.
     void cardsSwitchSectionsAndBackReturnsHome_data() {
@@ -182,6 +193,45 @@ private slots:
         QCOMPARE(items[1].toMap()["title"].toString(), catalogue.liveStreams[1]["name"].toString());
         QCOMPARE(items[1].toMap()["number"].toString(), QString("2"));
         QVERIFY(items[1].toMap()["url"].toString().contains("/live/"));
+    }
+
+    // Names, the panel's notice and its greeting are shown as written: markup in them is text,
+    // and the picture it names is never fetched.
+    void markupInDataIsShownAsText() {
+        auto h = std::make_unique<ScreenHarness>();
+        const QString pixel = QString("<img src=\"%1/pixel.png\">").arg(h->server.address(0));
+        FakeXtreamCatalogue catalogue = FakeXtreamCatalogue::demo(h->server.address(0), 60, 30, 20);
+        for (QJsonArray* list : {&catalogue.vodStreams, &catalogue.series}) {
+            for (QJsonValueRef entry : *list) {
+                QJsonObject item = entry.toObject();
+                item["name"] = pixel + item["name"].toString();
+                entry = item;
+            }
+        }
+        h->server.setCatalogue(catalogue);
+        const QJsonObject message{{"title", pixel}, {"text", pixel}};
+        h->panel.setAnswer("config", QJsonObject{{"notice", message}, {"home_greeting", message}});
+        h->seed({h->account("a1")}, "a1");
+        h->start(true);
+        QVERIFY(h->showApp());
+        QTRY_VERIFY(h->item("stripRecentlyAdded"));
+        QTRY_COMPARE(h->text("noticeText"), pixel);
+        QCOMPARE(h->text("noticeTitle"), pixel);
+        QCOMPARE(h->text("greetingTitle"), pixel);
+        QVERIFY(h->text("greetingText").startsWith(pixel));
+        QVERIFY(shows(h->item("stripRecentlyAdded"), pixel));
+
+        // The strip's posters are asked for as its texts are laid out; a picture named in a
+        // text would be on its way by the time they arrive.
+        const auto asked = [&](const QString& path) {
+            int n = 0;
+            for (const auto& request : h->server.requests())
+                n += request.path.startsWith(path);
+            return n;
+        };
+        QTRY_VERIFY(asked("/art/poster/") > 0);
+        QTest::qWait(200);
+        QCOMPARE(asked("/pixel.png"), 0);
     }
 
     // "Recently added" fills once both lists answered; with OMBRIX_SCREENSHOTS set, home is

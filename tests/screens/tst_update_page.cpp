@@ -96,6 +96,28 @@ private slots:
         QVERIFY(!h->item("updatePage"));
     }
 
+    // "Update now" hands only web pages to the system: an address of another kind or a local
+    // path never reaches the opener. The offer's texts show as written and fetch nothing.
+    void anOfferOutsideTheWebOpensNothing() {
+        auto h = home();
+        QVERIFY(h);
+        const QString pixel = QString("<img src=\"%1/pixel.png\">").arg(h->server.address(0));
+        for (const QString url : {"file:///etc/passwd", "smb://files.example.com/setup.exe",
+                                  "apt:ombrix", "/usr/bin/xterm"}) {
+            offer(*h,
+                  QJsonObject{
+                      {"mode", "force"}, {"title", pixel}, {"text", pixel + url}, {"url", url}});
+            QTRY_COMPARE(h->text("updateText"), pixel + url);
+            QTRY_COMPARE(h->focusName(), QString("updateNow"));
+            QCOMPARE(h->text("updateTitle"), pixel);
+            h->key(Qt::Key_Return);
+            QVERIFY(h->item("updatePage"));
+        }
+        QCOMPARE(h->opened, QList<QUrl>{});
+        for (const auto& request : h->server.requests())
+            QVERIFY2(request.path != "/pixel.png", "a text was read as markup");
+    }
+
     // An offer that comes while a video plays waits for the player to close.
     void anOfferWaitsForThePlayer() {
         auto h = home();

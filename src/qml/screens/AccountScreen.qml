@@ -79,6 +79,7 @@ BgScaffold {
                     Text {
                         id: nameText
                         objectName: "accountUsername"
+                        textFormat: Text.PlainText
                         width: who.width
                         horizontalAlignment: Text.AlignLeft
                         text: summary.username
@@ -103,6 +104,7 @@ BgScaffold {
                             Text {
                                 id: statusText
                                 objectName: "statusText"
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: summary.active ? Tr.tr("active")
                                                      : (summary.hasUserInfo ? summary.status : "-")
@@ -115,6 +117,7 @@ BgScaffold {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: summary.trial
                             text: Tr.tr("trial")
                             Accessible.role: Accessible.StaticText
@@ -176,6 +179,7 @@ BgScaffold {
 
             Text {
                 objectName: "deviceLine"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "MAC: " + summary.mac + "    Key: " + summary.key
                 Accessible.role: Accessible.StaticText
@@ -207,6 +211,7 @@ BgScaffold {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: Tr.tr("managePlaylists")
                         color: Theme.fg
                         font.pixelSize: 15

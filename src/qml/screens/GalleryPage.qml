@@ -32,6 +32,7 @@ BgScaffold {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: "Gallery · " + Tr.tr("settings")
                         color: Theme.fg
                         font.pixelSize: 24

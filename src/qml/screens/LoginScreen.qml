@@ -129,6 +129,7 @@ BgScaffold {
 
     Text {
         objectName: "versionText"
+        textFormat: Text.PlainText
         text: login.version
         Accessible.role: Accessible.StaticText
         Accessible.name: text

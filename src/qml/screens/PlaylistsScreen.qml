@@ -88,6 +88,7 @@ BgScaffold {
                 }
                 Text {
                     objectName: "playlistsTitle"
+                    textFormat: Text.PlainText
                     text: Tr.tr("playlist")
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -142,6 +143,7 @@ BgScaffold {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: Tr.tr("addPlaylist")
                         color: Theme.fg
                         font.pixelSize: 16

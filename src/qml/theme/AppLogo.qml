@@ -28,6 +28,7 @@ Item {
 
             Text {
                 id: word
+                textFormat: Text.PlainText
                 text: "OMBRIX"
                 color: "white"
                 font.pixelSize: 30

@@ -49,6 +49,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: Tr.tr(entry.textKey)
                 color: Theme.fg
                 font.pixelSize: 15
@@ -59,6 +60,7 @@ Column {
     }
 
     component Section: Text {
+        textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         // Full width with even padding: the label starts at the start edge in either direction.
@@ -98,6 +100,7 @@ Column {
 
             Text {
                 objectName: "menuUsername"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.summary.username
                 Accessible.role: Accessible.StaticText
@@ -112,6 +115,7 @@ Column {
             }
             Text {
                 objectName: "menuExpiry"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: Tr.tr("expires") + ": " + (card.summary.hasExpiry
                                                   ? Tr.formatDate(card.summary.expiry)
@@ -176,6 +180,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.width - 22 - (activeLabel.visible ? activeLabel.implicitWidth + 12 : 0))
                     text: row.name
                     color: Theme.fg
@@ -187,6 +192,7 @@ Column {
                 }
                 Text {
                     id: activeLabel
+                    textFormat: Text.PlainText
                     visible: row.current
                     text: Tr.tr("active")
                     color: Theme.muted

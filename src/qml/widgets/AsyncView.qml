@@ -44,6 +44,7 @@ FocusScope {
         }
         Text {
             objectName: "asyncMessage"
+            textFormat: Text.PlainText
             width: parent.width
             // Tr gives a text that is not a key back unchanged.
             text: Tr.tr(pane.error)
@@ -66,6 +67,7 @@ FocusScope {
             Accessible.name: Tr.tr("retry")
 
             Text {
+                textFormat: Text.PlainText
                 text: Tr.tr("retry")
                 color: retry.foreground
                 font.pixelSize: 15
@@ -76,6 +78,7 @@ FocusScope {
 
     Text {
         objectName: "asyncEmpty"
+        textFormat: Text.PlainText
         visible: pane.phase === "empty"
         anchors.centerIn: parent
         text: Tr.tr("noItems")

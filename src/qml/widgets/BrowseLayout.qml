@@ -54,6 +54,7 @@ BgScaffold {
             }
             Text {
                 objectName: "sectionTitle"
+                textFormat: Text.PlainText
                 text: Tr.tr({ movie: "movies", series: "series", live: "live" }[page._kind])
                 color: Theme.fg
                 font.pixelSize: page.phone ? 20 : 26
@@ -110,6 +111,7 @@ BgScaffold {
                 }
                 Text {
                     id: caption
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.top: parent.top

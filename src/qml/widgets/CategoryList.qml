@@ -96,6 +96,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 visible: small.label !== ""
                 text: small.label
                 color: Theme.fg
@@ -214,6 +215,7 @@ FocusScope {
                             color: tile.selected ? tile.foreground : Theme.fg
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             // The mark sets the paragraph's direction from the name itself, so a
                             // Latin name reads right inside the Arabic interface and back.
@@ -231,6 +233,7 @@ FocusScope {
                         }
                         Text {
                             objectName: "count"
+                            textFormat: Text.PlainText
                             visible: row.countShown
                             text: row.count
                             color: row.isSelected ? Qt.rgba(tile.foreground.r, tile.foreground.g, tile.foreground.b, 0.7) : Theme.muted

@@ -15,6 +15,7 @@ FocusTile {
     Accessible.name: label
 
     Text {
+        textFormat: Text.PlainText
         text: choice.label
         color: choice.foreground
         font.pixelSize: 14

@@ -129,6 +129,7 @@ BgScaffold {
 
                     Text {
                         objectName: "detailTitle"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: page.title
                         color: Theme.fg
@@ -161,6 +162,7 @@ BgScaffold {
 
                                 Text {
                                     id: chipText
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: parent.modelData
                                     color: Theme.fg
@@ -178,6 +180,7 @@ BgScaffold {
                         model: Object.keys(page.facts || {})
 
                         Text {
+                            textFormat: Text.PlainText
                             required property string modelData
                             readonly property string value: String(page.facts[modelData] ?? "")
                             objectName: "fact_" + modelData
@@ -198,6 +201,7 @@ BgScaffold {
                     }
                     Text {
                         objectName: "plot"
+                        textFormat: Text.PlainText
                         visible: page.plot !== ""
                         Layout.fillWidth: true
                         text: page.plot

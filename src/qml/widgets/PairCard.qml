@@ -46,6 +46,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: Tr.tr("pairTitle")
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -57,6 +58,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Tr.tr("pairHint")
             Accessible.role: Accessible.StaticText
@@ -83,6 +85,7 @@ Rectangle {
             }
             Text {
                 objectName: "pairLoading"
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 visible: pairing.code === ""
                 text: Tr.tr("pairLoading")
@@ -96,6 +99,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairOr").replace("{url}", pairing.page)
@@ -109,6 +113,7 @@ Rectangle {
 
         Text {
             objectName: "pairCode"
+            textFormat: Text.PlainText
             width: parent.width
             visible: pairing.code !== ""
             text: pairing.code
@@ -124,6 +129,7 @@ Rectangle {
 
         Text {
             objectName: "pairWait"
+            textFormat: Text.PlainText
             width: parent.width
             visible: pairing.code !== ""
             text: Tr.tr("pairWait").replace("{t}", pairing.remaining)

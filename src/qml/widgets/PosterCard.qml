@@ -71,6 +71,7 @@ FocusTile {
                     }
                     Text {
                         objectName: "ratingText"
+                        textFormat: Text.PlainText
                         text: card.badgeShown ? card.rating.toFixed(1) : ""
                         color: "#1A1A1A"
                         font.pixelSize: 11
@@ -104,6 +105,7 @@ FocusTile {
 
         Text {
             id: caption
+            textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

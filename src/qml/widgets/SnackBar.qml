@@ -35,6 +35,7 @@ Popup {
 
     contentItem: Text {
         objectName: "snackText"
+        textFormat: Text.PlainText
         text: snack.text
         Accessible.role: snack.accessibleRole
         Accessible.name: text

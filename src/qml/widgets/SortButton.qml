@@ -49,6 +49,7 @@ FocusTile {
         }
         Text {
             objectName: "sortLabel"
+            textFormat: Text.PlainText
             text: Tr.tr("sort_" + button.mode)
             color: button.foreground
             font.pixelSize: 14
@@ -139,6 +140,7 @@ FocusTile {
                                 anchors.verticalCenter: parent.verticalCenter
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: Tr.tr("sort_" + entry.modelData)
                                 color: Theme.fg
                                 font.pixelSize: 14

@@ -139,6 +139,7 @@ FocusScope {
         }
 
         Text {
+            textFormat: Text.PlainText
             // The hint keeps its place while the label floats; it shows only in an empty field.
             anchors.fill: parent
             anchors.topMargin: parent.topPadding
@@ -191,6 +192,7 @@ FocusScope {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         text: field.label
         color: field._error !== "" ? Theme.error : input.activeFocus ? Theme.current.accentText : Theme.muted
         font.pixelSize: field._floated ? 12 : 16
@@ -205,6 +207,7 @@ FocusScope {
 
     Text {
         id: errorLabel
+        textFormat: Text.PlainText
         visible: field._error !== ""
         Accessible.role: Accessible.StaticText
         Accessible.name: text

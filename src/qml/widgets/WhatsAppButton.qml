@@ -32,6 +32,7 @@ FocusTile {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: Tr.tr("contactWhatsApp")
             color: "white"
             font.family: Theme.fontFamily

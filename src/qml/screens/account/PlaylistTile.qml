@@ -58,6 +58,7 @@ FocusTile {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: tile.name
             // Start-aligned in either direction, whatever the script of the text.

@@ -46,6 +46,7 @@ Rectangle {
 
             Text {
                 objectName: "label"
+                textFormat: Text.PlainText
                 width: parent.width
                 // Label and value line up at the start edge in either direction.
                 horizontalAlignment: Text.AlignLeft
@@ -56,6 +57,7 @@ Rectangle {
             }
             Text {
                 objectName: "value"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight

@@ -47,6 +47,7 @@ Popup {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: Tr.tr("deleteDownload")
             color: Theme.fg
             font.family: Theme.fontFamily
@@ -56,6 +57,7 @@ Popup {
             Accessible.name: text
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft

@@ -51,6 +51,7 @@ FocusTile {
             }
             Text {
                 objectName: "downloadButtonLabel"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: look.label
                 color: button.foreground

@@ -65,6 +65,7 @@ RowLayout {
 
                 Text {
                     objectName: "downloadTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.title
                     color: main.foreground
@@ -76,6 +77,7 @@ RowLayout {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: row.subtitle !== ""
                     Layout.fillWidth: true
                     text: row.subtitle
@@ -87,6 +89,7 @@ RowLayout {
                 }
                 Text {
                     objectName: "downloadStatus"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.statusLine
                     color: row.failed ? Theme.error : Theme.current.accentText

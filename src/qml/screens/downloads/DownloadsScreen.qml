@@ -62,6 +62,7 @@ Item {
         }
         Text {
             objectName: "sectionTitle"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Tr.tr("downloads")
             color: Theme.fg
@@ -84,6 +85,7 @@ Item {
 
     Text {
         objectName: "noDownloads"
+        textFormat: Text.PlainText
         visible: list.count === 0
         anchors.centerIn: parent
         width: Math.min(parent.width - 64, 700)
@@ -125,6 +127,7 @@ Item {
 
         footer: Text {
             objectName: "downloadsHint"
+            textFormat: Text.PlainText
             width: ListView.view.width
             topPadding: 14
             wrapMode: Text.Wrap

@@ -61,6 +61,7 @@ Column {
                     anchors.horizontalCenter: parent.horizontalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: Tr.lang === "ar" ? modelData.nameAr : modelData.nameEn
                     color: Theme.muted
                     font.pixelSize: 11
@@ -90,6 +91,7 @@ Column {
                     border.color: Theme.line
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: modelData
                     color: Theme.muted
                     font.pixelSize: 9

@@ -15,6 +15,7 @@ FocusTile {
     verticalPadding: 8
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: chip.text
         color: chip.foreground

@@ -11,6 +11,7 @@ Column {
     spacing: 10
 
     Text {
+        textFormat: Text.PlainText
         text: section.title
         color: Theme.muted
         font.pixelSize: 13

@@ -8,6 +8,7 @@ Column {
     spacing: 6
 
     component Line: Text {
+        textFormat: Text.PlainText
         width: texts.width
         color: Theme.fg
         font.pixelSize: 14

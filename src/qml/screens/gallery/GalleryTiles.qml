@@ -53,6 +53,7 @@ Grid {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: Tr.tr(sample.textKey)
                     color: sample.gradient ? "white" : tile.foreground
                     font.pixelSize: 14
@@ -63,6 +64,7 @@ Grid {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: sample.caption
             color: Theme.muted
             font.pixelSize: 11

@@ -31,6 +31,7 @@ Column {
 
     Text {
         id: caption
+        textFormat: Text.PlainText
         width: card.width
         text: card.name
         elide: Text.ElideRight

@@ -27,6 +27,7 @@ FocusTile {
 
     Text {
         id: text
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: button.label
         color: button.activeFocus ? Theme.current.onPrimary : Theme.fg

@@ -49,6 +49,7 @@ Popup {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: Tr.tr("exitTitle")
             color: Theme.fg
             font.family: Theme.fontFamily
@@ -58,6 +59,7 @@ Popup {
             Accessible.name: text
         }
         Text {
+            textFormat: Text.PlainText
             text: Tr.tr("exitAsk")
             color: Theme.fg
             font.family: Theme.fontFamily

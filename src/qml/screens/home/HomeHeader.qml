@@ -26,6 +26,7 @@ RowLayout {
 
         Text {
             objectName: "greetingTitle"
+            textFormat: Text.PlainText
             width: parent.width
             text: header.greetingTitle
             elide: Text.ElideRight
@@ -38,6 +39,7 @@ RowLayout {
         }
         Text {
             objectName: "greetingText"
+            textFormat: Text.PlainText
             width: parent.width
             text: header.greetingText + "  ·  v" + header.version
             elide: Text.ElideRight
@@ -72,6 +74,7 @@ RowLayout {
                 color: Theme.accent
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 32
                 text: Tr.tr("searchEverything")

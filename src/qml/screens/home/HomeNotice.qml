@@ -44,6 +44,7 @@ Item {
 
                 Text {
                     objectName: "noticeTitle"
+                    textFormat: Text.PlainText
                     visible: notice.title.length > 0
                     width: parent.width
                     text: notice.title
@@ -57,6 +58,7 @@ Item {
                 }
                 Text {
                     objectName: "noticeText"
+                    textFormat: Text.PlainText
                     visible: notice.text.length > 0
                     width: parent.width
                     text: notice.text

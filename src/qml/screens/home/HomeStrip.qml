@@ -17,6 +17,7 @@ Column {
     readonly property real rowHeight: phone ? 168 : 250
 
     Text {
+        textFormat: Text.PlainText
         topPadding: 18
         bottomPadding: 10
         text: strip.title

@@ -78,6 +78,7 @@ Item {
                             color: tile.isCurrent ? "#1C1F26" : "#B9BDC7"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             visible: tile.isCurrent
                             text: Tr.tr(bar._labels[tile.modelData])

@@ -34,6 +34,7 @@ FocusTile {
             spacing: 4
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.title
                 elide: Text.ElideRight
@@ -44,6 +45,7 @@ FocusTile {
             }
             Text {
                 objectName: card.objectName + "Subtitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.subtitle
                 elide: Text.ElideRight

@@ -35,6 +35,7 @@ Item {
         }
         Text {
             objectName: "sectionTitle"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Tr.tr(section._labels[section.sectionId] || section.sectionId)
             color: Theme.fg
@@ -57,6 +58,7 @@ Item {
 
     Text {
         objectName: "notYetAvailable"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width - 64
         horizontalAlignment: Text.AlignHCenter

@@ -32,6 +32,7 @@ Rectangle {
 
         Text {
             id: label
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             color: "#1D1B16"
             font.family: Theme.fontFamily
@@ -69,6 +70,7 @@ Rectangle {
                 color: Theme.accent
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: Tr.tr("epgTitle")
                 elide: Text.ElideRight
@@ -105,6 +107,7 @@ Rectangle {
 
         Text {
             objectName: "epgNone"
+            textFormat: Text.PlainText
             visible: controller.empty
             Layout.fillWidth: true
             text: Tr.tr("epgNone")
@@ -136,6 +139,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "epgNowTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card._now?.title ?? ""
                     // Titles start on the interface's side whatever their script.
@@ -148,6 +152,7 @@ Rectangle {
                     font.bold: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     // The mark keeps "start - stop" in reading order inside right-to-left text.
                     text: "\u200E" + nowRow.times
                     color: Theme.muted
@@ -190,6 +195,7 @@ Rectangle {
                 Accessible.name: row.modelData.start + ", " + row.modelData.title
 
                 Text {
+                    textFormat: Text.PlainText
                     Layout.preferredWidth: 54
                     text: row.modelData.start
                     // Mirrored with the layout: right-aligned in a right-to-left interface.
@@ -200,6 +206,7 @@ Rectangle {
                     font.bold: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.modelData.title
                     horizontalAlignment: Text.AlignLeft

@@ -43,6 +43,7 @@ FocusScope {
 
             Text {
                 objectName: "position"
+                textFormat: Text.PlainText
                 Layout.minimumWidth: 28
                 text: row.position
                 horizontalAlignment: Text.AlignHCenter
@@ -65,6 +66,7 @@ FocusScope {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: (Browse.directionOf(row.title) === Qt.RightToLeft ? "\u200F" : "\u200E") + row.title
                 horizontalAlignment: Text.AlignLeft

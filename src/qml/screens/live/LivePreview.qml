@@ -53,6 +53,7 @@ FocusScope {
 
                     Text {
                         id: badge
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: Tr.tr("live_badge")
                         color: "white"
@@ -90,6 +91,7 @@ FocusScope {
 
                         Text {
                             objectName: "previewName"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: preview.channel.name || ""
                             horizontalAlignment: Text.AlignLeft
@@ -100,6 +102,7 @@ FocusScope {
                             maximumLineCount: 1
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: Tr.tr("pressToWatch")
                             horizontalAlignment: Text.AlignLeft

@@ -42,6 +42,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: panel.controller.welcomeTitle !== ""
             text: panel.controller.welcomeTitle
@@ -55,6 +56,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: panel.controller.welcomeText !== "" ? panel.controller.welcomeText
                                                       : Tr.tr("loginWelcome")
@@ -83,6 +85,7 @@ Rectangle {
                 spacing: 4
 
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: "MAC Address"
                     color: "#D8CFB9"
@@ -92,6 +95,7 @@ Rectangle {
                 TextEdit {
                     id: macText
                     objectName: "macText"
+                    textFormat: TextEdit.PlainText
                     width: parent.width
                     text: panel.controller.mac
                     readOnly: true
@@ -112,6 +116,7 @@ Rectangle {
                 }
                 Text {
                     id: hint
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: Tr.tr("macHint")
                     Accessible.role: Accessible.StaticText

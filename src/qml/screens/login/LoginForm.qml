@@ -31,6 +31,7 @@ Column {
 
     Text {
         objectName: "loginTitle"
+        textFormat: Text.PlainText
         width: parent.width
         text: Tr.tr("loginTitle")
         Accessible.role: Accessible.StaticText
@@ -43,6 +44,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: Tr.tr(form.controller.codeMode ? "loginSubtitleNew" : "loginSubtitle")
         Accessible.role: Accessible.StaticText
@@ -165,6 +167,7 @@ Column {
 
             Text {
                 id: modeLabel
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: Tr.tr(form.controller.serverMode ? form.controller._codeKey("useHostCode")
                                                         : "useServerUrl")
@@ -177,6 +180,7 @@ Column {
 
     Text {
         objectName: "errorText"
+        textFormat: Text.PlainText
         width: parent.width
         visible: form.controller.error !== ""
         text: Tr.tr(form.controller.error)
@@ -200,6 +204,7 @@ Column {
         Accessible.name: Tr.tr("loginBtn")
 
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !form.controller.busy
             text: Tr.tr("loginBtn")
@@ -219,6 +224,7 @@ Column {
     }
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: Tr.tr("macAutoHint")
         Accessible.role: Accessible.StaticText

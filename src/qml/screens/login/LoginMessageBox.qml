@@ -24,6 +24,7 @@ Rectangle {
         spacing: 4
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: box.title !== ""
             text: box.title
@@ -36,6 +37,7 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: box.text !== ""
             text: box.text

@@ -41,6 +41,7 @@ Item {
             color: Theme.current.accentText
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.league
             elide: Text.ElideRight
@@ -105,6 +106,7 @@ Item {
                         Text {
                             id: status
                             objectName: "matchStatus"
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.rightMargin: row.live ? 8 : 0
                             anchors.verticalCenter: parent.verticalCenter
@@ -124,6 +126,7 @@ Item {
                 }
                 // The two teams share the room equally, so the scores line up from row to row.
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: row.home
@@ -150,6 +153,7 @@ Item {
                         id: scoreText
 
                         Text {
+                            textFormat: Text.PlainText
                             visible: row.scoreKnown
                             text: row.homeGoals
                             color: scoreText.parent.goals
@@ -158,6 +162,7 @@ Item {
                             font.bold: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: row.scoreKnown ? "  -  " : "-"
                             color: Theme.muted
                             font.family: Theme.fontFamily
@@ -165,6 +170,7 @@ Item {
                             font.bold: true
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: row.scoreKnown
                             text: row.awayGoals
                             color: scoreText.parent.goals
@@ -175,6 +181,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: row.away
@@ -201,6 +208,7 @@ Item {
                     color: Theme.current.accentText
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, tile.width - 60)
                     text: row.note
                     wrapMode: Text.Wrap

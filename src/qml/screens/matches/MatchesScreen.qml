@@ -60,6 +60,7 @@ BgScaffold {
             color: Theme.current.accentText
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Tr.tr("matches") + " · " + Tr.tr("today")
             elide: Text.ElideRight
@@ -73,6 +74,7 @@ BgScaffold {
         }
         Text {
             objectName: "matchesUpdated"
+            textFormat: Text.PlainText
             visible: !screen.phone && controller.updatedText !== ""
             text: Tr.tr("updatedAt") + " " + controller.updatedText
             color: Theme.muted
@@ -114,6 +116,7 @@ BgScaffold {
             }
             Text {
                 objectName: "matchesMessageText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

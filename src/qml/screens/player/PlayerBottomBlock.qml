@@ -48,6 +48,7 @@ Item {
 
             Text {
                 objectName: "playerElapsed"
+                textFormat: Text.PlainText
                 text: block.overlay.positionText
                 color: "white"
                 font.pixelSize: 15
@@ -63,6 +64,7 @@ Item {
             }
             Text {
                 objectName: "playerDuration"
+                textFormat: Text.PlainText
                 text: block.overlay.durationText
                 color: "white"
                 font.pixelSize: 15

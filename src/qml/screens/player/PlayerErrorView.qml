@@ -41,6 +41,7 @@ Item {
             Text {
                 id: message
                 objectName: "playerErrorText"
+                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: 460
                 Layout.preferredWidth: Math.min(implicitWidth, 460)
@@ -76,6 +77,7 @@ Item {
                     Accessible.name: Tr.tr("retry")
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: Tr.tr("retry")
                         color: view.colours.onPrimary

@@ -70,13 +70,23 @@ Item {
             fit: "contain"
             placeholder: "live_tv"
         }
+        // The number in the accent colour, then the title: two plain texts, as a title is the
+        // server's and must never be read as markup.
+        Text {
+            objectName: "playerNumber"
+            visible: (top.item.number || "") !== ""
+            textFormat: Text.PlainText
+            text: top.item.number || ""
+            color: top.accent
+            font.pixelSize: 20
+            font.bold: true
+            Accessible.ignored: true
+        }
         Text {
             objectName: "playerTitle"
             Layout.fillWidth: true
-            textFormat: Text.StyledText
-            text: ((top.item.number || "") !== ""
-                   ? "<font color='" + top.accent + "'>" + top.item.number + "&nbsp;&nbsp;</font>"
-                   : "") + _escape(top.item.title || "")
+            textFormat: Text.PlainText
+            text: top.item.title || ""
             color: "white"
             font.pixelSize: 20
             font.bold: true
@@ -84,10 +94,6 @@ Item {
             maximumLineCount: 1
             Accessible.role: Accessible.Heading
             Accessible.name: ((top.item.number || "") + " " + (top.item.title || "")).trim()
-
-            function _escape(text) {
-                return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-            }
         }
         Rectangle {
             visible: top.overlay.live
@@ -99,6 +105,7 @@ Item {
 
             Text {
                 id: badge
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: Tr.tr("live_badge")
                 color: "white"

@@ -32,6 +32,7 @@ Rectangle {
             running: indicator.visible
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: indicator.reconnecting
             text: Tr.tr("reconnecting")

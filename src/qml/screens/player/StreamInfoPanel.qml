@@ -25,6 +25,7 @@ Rectangle {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             text: Tr.tr("streamInfo")
             color: panel.accent
             font.pixelSize: 17
@@ -44,6 +45,7 @@ Rectangle {
 
                 Text {
                     id: label
+                    textFormat: Text.PlainText
                     Layout.preferredWidth: 120
                     text: Tr.tr(parent.modelData.labelKey)
                     color: "#BDBDBD"
@@ -67,6 +69,7 @@ Rectangle {
         }
         Text {
             objectName: "infoVerdict"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.topMargin: 6
             wrapMode: Text.Wrap

@@ -46,6 +46,7 @@ Popup {
         }
 
         Text {
+            textFormat: Text.PlainText
             text: Tr.tr("tracks")
             color: dialog.colours.fg
             font.pixelSize: 20
@@ -144,6 +145,7 @@ Popup {
             Accessible.name: Tr.tr("close")
 
             Text {
+                textFormat: Text.PlainText
                 text: Tr.tr("close")
                 color: dialog.colours.fg
                 font.pixelSize: 15

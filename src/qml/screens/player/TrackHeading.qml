@@ -4,6 +4,7 @@ import Ombrix
 
 // A bold heading of the track chooser.
 Text {
+    textFormat: Text.PlainText
     required property themeData colours
 
     Layout.topMargin: 6

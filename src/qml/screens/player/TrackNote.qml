@@ -3,6 +3,7 @@ import Ombrix
 
 // A grey line of the track chooser saying there is nothing to choose.
 Text {
+    textFormat: Text.PlainText
     required property themeData colours
 
     color: colours.muted

@@ -43,6 +43,7 @@ FocusTile {
             }
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: option.label
             color: option._ink

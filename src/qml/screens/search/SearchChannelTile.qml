@@ -29,6 +29,7 @@ FocusTile {
 
         Text {
             id: caption
+            textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

@@ -28,6 +28,7 @@ FocusScope {
 
     Text {
         id: heading
+        textFormat: Text.PlainText
         width: parent.width
         topPadding: 14
         bottomPadding: 8
@@ -121,6 +122,7 @@ FocusScope {
                 color: Theme.muted
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, row.width - 200)
                 text: row._failed ? Tr.tr(row.model.error) : ""
@@ -143,6 +145,7 @@ FocusScope {
                 Accessible.name: Tr.tr("retry") + ", " + row.title
 
                 Text {
+                    textFormat: Text.PlainText
                     text: Tr.tr("retry")
                     color: retryTile.foreground
                     font.family: Theme.fontFamily

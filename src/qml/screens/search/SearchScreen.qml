@@ -61,6 +61,7 @@ BgScaffold {
         }
 
         Text {
+            textFormat: Text.PlainText
             visible: screen.favoritesMode
             anchors.left: back.right
             anchors.leftMargin: 12
@@ -124,6 +125,7 @@ BgScaffold {
 
         Text {
             objectName: "searchEmpty"
+            textFormat: Text.PlainText
             visible: search.phase === SearchController.Empty
             anchors.centerIn: parent
             text: Tr.tr(screen.favoritesMode ? "noItems" : "noResults")

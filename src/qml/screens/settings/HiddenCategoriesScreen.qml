@@ -60,6 +60,7 @@ BgScaffold {
                 size: 28
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: Tr.tr("hidePackages")
                 color: Theme.fg
@@ -71,6 +72,7 @@ BgScaffold {
             }
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: Tr.tr("hidePackagesHint")
             wrapMode: Text.Wrap
@@ -142,6 +144,7 @@ BgScaffold {
                         spacing: 6
                         MaterialIcon { name: "visibility"; size: 20; color: showAll.foreground }
                         Text {
+                            textFormat: Text.PlainText
                             text: Tr.tr("showAll")
                             color: showAll.foreground
                             font.family: Theme.fontFamily
@@ -165,6 +168,7 @@ BgScaffold {
                         spacing: 6
                         MaterialIcon { name: "visibility_off"; size: 20; color: hideAll.foreground }
                         Text {
+                            textFormat: Text.PlainText
                             text: Tr.tr("hideAll")
                             color: hideAll.foreground
                             font.family: Theme.fontFamily
@@ -178,6 +182,7 @@ BgScaffold {
             Text {
                 id: countLine
                 objectName: "hiddenCountLine"
+                textFormat: Text.PlainText
                 anchors.top: tools.bottom
                 anchors.left: parent.left
                 anchors.topMargin: 10

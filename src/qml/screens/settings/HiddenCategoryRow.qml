@@ -31,6 +31,7 @@ FocusTile {
         }
         Text {
             objectName: "categoryName"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.name
             elide: Text.ElideRight
@@ -41,6 +42,7 @@ FocusTile {
         }
         Text {
             objectName: "categoryState"
+            textFormat: Text.PlainText
             text: Tr.tr(row.hidden ? "hidden" : "visible")
             color: row.hidden ? Theme.muted : Theme.current.accentText
             font.family: Theme.fontFamily

@@ -45,6 +45,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: Tr.tr(card.titleKey)
                 color: Theme.fg
                 font.family: Theme.fontFamily

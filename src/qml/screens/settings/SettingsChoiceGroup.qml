@@ -15,6 +15,7 @@ Column {
     Accessible.name: Tr.tr(_group.labelKey)
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: Tr.tr(group._group.labelKey)
         color: Theme.muted
@@ -48,6 +49,7 @@ Column {
                 Accessible.name: label
 
                 Text {
+                    textFormat: Text.PlainText
                     text: choice.label
                     color: choice.foreground
                     font.family: Theme.fontFamily
@@ -58,6 +60,7 @@ Column {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: group._group.hintKey !== ""
         width: parent.width
         text: visible ? Tr.tr(group._group.hintKey) : ""

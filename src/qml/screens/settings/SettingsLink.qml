@@ -26,6 +26,7 @@ FocusTile {
             color: Theme.accent
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: Tr.tr(link.titleKey)
             color: link.foreground

@@ -78,6 +78,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             objectName: "settingsTitle"
                             text: Tr.tr("settings")
@@ -89,6 +90,7 @@ Item {
                             Accessible.name: text
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             objectName: "identityLine"
                             // Identifiers read left to right in both languages.
@@ -179,6 +181,7 @@ Item {
                 width: parent.width
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: Tr.tr("subtitleSize")
                     color: Theme.muted

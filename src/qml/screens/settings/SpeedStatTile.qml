@@ -31,6 +31,7 @@ Rectangle {
             size: 30
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Tr.tr(tile.labelKey)
             color: Theme.muted
@@ -40,6 +41,7 @@ Rectangle {
         Text {
             id: valueText
             objectName: "statValue"
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             // Numbers and units read left to right.
             text: tile.value === "—" ? tile.value : "\u200E" + tile.value + " " + tile.unit

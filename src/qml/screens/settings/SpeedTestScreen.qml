@@ -69,6 +69,7 @@ BgScaffold {
             size: 28
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: Tr.tr("speedTest")
             color: Theme.fg
@@ -97,6 +98,7 @@ BgScaffold {
 
             Text {
                 objectName: "phaseLabel"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -110,6 +112,7 @@ BgScaffold {
             // Failed: why, under the general line.
             Text {
                 objectName: "failureReason"
+                textFormat: Text.PlainText
                 visible: screen.test.phaseName === "failed" && screen.test.error !== ""
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -130,6 +133,7 @@ BgScaffold {
                 Text {
                     id: bigNumber
                     objectName: "bigNumber"
+                    textFormat: Text.PlainText
                     text: controller.bigText
                     color: Theme.fg
                     font.family: Theme.fontFamily
@@ -139,6 +143,7 @@ BgScaffold {
                     Accessible.name: text + " Mbps"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.baseline: bigNumber.baseline
                     text: "Mbps"
                     color: Theme.muted
@@ -178,6 +183,7 @@ BgScaffold {
             }
             Text {
                 objectName: "verdict"
+                textFormat: Text.PlainText
                 visible: controller.verdictKey !== ""
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -244,6 +250,7 @@ BgScaffold {
                         Text {
                             id: startText
                             objectName: "startText"
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: Tr.tr(screen.test.phaseName === "idle" ? "startTest" : "testAgain")
                             color: startButton.foreground
@@ -274,6 +281,7 @@ BgScaffold {
                         }
                         Text {
                             objectName: "siteName"
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: controller.siteName
                             color: siteButton.foreground
@@ -285,6 +293,7 @@ BgScaffold {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -28,6 +28,7 @@ Flow {
             Column {
                 anchors.centerIn: parent
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "A"
                     color: size.foreground
@@ -37,6 +38,7 @@ Flow {
                     font.bold: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Tr.tr(size.modelData.key)
                     color: size.foreground

@@ -10,6 +10,7 @@ Column {
     Accessible.name: Tr.tr("theme")
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         text: Tr.tr("theme")
         color: Theme.muted

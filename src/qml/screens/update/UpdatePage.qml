@@ -87,6 +87,7 @@ FocusScope {
                 Text {
                     id: titleText
                     objectName: "updateTitle"
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: page.offer.title || Tr.tr("updateTitle")
                     horizontalAlignment: Text.AlignHCenter
@@ -100,6 +101,7 @@ FocusScope {
                 }
                 Text {
                     objectName: "updateText"
+                    textFormat: Text.PlainText
                     width: parent.width
                     visible: (page.offer.text || "") !== ""
                     text: page.offer.text || ""
@@ -113,6 +115,7 @@ FocusScope {
                 }
                 Text {
                     objectName: "updateVersions"
+                    textFormat: Text.PlainText
                     width: parent.width
                     // The versions read left to right whatever the language.
                     text: Tr.tr("updateYours") + " " + ("\u200E" + UpdateGate.version + "\u200E") + "  ·  "

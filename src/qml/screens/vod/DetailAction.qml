@@ -25,6 +25,7 @@ FocusTile {
             color: button.foreground
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.label
             color: button.foreground

@@ -49,6 +49,7 @@ FocusTile {
             spacing: 4
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.heading
                 color: row.foreground
@@ -59,12 +60,14 @@ FocusTile {
                 horizontalAlignment: Text.AlignLeft
             }
             Text {
+                textFormat: Text.PlainText
                 visible: row.duration !== ""
                 text: row.duration
                 color: Theme.current.accentText
                 font.pixelSize: 13
             }
             Text {
+                textFormat: Text.PlainText
                 visible: row.plot !== ""
                 Layout.fillWidth: true
                 text: row.plot
