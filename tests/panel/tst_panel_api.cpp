@@ -266,7 +266,8 @@ private slots:
         for (const char* answer : {"device", "resellers", "code", "pair_start", "matches"})
             for (const char* number :
                  {"99999999999999999999", "1e400", "-1e400", "1e-400", "NaN", "Infinity"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(answer, number)))
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(answer) + ", " + QString::fromLatin1(number)))
                     << answer << QByteArray(number);
     }
     void unreadableNumbersKeepTheRest() {

@@ -1,11 +1,13 @@
+#include "services/xtream/xtream_api.h"
 #include "fakes/catalogue_generator.h"
 #include "fakes/fake_xtream_server.h"
-#include "services/xtream/xtream_api.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <cmath>
 
 using Behaviour = FakeXtreamServer::Behaviour;
 
@@ -252,7 +254,8 @@ private slots:
         for (const char* answer : {"sign-in", "categories", "live", "vod", "series",
                                    "series details", "film details", "guide"})
             for (const char* number : numbers)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(answer, number)))
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(answer) + ", " + QString::fromLatin1(number)))
                     << answer << QByteArray(number);
     }
     void unreadableNumbersKeepTheRest() {
