@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PanelConfig config = PanelConfig::fromJson(object);
     const QByteArray stored =
         QJsonDocument(config.toStored(version)).toJson(QJsonDocument::Compact);
-    (void)PanelConfig::fromStored(QJsonDocument::fromJson(stored).object(), version);
-    (void)PanelConfig::fromStored(object, version); // a stored form someone changed
+    // What is kept must read back as it was, and a kept form someone changed must read at all.
+    if (!(PanelConfig::fromStored(QJsonDocument::fromJson(stored).object(), version) == config))
+        __builtin_trap();
+    (void)PanelConfig::fromStored(object, version);
     (void)PanelApi::accountsFromJson(object);
     (void)PanelApi::cleanPanels(object.value("panels"));
     (void)PanelHost::listFromJson(object.value("hosts"));
