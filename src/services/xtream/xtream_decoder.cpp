@@ -160,14 +160,12 @@ std::optional<od::number> numberOf(od::value v, std::string_view* text) {
     od::number n;
     if (!v.get_number().get(n))
         return n;
-    std::string_view raw;
-    if (!v.raw_json_token().get(raw)) {
-        while (!raw.empty() && JsonRead::isJsonSpace(raw.back()))
-            raw.remove_suffix(1);
-        if (JsonRead::isUnreadableNumber(raw)) {
-            *text = raw;
-            return std::nullopt;
-        }
+    std::string_view raw = v.raw_json_token();
+    while (!raw.empty() && JsonRead::isJsonSpace(raw.back()))
+        raw.remove_suffix(1);
+    if (JsonRead::isUnreadableNumber(raw)) {
+        *text = raw;
+        return std::nullopt;
     }
     throw simdjson::simdjson_error(simdjson::NUMBER_ERROR); // not a number at all
 }
