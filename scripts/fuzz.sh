@@ -40,11 +40,13 @@ run() { # target, libFuzzer options…
   mkdir -p "$seeds" "$found" "$build/crashes/$target"
   log="$(mktemp)"
   local status=0
+  set +e
   "$build/tests/fuzz/fuzz_$target" "$found" "$seeds" -artifact_prefix="$build/crashes/$target/" \
-    -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 "$@" 2>&1 |
-    tee "$log" | grep -E '^(INFO: (Running|Loaded|seed)|#[0-9]+ +DONE|==[0-9]+==|SUMMARY|stat::number_of_executed_units|artifact_prefix|Test unit written)' ||
+    -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 "$@" >"$log" 2>&1
+  status=$?
+  set -e
+  grep -E '^(INFO: seed|#[0-9]+ +DONE|SUMMARY|stat::number_of_executed_units|Test unit written)' "$log" ||
     true
-  status=${PIPESTATUS[0]}
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   [ "$status" -ne 0 ] && tail -60 "$log" >&2
@@ -79,7 +81,9 @@ fi
 
 [ $# -eq 2 ] || usage
 if [ "$1" = all ]; then
-  for t in "${targets[@]}"; do run "$t" -max_total_time="$2"; done
+  failed=0
+  for t in "${targets[@]}"; do run "$t" -max_total_time="$2" || failed=1; done
+  exit "$failed"
 else
   printf '%s\n' "${targets[@]}" | grep -qx "$1" || { echo "no harness named $1" >&2; usage; }
   run "$1" -max_total_time="$2"
