@@ -163,8 +163,8 @@ private slots:
                                             << QByteArray(R"(["1e400","-1e400","1e-400",1.5e3])");
         QTest::newRow("words") << QByteArray("[NaN, Infinity,-Infinity,true,null,Nope]")
                                << QByteArray(R"(["NaN", "Infinity","-Infinity",true,null,Nope])");
-        QTest::newRow("inside strings") << QByteArray(R"(["1e400 \" NaN", "\\", 1e999])")
-                                        << QByteArray(R"(["1e400 \" NaN", "\\", "1e999"])");
+        QTest::newRow("inside strings") << QByteArray("[\"1e400 \\\" NaN\", \"\\\\\", 1e999]")
+                                        << QByteArray("[\"1e400 \\\" NaN\", \"\\\\\", \"1e999\"]");
         QTest::newRow("not a number stays")
             << QByteArray("[01, 1.e, -, 1e400") << QByteArray(R"([01, 1.e, -, "1e400")");
     }
@@ -181,10 +181,10 @@ private slots:
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonObject o = doc.object();
         QCOMPARE(o.value("b").toString(), "x");
-        QVERIFY(!realOf(o.value("a")));
-        QVERIFY(!intOf(o.value("c")));
-        QVERIFY(!realOf(o.value("d")));
-        QCOMPARE(textOf(o.value("a")), "1e400");
+        QVERIFY(!JsonRead::realOf(o.value("a")));
+        QVERIFY(!JsonRead::intOf(o.value("c")));
+        QVERIFY(!JsonRead::realOf(o.value("d")));
+        QCOMPARE(JsonRead::textOf(o.value("a")), "1e400");
         documentOf("[1e400", &error);
         QVERIFY(error.error != QJsonParseError::NoError);
         // Nesting deeper than the parser allows is refused, not a crash.

@@ -1,6 +1,6 @@
-#include "services/xtream/xtream_api.h"
 #include "fakes/catalogue_generator.h"
 #include "fakes/fake_xtream_server.h"
+#include "services/xtream/xtream_api.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -343,9 +343,12 @@ private slots:
         QByteArray episodes;
         const QByteArray plot(1800, 'p');
         for (int i = 1; i <= 600; ++i)
-            episodes += (i > 1 ? "," : "") + QByteArray(R"({"id": ")") + QByteArray::number(i) +
-                        R"(", "episode_num": )" + QByteArray::number(i) +
-                        R"(, "info": {"plot": ")" + plot + R"("}})";
+            episodes += QStringLiteral("%1{\"id\": \"%2\", \"episode_num\": %2, "
+                                       "\"info\": {\"plot\": \"%3\"}}")
+                            .arg(i > 1 ? "," : "")
+                            .arg(i)
+                            .arg(QLatin1String(plot))
+                            .toUtf8();
         const QByteArray body = R"({"info": {"plot": "P"}, "episodes": {"1": [)" + episodes + "]}}";
         QVERIFY(body.size() > 1024 * 1024);
         _server->setReply("get_series_info", 200, body);

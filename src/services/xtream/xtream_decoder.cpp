@@ -170,12 +170,17 @@ std::optional<od::number> numberOf(od::value v, std::string_view* text) {
     throw simdjson::simdjson_error(simdjson::NUMBER_ERROR); // not a number at all
 }
 
-QJsonValue toQJson(od::value v) {
+// As deep as the document parser goes: the On Demand one leaves the bound to its reader.
+constexpr int kMaxDepth = int(simdjson::DEFAULT_MAX_DEPTH);
+
+QJsonValue toQJson(od::value v, int depth = 0) {
+    if (depth > kMaxDepth)
+        throw simdjson::simdjson_error(simdjson::DEPTH_ERROR);
     switch (v.type().value()) {
     case od::json_type::array: {
         QJsonArray list;
         for (auto child : v.get_array())
-            list.append(toQJson(child.value()));
+            list.append(toQJson(child.value(), depth + 1));
         return list;
     }
     case od::json_type::object: {
@@ -183,7 +188,7 @@ QJsonValue toQJson(od::value v) {
         for (auto field : v.get_object()) {
             od::field f = fieldOf(field);
             const QString key = fromUtf8(f.unescaped_key().value());
-            object.insert(key, toQJson(f.value()));
+            object.insert(key, toQJson(f.value(), depth + 1));
         }
         return object;
     }
