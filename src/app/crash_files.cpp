@@ -41,13 +41,15 @@ QList<CrashFiles::Crash> CrashFiles::takeAll() {
     // Sorted by time, newest first: walk backwards so older crashes are reported first.
     for (auto it = files.crbegin(); it != files.crend(); ++it) {
         QFile file(it->absoluteFilePath());
-        std::optional<Crash> crash;
-        if (it->size() <= kMaxRead && file.open(QIODevice::ReadOnly))
-            crash = parse(file.readAll());
+        const bool readable = it->size() <= kMaxRead && file.open(QIODevice::ReadOnly);
+        const QByteArray content = readable ? file.read(kMaxRead) : QByteArray();
         file.close();
-        // Whether it could be read or not, it is never looked at again.
+        // Removed before it is read: whether it can be read or not, and should reading it ever
+        // bring the program down, it is never looked at again.
         file.remove();
-        if (crash)
+        if (!readable)
+            continue;
+        if (const std::optional<Crash> crash = parse(content))
             crashes << *crash;
     }
     return crashes;

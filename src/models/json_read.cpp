@@ -265,4 +265,135 @@ QByteArray withoutLoneSurrogates(QByteArray json) {
     return json;
 }
 
+namespace {
+
+bool isNumberByte(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool isWordByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text is a number as JSON writes it: -?(0|[1-9]d*)(.d+)?([eE][+-]?d+)?
+bool isJsonNumber(std::string_view s) {
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
+        return i > from;
+    };
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    if (i < s.size() && s[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == s.size();
+}
+
+} // namespace
+
+bool isUnreadableNumber(std::string_view token) {
+    if (!isJsonNumber(token))
+        return false;
+    const char* const begin = token.data();
+    const char* const end = begin + token.size();
+    if (token.find_first_of(".eE") == std::string_view::npos) {
+        qint64 whole = 0;
+        if (std::from_chars(begin, end, whole).ec != std::errc::result_out_of_range)
+            return false;
+        quint64 positive = 0;
+        return token.front() == '-' ||
+               std::from_chars(begin, end, positive).ec == std::errc::result_out_of_range;
+    }
+    double real = 0;
+    const auto [p, error] = std::from_chars(begin, end, real, std::chars_format::general);
+    return error == std::errc::result_out_of_range || !std::isfinite(real);
+}
+
+QByteArray withReadableNumbers(const QByteArray& json) {
+    const char* const data = json.constData();
+    const qsizetype size = json.size();
+    QByteArray out;
+    qsizetype copied = 0; // bytes of json already in out
+    auto quote = [&](qsizetype from, qsizetype to) {
+        if (out.isNull())
+            out.reserve(size + 64);
+        out.append(data + copied, from - copied);
+        out.append('"');
+        out.append(data + from, to - from);
+        out.append('"');
+        copied = to;
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        const char c = data[i];
+        if (c == '"') {
+            for (++i; i < size && data[i] != '"'; ++i)
+                if (data[i] == '\\')
+                    ++i;
+            ++i;
+        } else if ((c >= '0' && c <= '9') || c == '-') {
+            qsizetype end = i + 1;
+            if (c == '-' && end < size && (data[end] == 'I' || data[end] == 'N')) {
+                while (end < size && isWordByte(data[end]))
+                    ++end;
+                const std::string_view word(data + i + 1, size_t(end - i - 1));
+                if (word == "Infinity" || word == "NaN")
+                    quote(i, end);
+            } else {
+                while (end < size && isNumberByte(data[end]))
+                    ++end;
+                if (isUnreadableNumber(std::string_view(data + i, size_t(end - i))))
+                    quote(i, end);
+            }
+            i = end;
+        } else if (isWordByte(c)) {
+            qsizetype end = i + 1;
+            while (end < size && isWordByte(data[end]))
+                ++end;
+            const std::string_view word(data + i, size_t(end - i));
+            if (word == "Infinity" || word == "NaN")
+                quote(i, end);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    if (out.isNull())
+        return json;
+    out.append(data + copied, size - copied);
+    return out;
+}
+
+QJsonDocument documentOf(const QByteArray& json, QJsonParseError* error) {
+    QJsonParseError local;
+    QJsonParseError* const e = error ? error : &local;
+    QJsonDocument doc = QJsonDocument::fromJson(json, e);
+    if (e->error == QJsonParseError::IllegalNumber) {
+        const QByteArray readable = withReadableNumbers(json);
+        if (readable.constData() != json.constData())
+            doc = QJsonDocument::fromJson(readable, e);
+    }
+    return doc;
+}
+
 } // namespace JsonRead

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -54,5 +55,24 @@ bool isWholeNumber(const QJsonValue& value);
 // \uFFFD, so that every parser reads a lone surrogate as U+FFFD instead of failing (or keeping
 // half a character). Same length; the text is copied only when something is replaced.
 QByteArray withoutLoneSurrogates(QByteArray json);
+
+// The four bytes JSON takes as white space.
+constexpr bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether the token is a number as JSON writes it that no parser here holds: an integer beyond
+// 64 bits (signed or not) or a real beyond a double's range (1e400, 1e-400).
+bool isUnreadableNumber(std::string_view token);
+
+// JSON text with every number no parser here can hold written as a text of its own: integers
+// beyond 64 bits, reals beyond a double's range (1e400, 1e-400) and the words NaN and Infinity
+// (which some servers send). The readers above then read such a value as absent (intOf, realOf)
+// or as it was written (textOf) and keep the rest of the answer. The text is copied only when
+// something changes; a text that is not JSON stays not JSON.
+QByteArray withReadableNumbers(const QByteArray& json);
+
+// QJsonDocument::fromJson, retried with withReadableNumbers when a number is what it refused.
+QJsonDocument documentOf(const QByteArray& json, QJsonParseError* error = nullptr);
 
 } // namespace JsonRead

@@ -8,8 +8,9 @@ UserInfo UserInfo::fromJson(const QJsonObject& json) {
     UserInfo u;
     u.status = textOf(json.value(QLatin1String("status")));
     const qint64 exp = intOr(json.value(QLatin1String("exp_date")));
-    if (exp != 0)
-        u.expDate = QDateTime::fromSecsSinceEpoch(exp);
+    // A date beyond what a QDateTime holds reads as no expiry, as it does when kept and read back.
+    if (const QDateTime date = QDateTime::fromSecsSinceEpoch(exp); exp != 0 && date.isValid())
+        u.expDate = date;
     u.maxConnections = intOr(json.value(QLatin1String("max_connections")));
     u.activeCons = intOr(json.value(QLatin1String("active_cons")));
     u.isTrial = textOf(json.value(QLatin1String("is_trial"))) == QLatin1String("1");

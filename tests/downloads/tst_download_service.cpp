@@ -505,6 +505,18 @@ private slots:
         QVERIFY(!DownloadTask::fromJsonText(QStringLiteral("not json")));
     }
 
+    // A stored time out of range is left out; the record still reads.
+    void taskTimeOutOfRange() {
+        for (const char* time : {"1e300", "-1e300", "1e400", "\"x\""}) {
+            const auto task = DownloadTask::fromJsonText(
+                QStringLiteral(R"({"taskType":"DownloadTask","taskId":"a","url":"u",)"
+                               R"("creationTime":%1})")
+                    .arg(QLatin1String(time)));
+            QVERIFY2(task, time);
+            QVERIFY2(task->creationTime.isValid(), time);
+        }
+    }
+
     // A disk that fills up: writes past a size limit fail in the child process.
     void fullDiskFailsAndRemovesThePartialFile() {
         QProcess child;

@@ -1,8 +1,8 @@
+#include "fakes/fake_panel.h"
 #include "panel_test_util.h"
 #include "services/panel/panel_api.h"
 #include "services/settings/preferences.h"
 #include "services/xtream/xtream_exception.h"
-#include "fakes/fake_panel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -257,6 +257,60 @@ private slots:
 
         _panel->setAnswer("resellers", object(R"({"resellers": []})"));
         QVERIFY(!awaitResult(_api->resellers({7})));
+    }
+
+    // A number no parser holds makes only that value absent; the answer keeps the rest.
+    void unreadableNumbersKeepTheRest_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("number");
+        for (const char* answer : {"device", "resellers", "code", "pair_start", "matches"})
+            for (const char* number :
+                 {"99999999999999999999", "1e400", "-1e400", "1e-400", "NaN", "Infinity"})
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(answer) + ", " + QString::fromLatin1(number)))
+                    << answer << QByteArray(number);
+    }
+    void unreadableNumbersKeepTheRest() {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, number);
+        const auto reply = [&](const char* text) {
+            _panel->setReply(answer, 200, QByteArray(text).replace("@", number));
+        };
+        if (answer == "device") {
+            reply(R"({"playlists": [{"id": 12, "server": "s", "username": "u", "password": "p",
+                "dns_id": @, "rid": @, "x": [@]}, {"id": 13, "server": "t", "username": "v",
+                "password": "q", "rid": 4}]})");
+            const auto accounts = awaitResult(_api->assigned());
+            QVERIFY(accounts);
+            QCOMPARE(accounts->size(), 2);
+            QVERIFY(!accounts->at(0).dnsId() && !accounts->at(0).rid());
+            QCOMPARE(accounts->at(1).rid(), 4);
+        } else if (answer == "resellers") {
+            reply(R"({"resellers": {"7": {"status": "active", "n": @,
+                "hosts": [{"id": @, "url": "a.example.com"}, {"id": 2, "url": "b.example.com"}]}}})");
+            const auto infos = awaitResult(_api->resellers({7}));
+            QVERIFY(infos);
+            QCOMPARE(infos->value(7).status, QString("active"));
+            QCOMPARE(infos->value(7).hosts.size(), 1);
+        } else if (answer == "code") {
+            reply(R"({"hosts": [{"id": 3, "url": "h.example.com"}], "rid": @, "logo": "l"})");
+            const auto found = awaitResult(_api->codeHosts("AB12"));
+            QCOMPARE(found.hosts.size(), 1);
+            QCOMPARE(found.rid, 0);
+            QCOMPARE(found.logo, QString("l"));
+        } else if (answer == "pair_start") {
+            reply(R"({"code": "9", "expires": @})");
+            const auto p = awaitResult(_api->pairStart());
+            QVERIFY(p);
+            QCOMPARE(p->seconds, 600);
+        } else {
+            reply(R"({"on": true, "updated": @, "matches": [{"league": "L", "ts": @},
+                {"league": "M", "ts": 1700000000}]})");
+            const auto day = awaitResult(_api->matches());
+            QVERIFY(day && day->on);
+            QCOMPARE(day->matches.size(), 2);
+            QCOMPARE(day->matches[1].league, QString("M"));
+        }
     }
 
     void codeHostsFailures_data() {

@@ -149,6 +149,49 @@ private slots:
         }
     }
 
+    // Numbers no parser holds become texts; everything else, strings included, stays as sent.
+    void readableNumbers_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("readable");
+        QTest::newRow("beyond 64 bits") << QByteArray(R"({"num":99999999999999999999,"b":1})")
+                                        << QByteArray(R"({"num":"99999999999999999999","b":1})");
+        QTest::newRow("below -2^63")
+            << QByteArray("[-9223372036854775809]") << QByteArray(R"(["-9223372036854775809"])");
+        QTest::newRow("2^64-1 fits")
+            << QByteArray("[18446744073709551615]") << QByteArray("[18446744073709551615]");
+        QTest::newRow("reals out of range") << QByteArray("[1e400,-1e400,1e-400,1.5e3]")
+                                            << QByteArray(R"(["1e400","-1e400","1e-400",1.5e3])");
+        QTest::newRow("words") << QByteArray("[NaN, Infinity,-Infinity,true,null,Nope]")
+                               << QByteArray(R"(["NaN", "Infinity","-Infinity",true,null,Nope])");
+        QTest::newRow("inside strings") << QByteArray("[\"1e400 \\\" NaN\", \"\\\\\", 1e999]")
+                                        << QByteArray("[\"1e400 \\\" NaN\", \"\\\\\", \"1e999\"]");
+        QTest::newRow("not a number stays")
+            << QByteArray("[01, 1.e, -, 1e400") << QByteArray(R"([01, 1.e, -, "1e400")");
+    }
+    void readableNumbers() {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, readable);
+        QCOMPARE(withReadableNumbers(json), readable);
+    }
+
+    void documentOfReadsTheRest() {
+        QJsonParseError error;
+        const QJsonDocument doc =
+            documentOf(R"({"a": 1e400, "b": "x", "c": 99999999999999999999, "d": NaN})", &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonObject o = doc.object();
+        QCOMPARE(o.value("b").toString(), "x");
+        QVERIFY(!JsonRead::realOf(o.value("a")));
+        QVERIFY(!JsonRead::intOf(o.value("c")));
+        QVERIFY(!JsonRead::realOf(o.value("d")));
+        QCOMPARE(JsonRead::textOf(o.value("a")), "1e400");
+        documentOf("[1e400", &error);
+        QVERIFY(error.error != QJsonParseError::NoError);
+        // Nesting deeper than the parser allows is refused, not a crash.
+        documentOf(QByteArray(100000, '[') + QByteArray(100000, ']'), &error);
+        QCOMPARE(error.error, QJsonParseError::DeepNesting);
+    }
+
     void exceptionCarriesItsCode() {
         try {
             XtreamException(XtreamException::invalidLogin).raise();

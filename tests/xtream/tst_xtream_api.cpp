@@ -1,11 +1,13 @@
-#include "services/xtream/xtream_api.h"
 #include "fakes/catalogue_generator.h"
 #include "fakes/fake_xtream_server.h"
+#include "services/xtream/xtream_api.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <cmath>
 
 using Behaviour = FakeXtreamServer::Behaviour;
 
@@ -234,6 +236,125 @@ private slots:
         QCOMPARE(failureOf(categories), "");
         QCOMPARE(categories.result().size(), 1);
         QCOMPARE(categories.result().first().name, u"{\"\uFFFD\":\"\uFFFD\"}"_qs);
+    }
+
+    // A number no parser holds (beyond 64 bits or a double's range, NaN), bare or as a text,
+    // makes only that value absent: every answer keeps its other fields and records.
+    void unreadableNumbersKeepTheRest_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("number");
+        const char* numbers[] = {"99999999999999999999",
+                                 "-99999999999999999999",
+                                 "1e400",
+                                 "-1e400",
+                                 "NaN",
+                                 "-Infinity",
+                                 R"("1e400")",
+                                 R"("NaN")"};
+        for (const char* answer : {"sign-in", "categories", "live", "vod", "series",
+                                   "series details", "film details", "guide"})
+            for (const char* number : numbers)
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(answer) + ", " + QString::fromLatin1(number)))
+                    << answer << QByteArray(number);
+    }
+    void unreadableNumbersKeepTheRest() {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, number);
+        const auto body = [&number](const char* text) {
+            return QByteArray(text).replace("@", number);
+        };
+        auto api = makeApi(accountOn(_server->address(0)));
+        if (answer == "sign-in") {
+            _server->setReply("", 200, body(R"({"user_info": {"auth": 1, "status": "Active",
+                "exp_date": @, "max_connections": @, "active_cons": "2", "x": [@, {"y": @}]},
+                "server_info": {"timestamp_now": @, "port": @, "url": "host"}})"));
+            const UserInfo info = resultOf(api->authenticate());
+            QCOMPARE(info.status, "Active");
+            QCOMPARE(info.activeCons, 2);
+            QCOMPARE(info.maxConnections, 0);
+            QVERIFY(!info.expDate);
+            QCOMPARE(resultOf(api->check()).kind, "ok");
+        } else if (answer == "categories") {
+            _server->setReply("get_live_categories", 200, body(R"([{"category_id": @,
+                "category_name": "One", "parent_id": @}, {"category_id": 2, "category_name": "Two"}])"));
+            const auto list = resultOf(api->liveCategories());
+            QCOMPARE(list.size(), 2);
+            QCOMPARE(list.at(0).name, "One");
+            QCOMPARE(list.at(1).id, "2");
+        } else if (answer == "live") {
+            _server->setReply("get_live_streams", 200, body(R"([{"stream_id": 1, "num": @,
+                "name": "One", "tv_archive": @, "x": [@, {"y": @}]},
+                {"stream_id": 2, "num": 2, "name": "Two"}])"));
+            const auto list = resultOf(api->liveStreams());
+            QCOMPARE(list.size(), 2);
+            QCOMPARE(list.at(0).name, "One");
+            QCOMPARE(list.at(0).num, 0);
+            QCOMPARE(list.at(1).num, 2);
+        } else if (answer == "vod") {
+            _server->setReply("get_vod_streams", 200, body(R"([{"stream_id": 1, "rating": @,
+                "added": @, "name": "One", "rating_5based": @}, {"stream_id": 2, "added": 5}])"));
+            const auto list = resultOf(api->vodStreams());
+            QCOMPARE(list.size(), 2);
+            QCOMPARE(list.at(0).name, "One");
+            QCOMPARE(list.at(0).added, 0);
+            QVERIFY(!list.at(0).rating || std::isfinite(*list.at(0).rating));
+            QCOMPARE(list.at(1).added, 5);
+        } else if (answer == "series") {
+            _server->setReply("get_series", 200, body(R"([{"series_id": 1, "rating": @,
+                "last_modified": @, "name": "One"}, {"series_id": 2, "last_modified": 5}])"));
+            const auto list = resultOf(api->series());
+            QCOMPARE(list.size(), 2);
+            QCOMPARE(list.at(0).name, "One");
+            QCOMPARE(list.at(0).lastModified, 0);
+            QCOMPARE(list.at(1).lastModified, 5);
+        } else if (answer == "series details") {
+            _server->setReply("get_series_info", 200, body(R"({"info": {"plot": "P",
+                "rating": @, "episode_run_time": @}, "episodes": {"1": [{"id": "7",
+                "episode_num": @, "info": {"duration_secs": @}}, {"id": "8", "episode_num": 2}]}})"));
+            const SeriesInfo info = resultOf(api->seriesInfo("301"));
+            QCOMPARE(info.plot, "P");
+            QCOMPARE(info.seasons.value(1).size(), 2);
+        } else if (answer == "film details") {
+            _server->setReply("get_vod_info", 200, body(R"({"info": {"plot": "P", "rating": @,
+                "duration_secs": @, "video": {"r_frame_rate": @}}, "movie_data": {"stream_id": @}})"));
+            const VodInfo info = resultOf(api->vodInfo("201"));
+            QCOMPARE(info.plot, "P");
+            QVERIFY(!info.rating || std::isfinite(*info.rating));
+        } else {
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            _server->setReply("get_short_epg", 200,
+                              body(QStringLiteral(R"({"epg_listings": [{"title": "A", "id": @,
+                "start_timestamp": %1, "stop_timestamp": %2, "channel_id": @},
+                {"title": "B", "start_timestamp": @, "stop_timestamp": %2}]})")
+                                       .arg(now - 60)
+                                       .arg(now + 60)
+                                       .toUtf8()
+                                       .constData()));
+            const auto epg = resultOf(api->shortEpg("101", 4));
+            QCOMPARE(epg.size(), 1);
+            QCOMPARE(epg.first().title, "A");
+        }
+    }
+
+    // A long series lists every episode with its plot: 600 of them pass the cap of other
+    // details, and are still taken whole.
+    void longSeriesDetailsAreTaken() {
+        QByteArray episodes;
+        const QByteArray plot(1800, 'p');
+        for (int i = 1; i <= 600; ++i)
+            episodes += QStringLiteral("%1{\"id\": \"%2\", \"episode_num\": %2, "
+                                       "\"info\": {\"plot\": \"%3\"}}")
+                            .arg(i > 1 ? "," : "")
+                            .arg(i)
+                            .arg(QLatin1String(plot))
+                            .toUtf8();
+        const QByteArray body = R"({"info": {"plot": "P"}, "episodes": {"1": [)" + episodes + "]}}";
+        QVERIFY(body.size() > 1024 * 1024);
+        _server->setReply("get_series_info", 200, body);
+        auto api = makeApi(accountOn(_server->address(0)));
+        const SeriesInfo info = resultOf(api->seriesInfo("301"));
+        QCOMPARE(info.seasons.value(1).size(), 600);
     }
 
     void signInTriesMainThenCurrentThenOthersAndSwitches() {

@@ -1,5 +1,5 @@
-#include "services/xtream/xtream_decoder.h"
 #include "fakes/catalogue_generator.h"
+#include "services/xtream/xtream_decoder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,6 +96,10 @@ private slots:
         QTest::newRow("raw NUL in a text that is read") << QByteArray(kRawNul, sizeof(kRawNul) - 1);
         QTest::newRow("unknown escape in a field that is read")
             << QByteArray("[{\"name\": \"a\\qb\"}]");
+        // Nesting is bounded whatever reads the value (the list route only skips the others).
+        const QByteArray deep = QByteArray(5000, '[') + QByteArray(5000, ']');
+        QTest::newRow("nested past the limit, in a field that is read")
+            << "[{\"name\": " + deep + "}]";
     }
     void notJson() {
         QFETCH(QByteArray, body);

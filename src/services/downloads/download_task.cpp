@@ -1,5 +1,7 @@
 #include "services/downloads/download_task.h"
 
+#include "models/json_read.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -70,9 +72,9 @@ std::optional<DownloadTask> DownloadTask::fromJson(const QJsonObject& json) {
     task.group = json.value(QStringLiteral("group")).toString(task.group);
     task.displayName = json.value(QStringLiteral("displayName")).toString();
     task.metaData = json.value(QStringLiteral("metaData")).toString();
-    const QJsonValue created = json.value(QStringLiteral("creationTime"));
-    if (created.isDouble())
-        task.creationTime = QDateTime::fromMSecsSinceEpoch(qint64(created.toDouble()), Qt::UTC);
+    // A time out of range (a record someone changed) is left out, not turned into any number.
+    if (const auto created = JsonRead::intOf(json.value(QStringLiteral("creationTime"))))
+        task.creationTime = QDateTime::fromMSecsSinceEpoch(*created, Qt::UTC);
     task.retries = json.value(QStringLiteral("retries")).toInt(task.retries);
     const QJsonObject headerObject = json.value(QStringLiteral("headers")).toObject();
     if (!headerObject.isEmpty()) {
@@ -93,7 +95,7 @@ std::optional<DownloadTask> DownloadTask::fromJson(const QJsonObject& json) {
 }
 
 std::optional<DownloadTask> DownloadTask::fromJsonText(const QString& text) {
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument doc = JsonRead::documentOf(text.toUtf8());
     if (!doc.isObject())
         return std::nullopt;
     return fromJson(doc.object());

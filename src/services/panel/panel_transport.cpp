@@ -43,25 +43,6 @@ QByteArray encodeForm(const PanelFields& fields) {
     return body;
 }
 
-// Strict UTF-8, then JSON of any kind (QJsonDocument alone refuses bare scalars, so a scalar is
-// recognised by wrapping it in a list). Absent when the body is not JSON at all. A lone surrogate
-// escape reads as U+FFFD, as in the IPTV client's answers.
-std::optional<QJsonValue> decodeJson(const QByteArray& body) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(body);
-    if (utf8.hasError())
-        return std::nullopt;
-    const QByteArray bytes = JsonRead::withoutLoneSurrogates(text.toUtf8());
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError)
-        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + bytes + "]", &error);
-    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
-        return std::nullopt;
-    return wrapped.array().first();
-}
-
 template <typename T> QFuture<T> readyFuture(T value) {
     QPromise<T> promise;
     promise.start();
@@ -81,6 +62,23 @@ struct PanelTransport::Rotation {
     PanelFields fields;
     QPromise<std::optional<QJsonObject>> promise;
 };
+
+// QJsonDocument alone refuses bare scalars, so a scalar is recognised by wrapping it in a list.
+std::optional<QJsonValue> PanelTransport::answerOf(const QByteArray& body) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(body);
+    if (utf8.hasError())
+        return std::nullopt;
+    const QByteArray bytes = JsonRead::withoutLoneSurrogates(text.toUtf8());
+    QJsonParseError error;
+    const QJsonDocument doc = JsonRead::documentOf(bytes, &error);
+    if (error.error == QJsonParseError::NoError)
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    const QJsonDocument wrapped = JsonRead::documentOf("[" + bytes + "]", &error);
+    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+        return std::nullopt;
+    return wrapped.array().first();
+}
 
 PanelTransportConfig PanelTransportConfig::fromDeployment(const DeploymentConfig& deployment) {
     PanelTransportConfig c;
@@ -273,7 +271,7 @@ QFuture<PanelAttempt> PanelTransport::_postOnce(const QUrl& address, const Panel
             qCDebug(lcPanel) << "no answer from" << address.host() << reply->errorString();
         } else if (status.toInt() >= 500) {
             qCDebug(lcPanel) << address.host() << "answered" << status.toInt();
-        } else if (const auto json = decodeJson(reply->readAll()); !json) {
+        } else if (const auto json = answerOf(reply->readAll()); !json) {
             qCDebug(lcPanel) << address.host() << "answered something that is not JSON";
         } else {
             attempt.answered = true;

@@ -55,6 +55,10 @@ public:
 
     bool configured() const;
     const PanelTransportConfig& config() const { return _config; }
+
+    // An answer body as JSON of any kind: strict UTF-8, a lone surrogate escape read as U+FFFD,
+    // a number no parser holds read as its text. Absent when the body is not JSON at all.
+    static std::optional<QJsonValue> answerOf(const QByteArray& body);
     QNetworkAccessManager* network() const { return _network; }
 
     // Sends the form with base failover; gives the object of the first base that answered.

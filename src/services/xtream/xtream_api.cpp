@@ -182,7 +182,9 @@ void XtreamApi::_tryCandidate(const QUrl& url, const QStringList& candidates, in
 
 void XtreamApi::_fetchOnce(const QUrl& url, std::chrono::milliseconds limit, FetchOptions options,
                            Done done) {
-    const qint64 cap = options.isLong ? _caps.list : _caps.answer;
+    const qint64 cap = options.isLong                               ? _caps.list
+                       : options.parser == XtreamParser::SeriesInfo ? _caps.seriesDetails
+                                                                    : _caps.answer;
     XtreamTransport::get(
         _network, url, limit, cap, this,
         [this, parser = options.parser, done = std::move(done)](XtreamReply reply) mutable {

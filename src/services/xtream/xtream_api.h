@@ -48,8 +48,9 @@ struct XtreamCheck {
 
 // The largest body each kind of request takes. Tests pass small ones.
 struct XtreamBodyCaps {
-    qint64 answer = XtreamTransport::answerCap; // sign-in, details, guide, check
+    qint64 answer = XtreamTransport::answerCap; // sign-in, film details, guide, check
     qint64 list = XtreamTransport::listCap;     // catalogue lists
+    qint64 seriesDetails = XtreamTransport::seriesDetailsCap;
 };
 
 struct XtreamApiOptions {

@@ -41,14 +41,28 @@ private:
     simdjson::padded_string_view _view;
 };
 
-// The body with every malformed UTF-8 sequence and every lone surrogate escape replaced by
-// U+FFFD, for a second try after the first failed on `error`; absent when that would not help.
-// Bodies are taken as they are first, so the common case pays nothing.
+// The body made readable for a second try after the first failed on `error`: every malformed
+// UTF-8 sequence and every lone surrogate escape replaced by U+FFFD, every number no parser
+// holds (beyond 64 bits or a double's range, NaN) written as a text. Absent when that would not
+// help. Bodies are taken as they are first, so the common case pays nothing.
 std::optional<QByteArray> repaired(const QByteArray& body, simdjson::error_code error) {
-    if (error != simdjson::UTF8_ERROR && error != simdjson::STRING_ERROR)
+    switch (error) {
+    case simdjson::UTF8_ERROR:
+    case simdjson::STRING_ERROR:
+    case simdjson::NUMBER_ERROR:
+    case simdjson::NUMBER_OUT_OF_RANGE:
+    case simdjson::TAPE_ERROR:
+    case simdjson::INCORRECT_TYPE:
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR:
+        break;
+    default:
         return std::nullopt;
-    QByteArray repaired = JsonRead::withoutLoneSurrogates(
-        error == simdjson::UTF8_ERROR ? QString::fromUtf8(body).toUtf8() : body);
+    }
+    const bool utf8 = simdjson::validate_utf8(body.constData(), size_t(body.size()));
+    QByteArray repaired = JsonRead::withReadableNumbers(
+        JsonRead::withoutLoneSurrogates(utf8 ? body : QString::fromUtf8(body).toUtf8()));
     if (repaired == body)
         return std::nullopt;
     repaired.reserve(repaired.size() + qsizetype(simdjson::SIMDJSON_PADDING));
@@ -140,12 +154,33 @@ od::field fieldOf(simdjson::simdjson_result<od::field> result) {
     return f;
 }
 
-QJsonValue toQJson(od::value v) {
+// A number value as simdjson holds it, or absent for one it cannot (an integer beyond 64 bits,
+// a real beyond a double's range); such a value is then read from `text`, as written.
+std::optional<od::number> numberOf(od::value v, std::string_view* text) {
+    od::number n;
+    if (!v.get_number().get(n))
+        return n;
+    std::string_view raw = v.raw_json_token();
+    while (!raw.empty() && JsonRead::isJsonSpace(raw.back()))
+        raw.remove_suffix(1);
+    if (JsonRead::isUnreadableNumber(raw)) {
+        *text = raw;
+        return std::nullopt;
+    }
+    throw simdjson::simdjson_error(simdjson::NUMBER_ERROR); // not a number at all
+}
+
+// As deep as the document parser goes: the On Demand one leaves the bound to its reader.
+constexpr int kMaxDepth = int(simdjson::DEFAULT_MAX_DEPTH);
+
+QJsonValue toQJson(od::value v, int depth = 0) {
+    if (depth > kMaxDepth)
+        throw simdjson::simdjson_error(simdjson::DEPTH_ERROR);
     switch (v.type().value()) {
     case od::json_type::array: {
         QJsonArray list;
         for (auto child : v.get_array())
-            list.append(toQJson(child.value()));
+            list.append(toQJson(child.value(), depth + 1));
         return list;
     }
     case od::json_type::object: {
@@ -153,12 +188,16 @@ QJsonValue toQJson(od::value v) {
         for (auto field : v.get_object()) {
             od::field f = fieldOf(field);
             const QString key = fromUtf8(f.unescaped_key().value());
-            object.insert(key, toQJson(f.value()));
+            object.insert(key, toQJson(f.value(), depth + 1));
         }
         return object;
     }
     case od::json_type::number: {
-        od::number n = v.get_number().value();
+        std::string_view written;
+        const auto number = numberOf(v, &written);
+        if (!number)
+            return fromUtf8(written);
+        const od::number n = *number;
         switch (n.get_number_type()) {
         case od::number_type::signed_integer:
             return QJsonValue(qint64(n.get_int64()));
@@ -292,7 +331,11 @@ QString textOf(od::value v, Context& c, bool shared = false) {
         return shared ? c.intern(s) : fromUtf8(s);
     }
     case od::json_type::number: {
-        od::number n = v.get_number().value();
+        std::string_view written;
+        const auto number = numberOf(v, &written);
+        if (!number)
+            return fromUtf8(written);
+        const od::number n = *number;
         switch (n.get_number_type()) {
         case od::number_type::signed_integer:
             return QString::number(qint64(n.get_int64()));
@@ -315,7 +358,11 @@ std::optional<qint64> intOf(od::value v, Context& c) {
     case od::json_type::string:
         return wholeNumber(stringOf(v, c.scratch));
     case od::json_type::number: {
-        od::number n = v.get_number().value();
+        std::string_view written;
+        const auto number = numberOf(v, &written);
+        if (!number)
+            return std::nullopt; // beyond 64 bits
+        const od::number n = *number;
         switch (n.get_number_type()) {
         case od::number_type::signed_integer:
             return qint64(n.get_int64());
@@ -334,8 +381,11 @@ std::optional<double> realOf(od::value v, Context& c) {
     switch (v.type().value()) {
     case od::json_type::string:
         return decimalNumber(stringOf(v, c.scratch));
-    case od::json_type::number:
-        return v.get_double().value();
+    case od::json_type::number: {
+        std::string_view written;
+        const auto number = numberOf(v, &written);
+        return number ? std::optional<double>(number->as_double()) : decimalNumber(written);
+    }
     default:
         return std::nullopt;
     }

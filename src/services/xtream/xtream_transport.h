@@ -41,8 +41,10 @@ inline const QByteArray userAgent = QByteArrayLiteral("Ombrix/1.0");
 
 // Caps on a body: a captive portal or a broken server may send without end. A reply is dropped
 // as soon as its announced length or the bytes received pass the cap.
-inline constexpr qint64 answerCap = 1024 * 1024;     // sign-in, details, guide, check
+inline constexpr qint64 answerCap = 1024 * 1024;     // sign-in, film details, guide, check
 inline constexpr qint64 listCap = 512 * 1024 * 1024; // catalogue lists
+// A series of many seasons lists every episode with its plot and picture: over 1 MiB at 600.
+inline constexpr qint64 seriesDetailsCap = 32 * 1024 * 1024;
 
 void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseconds limit,
          qint64 maxBytes, QObject* context, std::function<void(XtreamReply)> done);
