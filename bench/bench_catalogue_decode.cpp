@@ -16,11 +16,11 @@
 // To see the steady state with a warm heap as well, run it once more with
 //   GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432
 
+#include "fakes/catalogue_generator.h"
+#include "fakes/fake_xtream_server.h"
 #include "services/xtream/xtream_api.h"
 #include "services/xtream/xtream_decoder.h"
 #include "services/xtream/xtream_transport.h"
-#include "fakes/catalogue_generator.h"
-#include "fakes/fake_xtream_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -351,13 +351,16 @@ void BM_MemoryChannels(benchmark::State& state) {
 // client does it: from the pieces the network client handed over (128 KiB each) to the
 // catalogue with its index, on the calling thread. The peak counts what decoding adds to the
 // pieces themselves, as a multiple of the answer's size; kept is what the catalogue holds.
+// Argument 1: one malformed UTF-8 byte in a name, which sends the decoder through its repair.
 void BM_MemoryLargeAnswer(benchmark::State& state) {
     constexpr qint64 kTarget = 200LL * 1024 * 1024;
     const qint64 perMovie = CatalogueGenerator::vodStreams(1000).size() / 1000;
     QList<QByteArray> parts;
     qint64 size = 0;
     {
-        const QByteArray body = CatalogueGenerator::vodStreams(int(kTarget / perMovie));
+        QByteArray body = CatalogueGenerator::vodStreams(int(kTarget / perMovie));
+        if (state.range(0) == 1)
+            body[body.indexOf("\"name\":\"") + 9] = char(0xff);
         size = body.size();
         for (qsizetype at = 0; at < body.size(); at += XtreamTransport::readBufferSize)
             parts << body.mid(at, XtreamTransport::readBufferSize);
@@ -452,7 +455,7 @@ private:
 // Memory first, while the heap is still fresh.
 BENCHMARK(BM_MemoryMovies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryChannels)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemoryLargeAnswer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryLargeAnswer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsMovies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonDomMovies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonDomFreshMovies)->Unit(benchmark::kMillisecond);

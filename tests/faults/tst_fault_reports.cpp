@@ -191,7 +191,7 @@ private slots:
             << ""
             << "/home/alice/apps/Ombrix/lib/libombrixcore.so(_ZN8AppState4loadEv+0x1f) "
                "[0x7f12a4c3b2e1]\n"
-               "#1 /home/alice/apps/Ombrix/bin/ombrix(+0x1234) [0x55d0c0de1234]"
+               "#1 /home/alice/apps/Ombrix/bin/ombrix(+0x1234)[0x55d0c0de1234]" // as glibc writes
             << "SIGSEGV: | libombrixcore.so(_ZN8AppState4loadEv+0x1f) | #1 ombrix(+0x1234)";
         QTest::newRow("the C library's own frames")
             << "SIGABRT"

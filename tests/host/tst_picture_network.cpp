@@ -1,18 +1,17 @@
-#include "app/cached_network_factory.h"
+#include "app/picture_network.h"
 #include "fakes/fake_xtream_server.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
 
 using namespace std::chrono_literals;
 
-// The network QML's pictures come through: a picture host that never stops sending, or stops
-// half-way, ends in an aborted picture within the size and time given, not in a reply that
-// grows for ever; real pictures still load.
+// The network QML's pictures come through (the engine's network factory makes one): a picture host
+// that never stops sending, or stops half-way, ends in an aborted picture within the size and time
+// given, not in a reply that grows for ever; real pictures still load.
 class TestPictureNetwork : public QObject {
     Q_OBJECT
     FakeXtreamServer _server;
@@ -32,8 +31,6 @@ class TestPictureNetwork : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void brokenPicturesAreAbortedAtTheirBound_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<qint64>("maxBytes");
@@ -49,9 +46,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(qint64, maxBytes);
         QFETCH(int, transferMs);
-        CachedNetworkFactory factory({maxBytes, std::chrono::milliseconds(transferMs)});
-        std::unique_ptr<QNetworkAccessManager> network(factory.create(nullptr));
-        const Fetched fetched = _fetch(network.get(), QUrl(_server.address() + path));
+        PictureNetwork network({maxBytes, std::chrono::milliseconds(transferMs)});
+        const Fetched fetched = _fetch(&network, QUrl(_server.address() + path));
         QVERIFY2(fetched.bytes >= 0, "the fetch never ended");
         QCOMPARE(fetched.error, QNetworkReply::OperationCanceledError);
         QVERIFY(fetched.bytes <= maxBytes);
@@ -61,10 +57,8 @@ private slots:
     }
 
     void realPicturesLoadWithinTheDefaults() {
-        CachedNetworkFactory factory;
-        std::unique_ptr<QNetworkAccessManager> network(factory.create(nullptr));
-        const Fetched fetched =
-            _fetch(network.get(), QUrl(_server.address() + "/art/poster/7.bmp"));
+        PictureNetwork network(PictureNetwork::Limits{});
+        const Fetched fetched = _fetch(&network, QUrl(_server.address() + "/art/poster/7.bmp"));
         QCOMPARE(fetched.error, QNetworkReply::NoError);
         QVERIFY(fetched.bytes > 100'000); // 180 x 270 at 24 bits
     }

@@ -41,14 +41,32 @@ private:
     simdjson::padded_string_view _view;
 };
 
+// The body with each malformed UTF-8 sequence replaced by U+FFFD, as QString::fromUtf8 reads it,
+// converted a slice at a time: the whole body as UTF-16 would take twice its size again. Each
+// slice ends with an ASCII byte, after which the reading starts afresh, so the result is the
+// same as the whole body's.
+QByteArray utf8Repaired(const QByteArray& body) {
+    constexpr qsizetype kSlice = 1024 * 1024;
+    QByteArray out;
+    out.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    for (qsizetype from = 0; from < body.size();) {
+        qsizetype to = std::min(body.size(), from + kSlice);
+        while (to < body.size() && uchar(body.at(to - 1)) >= 0x80)
+            ++to;
+        out += QString::fromUtf8(body.constData() + from, to - from).toUtf8();
+        from = to;
+    }
+    return out;
+}
+
 // The body with every malformed UTF-8 sequence and every lone surrogate escape replaced by
 // U+FFFD, for a second try after the first failed on `error`; absent when that would not help.
 // Bodies are taken as they are first, so the common case pays nothing.
 std::optional<QByteArray> repaired(const QByteArray& body, simdjson::error_code error) {
     if (error != simdjson::UTF8_ERROR && error != simdjson::STRING_ERROR)
         return std::nullopt;
-    QByteArray repaired = JsonRead::withoutLoneSurrogates(
-        error == simdjson::UTF8_ERROR ? QString::fromUtf8(body).toUtf8() : body);
+    QByteArray repaired =
+        JsonRead::withoutLoneSurrogates(error == simdjson::UTF8_ERROR ? utf8Repaired(body) : body);
     if (repaired == body)
         return std::nullopt;
     repaired.reserve(repaired.size() + qsizetype(simdjson::SIMDJSON_PADDING));
