@@ -365,7 +365,7 @@ private slots:
         if (endless) {
             // The check's GET has no action; a time limit it never needs to reach.
             _panel->setStreamedReply("", {"", qint64(1) << 50, false});
-            c.connectivityLimitMs = 20'000;
+            c.connectivityLimitMs = 10'000;
             c.maxAnswerBytes = 64 * 1024;
         }
         PanelTransport t(c, _store.get(), &_network);
