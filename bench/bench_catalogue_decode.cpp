@@ -16,11 +16,11 @@
 // To see the steady state with a warm heap as well, run it once more with
 //   GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432
 
+#include "fakes/catalogue_generator.h"
+#include "fakes/fake_xtream_server.h"
 #include "services/xtream/xtream_api.h"
 #include "services/xtream/xtream_decoder.h"
 #include "services/xtream/xtream_transport.h"
-#include "fakes/catalogue_generator.h"
-#include "fakes/fake_xtream_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,6 +37,7 @@
 #include <simdjson.h>
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -346,6 +347,52 @@ void BM_MemoryChannels(benchmark::State& state) {
     memoryOf(state, channels(), XtreamDecoder::liveStreams);
 }
 
+// A list the size of the largest real ones (about 200 MiB, near the list cap), decoded as the
+// client does it: from the pieces the network client handed over (128 KiB each) to the
+// catalogue with its index, on the calling thread. The peak counts what decoding adds to the
+// pieces themselves, as a multiple of the answer's size; kept is what the catalogue holds.
+// Argument 1: one malformed UTF-8 byte in a name, which sends the decoder through its repair.
+void BM_MemoryLargeAnswer(benchmark::State& state) {
+    constexpr qint64 kTarget = 200LL * 1024 * 1024;
+    const qint64 perMovie = CatalogueGenerator::vodStreams(1000).size() / 1000;
+    QList<QByteArray> parts;
+    qint64 size = 0;
+    {
+        QByteArray body = CatalogueGenerator::vodStreams(int(kTarget / perMovie));
+        if (state.range(0) == 1)
+            body[body.indexOf("\"name\":\"") + 9] = char(0xff);
+        size = body.size();
+        for (qsizetype at = 0; at < body.size(); at += XtreamTransport::readBufferSize)
+            parts << body.mid(at, XtreamTransport::readBufferSize);
+    }
+    double peak = 0;
+    double kept = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        QFile refs("/proc/self/clear_refs");
+        const bool canResetPeak = refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+        refs.close();
+        const qint64 rssBefore = statusKb("VmRSS:");
+        std::optional<XtreamDecoded> decoded;
+        QObject context;
+        XtreamTransport::decode(std::move(parts), XtreamParser::VodStreams,
+                                std::numeric_limits<qsizetype>::max(), &context,
+                                [&](std::optional<XtreamDecoded> d) { decoded = std::move(d); });
+        const qint64 hwm = statusKb("VmHWM:");
+        malloc_trim(0);
+        kept = double(statusKb("VmRSS:") - rssBefore) * 1024.0 / double(size);
+        peak = canResetPeak ? double(hwm - rssBefore) * 1024.0 / double(size) : -1;
+        if (!decoded || std::get<VodCatalogue>(*decoded).items.isEmpty())
+            state.SkipWithError("decoding failed");
+        state.PauseTiming();
+        decoded.reset();
+        state.ResumeTiming();
+    }
+    state.counters["json_MB"] = double(size) / 1e6;
+    state.counters["kept_x_json"] = kept;
+    state.counters["peak_growth_x_json"] = peak;
+}
+
 // ---- summary ---------------------------------------------------------------------------------
 
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -408,6 +455,7 @@ private:
 // Memory first, while the heap is still fresh.
 BENCHMARK(BM_MemoryMovies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryChannels)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryLargeAnswer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsMovies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonDomMovies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonDomFreshMovies)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -26,6 +27,24 @@ char g_path[4096];
 char g_message[1024];
 // Room for the handler when the crash is a stack overflow on the main thread.
 alignas(16) char g_altStack[64 * 1024];
+
+// Enough for the handler's backtrace and writes, whatever the platform's minimum.
+constexpr size_t kThreadAltStack = 64 * 1024;
+
+// A worker thread's alternate stack: mapped on the first guard, given back when the thread ends.
+struct ThreadAltStack {
+    void* memory = nullptr;
+    size_t size = 0;
+    ~ThreadAltStack() {
+        if (!memory)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        ::munmap(memory, size);
+    }
+};
+thread_local ThreadAltStack t_altStack;
 
 constexpr std::array kSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -137,6 +156,29 @@ bool CrashGuard::install(const QString& folder) {
     std::set_terminate(onTerminate);
     installed = true;
     return true;
+}
+
+void CrashGuard::guardThisThread() {
+    if (t_altStack.memory)
+        return;
+    stack_t current{};
+    // The main thread's, or one a library gave its own thread: kept.
+    if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
+        return;
+    const size_t size = std::max<size_t>(kThreadAltStack, size_t(SIGSTKSZ));
+    void* memory =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    stack_t stack{};
+    stack.ss_sp = memory;
+    stack.ss_size = size;
+    if (::sigaltstack(&stack, nullptr) != 0) {
+        ::munmap(memory, size);
+        return;
+    }
+    t_altStack.memory = memory;
+    t_altStack.size = size;
 }
 
 QString CrashGuard::filePath() {

@@ -15,6 +15,11 @@ public:
     // folder + "/crash-<pid>-<epoch ms>.txt". False when the folder cannot be made or its path
     // is too long, and nothing is installed.
     static bool install(const QString& folder);
+    // Gives the calling thread an alternate signal stack of its own, once per thread and freed
+    // when the thread ends, so that a stack overflow there still leaves the crash file: a
+    // signal is handled on the stack of the thread it hits, and an overflowed one has no room.
+    // The main thread has one from install(); worker threads call this before running our code.
+    static void guardThisThread();
     // The file this run would leave; empty before install().
     static QString filePath();
     // The message line of a crash that is about to happen (a fatal log message, an uncaught

@@ -12,7 +12,7 @@
 // The toolkit's error hook: critical log messages from any thread are reported on this
 // object's thread, fatal ones leave their text for the crash file (CrashGuard), and every
 // message still goes on to the handler that was installed before. Warnings and below are
-// silent. QML engine errors come in through report() (start-up connects the engine).
+// silent, and so are the QML engine's warnings: they are not crashes.
 class ErrorHooks : public QObject {
     Q_OBJECT
 public:

@@ -26,7 +26,6 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
-#include <QQmlError>
 #include <clocale>
 
 Q_LOGGING_CATEGORY(lcStartup, "ombrix.startup")
@@ -159,16 +158,6 @@ void Startup::registerWith(QQmlEngine* engine) {
     engine->addImportPath(QStringLiteral("qrc:/")); // screens in sub-folders import Ombrix
     QGuiApplication::setFont(ThemeController::uiFont());
     engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);
-    if (_errorHooks) {
-        ErrorHooks* hooks = _errorHooks;
-        connect(engine, &QQmlEngine::warnings, hooks, [hooks](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors)
-                hooks->report({QStringLiteral("QmlError"), error.description()},
-                              QStringLiteral("%1:%2:%3")
-                                  .arg(error.url().toString())
-                                  .arg(error.line())
-                                  .arg(error.column()),
-                              QStringLiteral("qml"));
-        });
-    }
+    // The engine's warnings (a picture that does not load, a binding that meets a null) go to the
+    // log as they are; they are not crashes, so nothing reports them to the panel.
 }

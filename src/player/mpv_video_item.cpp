@@ -1,5 +1,6 @@
 #include "player/mpv_video_item.h"
 
+#include "app/crash_guard.h"
 #include "player/mpv_video_renderer.h"
 
 MpvVideoItem::MpvVideoItem(QQuickItem* parent)
@@ -68,5 +69,7 @@ void MpvVideoItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 }
 
 QQuickFramebufferObject::Renderer* MpvVideoItem::createRenderer() const {
+    // Runs on the scene graph's render thread, which then draws the frames through our code.
+    CrashGuard::guardThisThread();
     return new MpvVideoRenderer(_frames);
 }

@@ -1,5 +1,7 @@
 #include "../accounts/app_state_fixture.h"
+#include "services/faults/fault_report.h"
 
+#include <QDir>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -156,8 +158,12 @@ private slots:
         f.state->reportCrash({"SIGSEGV", leaking}, "#0 main\n#1 start"); // a repeat
         f.state->reportCrash({"SocketException", "reset"}, {});          // not ours
         f.state->reportCrash({"QmlError", "x"}, {}, "image resource service");
-        f.state->reportCrash({"QmlError", "two"}, {}, "qml");
-        f.state->reportCrash({"QtCritical", "three"}, {});
+        // A poster that answers 404, as the QML engine words it: a warning, not a crash.
+        f.state->reportCrash({"QmlError", "Error transferring http://h/p.jpg - server replied: "
+                                          "Not Found"},
+                             "qrc:/Ombrix/widgets/NetImage.qml:52:5", "qml");
+        f.state->reportCrash({"QtCritical", "two"}, {});
+        f.state->reportCrash({"std::terminate", "three"}, {});
         f.state->reportCrash({"SIGABRT", "four"}, {}); // over the limit
         QTRY_COMPARE(faultsAt(f.panel).size(), 3);
         QTest::qWait(50);
@@ -167,9 +173,67 @@ private slots:
         QCOMPARE(sent[0].field("error"),
                  QString("SIGSEGV: GET <url> failed; password=… | #0 main | #1 start"));
         QCOMPARE(sent[0].field("server"), f.server.address(0));
-        QCOMPARE(sent[1].field("error"), QString("QmlError: two"));
-        QCOMPARE(sent[2].field("error"), QString("QtCritical: three"));
+        QCOMPARE(sent[1].field("error"), QString("QtCritical: two"));
+        QCOMPARE(sent[2].field("error"), QString("std::terminate: three"));
         QVERIFY(passwordNeverSent(f.panel));
+    }
+
+    // What a crash text keeps of a backtrace and a message: module base names and offsets, no
+    // folder (the home folder names the user), no absolute address, no C library frame, no
+    // credentials.
+    void crashTextCleaning_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stack");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("frames under the home folder")
+            << "SIGSEGV"
+            << ""
+            << "/home/alice/apps/Ombrix/lib/libombrixcore.so(_ZN8AppState4loadEv+0x1f) "
+               "[0x7f12a4c3b2e1]\n"
+               "#1 /home/alice/apps/Ombrix/bin/ombrix(+0x1234)[0x55d0c0de1234]" // as glibc writes
+            << "SIGSEGV: | libombrixcore.so(_ZN8AppState4loadEv+0x1f) | #1 ombrix(+0x1234)";
+        QTest::newRow("the C library's own frames")
+            << "SIGABRT"
+            << ""
+            << "/lib/x86_64-linux-gnu/libc.so.6(+0x3c050) [0x7f3a1c03c050]\n"
+               "linux-vdso.so.1(__kernel_rt_sigreturn+0x0) [0x7ffd1c1f0000]\n"
+               "/lib/x86_64-linux-gnu/libc.so.6(gsignal+0x12) [0x7f3a1c08ae8c]\n"
+               "/lib/x86_64-linux-gnu/libpthread.so.0(+0x8ea7) [0x7f3a1c0a8ea7]\n"
+               "/lib64/ld-linux-x86-64.so.2(+0x1c2a) [0x7f3a1c2ccc2a]\n"
+               "/usr/lib/x86_64-linux-gnu/libQt6Core.so.6(_ZN7QObject5eventEP6QEvent+0x2a) "
+               "[0x7f3a1c5e4a2a]\n"
+               "/opt/ombrix/ombrix(+0x1234) [0x55d0c0de1234]\n"
+               "/lib/x86_64-linux-gnu/libc.so.6(__libc_start_main+0x85) [0x7f3a1c027d8a]"
+            << "SIGABRT: | libQt6Core.so.6(_ZN7QObject5eventEP6QEvent+0x2a) | ombrix(+0x1234)";
+        QTest::newRow("a home folder with a space and brackets")
+            << "SIGBUS"
+            << ""
+            << "/home/Jo Smith/My (old) apps/ombrix(+0x10) [0x55d0c0de0010]"
+            << "SIGBUS: | ombrix(+0x10)";
+        QTest::newRow("addresses with credentials in the message and a frame")
+            << "std::runtime_error"
+            << "GET http://tv.example:8080/live/alice/s3cret/7.ts failed; password=s3cret"
+            << "/srv/ombrix(_Z4playPKc+0x5) [0x401005] http://tv.example/get.php?username=alice"
+            << "std::runtime_error: GET <url> failed; password=… | ombrix(_Z4playPKc+0x5) <url>";
+        QTest::newRow("data files and source places in a critical message")
+            << "QtCritical"
+            << QDir::homePath() + "/.local/share/Ombrix/download_tasks.sqlite is locked"
+            << "/home/builder/ombrix/src/services/downloads/downloads.cpp:120 void Downloads::f()"
+            << "QtCritical: download_tasks.sqlite is locked | downloads.cpp:120 void "
+               "Downloads::f()";
+        QTest::newRow("raw pointers") << "QtCritical"
+                                      << "QObject 0x55d0c0de1234 destroyed by (0x7f3a1c5e4a2a)"
+                                      << ""
+                                      << "QtCritical: QObject destroyed by ()";
+    }
+    void crashTextCleaning() {
+        QFETCH(QString, type);
+        QFETCH(QString, message);
+        QFETCH(QString, stack);
+        QFETCH(QString, expected);
+        const QString text = FaultReport::clean({type, message}, stack);
+        QCOMPARE(text, expected);
     }
 
     void nothingSentWithoutAPanel() {

@@ -1,9 +1,11 @@
 // Installs the crash guard in the folder given and crashes the way it is told, so the tests
-// see what the real handler leaves behind: crash_child <folder> segv|abort|terminate|overflow|fatal
+// see what the real handler leaves behind:
+// crash_child <folder> segv|abort|terminate|overflow|worker-overflow|fatal
 #include "app/crash_guard.h"
 #include "app/error_hooks.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -32,7 +34,14 @@ int main(int argc, char* argv[]) {
     const QByteArray how = argv[2];
     if (how == "overflow")
         std::printf("%d\n", recurse(0));
-    else if (how == "fatal")
+    else if (how == "worker-overflow") {
+        // On a pool thread, as the program's decoding and search run.
+        QThreadPool::globalInstance()->start([] {
+            CrashGuard::guardThisThread();
+            std::printf("%d\n", recurse(0));
+        });
+        QThreadPool::globalInstance()->waitForDone();
+    } else if (how == "fatal")
         qFatal("the child found %s", "no way on");
     else
         CrashGuard::crashOnPurpose(how, "the child gave up");

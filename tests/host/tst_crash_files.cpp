@@ -10,6 +10,12 @@
 
 #include <csignal>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OMBRIX_ASAN 1
+#endif
+#endif
+
 namespace {
 
 struct Reported {
@@ -53,6 +59,9 @@ private slots:
         // Only the alternate stack leaves the handler room to run.
         QTest::newRow("stack overflow") << "overflow" << SIGSEGV << "SIGSEGV"
                                         << "";
+        QTest::newRow("stack overflow on a worker thread")
+            << "worker-overflow" << SIGSEGV << "SIGSEGV"
+            << "";
         QTest::newRow("qFatal") << "fatal" << SIGABRT << "SIGABRT"
                                 << "the child found no way on";
     }
@@ -62,6 +71,12 @@ private slots:
         QFETCH(int, signal);
         QFETCH(QString, type);
         QFETCH(QString, message);
+#if defined(__SANITIZE_ADDRESS__) || defined(OMBRIX_ASAN)
+        // AddressSanitizer gives each thread its own alternate stack and signal handling, and
+        // may report the overflow itself before the guard's handler runs.
+        if (how == "worker-overflow")
+            QSKIP("under AddressSanitizer the sanitizer, not the guard, handles worker overflows");
+#endif
         QTemporaryDir dir;
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);

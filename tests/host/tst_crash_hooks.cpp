@@ -1,6 +1,7 @@
 #include "app/crash_notice.h"
 #include "app/startup.h"
 #include "fakes/fake_panel.h"
+#include "fakes/fake_xtream_server.h"
 #include "main_window.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -136,26 +137,34 @@ private slots:
         startup.release()->setParent(qApp);
     }
 
-    void qmlErrorsAreReportedWithTheirPlace() {
+    // A poster that answers 404 and a binding that meets nothing are the QML engine's warnings:
+    // logged, never sent as crashes, so they cannot use up the run's crash reports. A crash of
+    // the last run still is sent.
+    void qmlWarningsAreNoCrashes() {
+        FakeXtreamServer pictures;
+        _panel.clearRequests();
+        _plantCrash();
         auto startup = _startup(true, "qml");
         QVERIFY(startAndWait(*startup));
+        QTRY_COMPARE(_faults().size(), 1);
+        QVERIFY2(_faults().first().field("error").startsWith("SIGSEGV"),
+                 qPrintable(_faults().first().field("error")));
         MainWindow window(*startup);
-        _panel.clearRequests();
-        QQmlComponent broken(window.engine());
-        broken.setData("import QtQuick\nItem { width: nowhere.width }",
-                       QUrl("qrc:/tests/Broken.qml"));
-        std::unique_ptr<QObject> item(broken.create());
-        // The screens may have their own complaints; this one is found by its text.
-        const auto reported = [this] {
-            for (const auto& fault : _faults())
-                if (fault.field("error").contains("nowhere"))
-                    return fault.field("error");
-            return QString();
-        };
-        QTRY_VERIFY(!reported().isEmpty());
-        const QString error = reported();
-        QVERIFY2(error.startsWith("QmlError: "), qPrintable(error));
-        QVERIFY2(error.contains("qrc:/tests/Broken.qml:2:"), qPrintable(error));
+        QQmlComponent component(window.engine());
+        component.setData("import QtQuick\n"
+                          "Item { width: nowhere.width\n"
+                          "  Image { width: 20; height: 30; source: \"" +
+                              pictures.address().toUtf8() + "/art/poster/missing.bmp\" } }",
+                          QUrl("qrc:/tests/Warnings.qml"));
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        QQuickItem* image = qobject_cast<QQuickItem*>(item.get())->childItems().value(0);
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 3); // Image.Error
+        QCOMPARE(pictures.requests().size(), 1);
+        // Reports leave at once; this only gives a wrong one time to arrive.
+        QTest::qWait(200);
+        QCOMPARE(_faults().size(), 1);
         startup.release()->setParent(qApp);
     }
 };

@@ -1,7 +1,7 @@
+#include "fakes/fake_panel.h"
 #include "panel_test_util.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
-#include "fakes/fake_panel.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -351,6 +351,8 @@ private slots:
         QTest::newRow("500") << Behaviour::ServerError << false;
         QTest::newRow("refused") << Behaviour::Refuse << false;
         QTest::newRow("never answers") << Behaviour::Hang << false;
+        QTest::newRow("endless body: its status, the body cut at the cap")
+            << Behaviour::Answer << true;
     }
     void connectivityCheck() {
         QFETCH(Behaviour, behaviour);
@@ -359,8 +361,20 @@ private slots:
         PanelTransportConfig c;
         c.connectivityCheckUrl = _panel->connectivityUrl(2);
         c.connectivityLimitMs = 300;
+        const bool endless = QString(QTest::currentDataTag()).startsWith("endless");
+        if (endless) {
+            // The check's GET has no action; a time limit it never needs to reach.
+            _panel->setStreamedReply("", {"", qint64(1) << 50, false});
+            c.connectivityLimitMs = 10'000;
+            c.maxAnswerBytes = 64 * 1024;
+        }
         PanelTransport t(c, _store.get(), &_network);
         QCOMPARE(awaitResult(t._checkConnectivity()), online);
+        if (endless) {
+            // What the panel could write before the cut: the cap and what the sockets hold.
+            QVERIFY2(_panel->streamedBytes() < 16 * 1024 * 1024,
+                     qPrintable(QString::number(_panel->streamedBytes())));
+        }
         PanelTransport unset(PanelTransportConfig{}, _store.get(), &_network);
         QCOMPARE(awaitResult(unset._checkConnectivity()), false);
     }

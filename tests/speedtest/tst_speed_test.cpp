@@ -117,6 +117,11 @@ private slots:
                                         << "speedNoData";
         QTest::newRow("no host configured") << "nohost"
                                             << "speedNoHost";
+        // A ping whose body never ends: stopped at its size, or, sent slowly, at its time.
+        QTest::newRow("endless answer") << "endless"
+                                        << "speedBadAnswer";
+        QTest::newRow("endless slow answer") << "trickle"
+                                             << "speedTimeout";
     }
     void failures() {
         QFETCH(QString, how);
@@ -133,6 +138,10 @@ private slots:
             server.setBehaviour(FakeSpeedServer::Behaviour::Html);
         if (how == "empty")
             limits.downloadBytes = 0;
+        if (how == "endless" || how == "trickle")
+            server.setBehaviour(FakeSpeedServer::Behaviour::Endless);
+        if (how == "trickle")
+            server.setRate(2000); // bytes a second: far below the answer's size cap in its time
         auto test = testOf(server, limits);
         if (how == "nohost")
             test->setBase(SpeedTest::baseFor(""));

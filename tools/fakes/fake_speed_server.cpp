@@ -106,6 +106,13 @@ void FakeSpeedServer::_read(Connection* c) {
             _read(c);
         return;
     }
+    if (_behaviour == Behaviour::Endless) {
+        c->toSend = qint64(1) << 50;
+        c->socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                         "Connection: close\r\n\r\n");
+        _wake();
+        return;
+    }
     const QUrlQuery query(QUrl(target).query());
     c->toSend = std::max<qint64>(0, query.queryItemValue("bytes").toLongLong());
     c->socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"

@@ -18,9 +18,10 @@ class FakeSpeedServer : public QObject {
     Q_OBJECT
 public:
     enum class Behaviour {
-        Answer, // as the real service
-        Hang,   // accepts and reads, never answers
-        Html,   // 200 with an HTML page (a captive portal)
+        Answer,  // as the real service
+        Hang,    // accepts and reads, never answers
+        Html,    // 200 with an HTML page (a captive portal)
+        Endless, // every GET answers a body without length that never ends (at the rate set)
     };
 
     explicit FakeSpeedServer(QObject* parent = nullptr);

@@ -107,6 +107,25 @@ QString b64(const QString& text) {
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
+// Pictures that never end, served without sign-in like the others: "/art/endless.bmp" (no
+// length, sent as fast as it is taken), "/art/huge.bmp" (the same with a Content-Length of a
+// petabyte) and "/art/stalled.bmp" (two bytes, then silence on an open connection). The bytes
+// sent go to `sent`, as those of a streamed answer do. False when `path` is not one of them.
+bool startEndlessPicture(QTcpSocket* socket, const QString& path, QObject* owner, qint64* sent) {
+    constexpr qint64 kEndless = qint64(1) << 50;
+    if (path == QLatin1String("/art/stalled.bmp")) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/bmp\r\n\r\nBM");
+        return true;
+    }
+    const bool announced = path == QLatin1String("/art/huge.bmp");
+    if (!announced && path != QLatin1String("/art/endless.bmp"))
+        return false;
+    *sent = 0;
+    auto* body = new StreamedBody(socket, {"BM", kEndless, announced});
+    QObject::connect(body, &StreamedBody::progressed, owner, [sent](qint64 n) { *sent = n; });
+    return true;
+}
+
 } // namespace
 
 FakeXtreamCatalogue FakeXtreamCatalogue::sample() {
@@ -347,6 +366,8 @@ void FakeXtreamServer::setStreamedReply(const QString& action, const StreamedBod
 }
 
 void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& request) {
+    if (startEndlessPicture(socket, request.path, this, &_streamedBytes))
+        return;
     if (const auto it = _streamed.constFind(request.action());
         it != _streamed.constEnd() && _listeners[i]->behaviour == Behaviour::Answer) {
         _streamedBytes = 0;

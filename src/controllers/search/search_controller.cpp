@@ -1,5 +1,6 @@
 #include "controllers/search/search_controller.h"
 
+#include "app/crash_guard.h"
 #include "app/startup.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
@@ -17,7 +18,12 @@ SearchController::SearchController(QObject* parent) : QObject(parent) {
     _debounce.setSingleShot(true);
     _debounce.setInterval(kDebounce);
     connect(&_debounce, &QTimer::timeout, this, &SearchController::_fire);
-    _runner = [](SearchJob job) { return QtConcurrent::run(runSearchJob, std::move(job)); };
+    _runner = [](SearchJob job) {
+        return QtConcurrent::run([job = std::move(job)]() mutable {
+            CrashGuard::guardThisThread();
+            return runSearchJob(std::move(job));
+        });
+    };
 }
 
 // The timer goes with the page: a keystroke made just before closing never searches.

@@ -38,6 +38,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         fillMode: Image.PreserveAspectFit
         horizontalAlignment: Image.AlignLeft
+        // Decoded no larger than the box it is shown in, whatever size the panel's file is.
+        sourceSize.width: Math.max(1, Math.round(width * Screen.devicePixelRatio))
+        sourceSize.height: Math.max(1, Math.round(height * Screen.devicePixelRatio))
         asynchronous: true
         cache: true
     }

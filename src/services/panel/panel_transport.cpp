@@ -295,6 +295,15 @@ QFuture<bool> PanelTransport::_checkConnectivity() {
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, [reply] { reply->abort(); });
     timer->start(_config.connectivityLimitMs);
+    // Only the status counts: the body is thrown away as it comes, and one that goes on past the
+    // answer cap (a captive portal's stream) is cut there, its status already known.
+    auto received = std::make_shared<qint64>(0);
+    connect(reply, &QNetworkReply::readyRead, reply,
+            [reply, received, cap = _config.maxAnswerBytes] {
+                *received += reply->skip(reply->bytesAvailable());
+                if (*received > cap)
+                    reply->abort();
+            });
     connect(reply, &QNetworkReply::finished, this, [reply, promise] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -3,11 +3,39 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 const QString kPingPath = QStringLiteral("/__down?bytes=0");
 const QString kUpPath = QStringLiteral("/__up");
+
+// A ping's or an upload's answer is a few bytes: a longer one is not the service.
+constexpr qint64 kAnswerBytes = 64 * 1024;
+
+// Bounds a short answer in time, from the request to its last byte (the transfer timeout only
+// notices silence, not a host that trickles), and in size: nothing of it is kept, it is counted
+// and thrown away as it comes, and `tooLong` runs once it passes kAnswerBytes.
+void boundAnswer(QNetworkReply* reply, std::chrono::milliseconds limit,
+                 std::function<void()> tooLong) {
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(limit);
+    auto received = std::make_shared<qint64>(0);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, received, tooLong = std::move(tooLong)] {
+                         if (*received < 0)
+                             return; // already told
+                         *received += reply->skip(reply->bytesAvailable());
+                         if (*received > kAnswerBytes) {
+                             *received = -1;
+                             tooLong();
+                         }
+                     });
+}
 } // namespace
 
 SpeedTest::SpeedTest(QObject* parent) : QObject(parent) {
@@ -180,6 +208,10 @@ void SpeedTest::_sendPing() {
     clock.start();
     QNetworkReply* reply = _clients.first()->get(_request(kPingPath));
     _track(reply);
+    boundAnswer(reply, _limits.requestTimeout, [this, step] {
+        if (step == _step)
+            _fail(QStringLiteral("speedBadAnswer"));
+    });
     connect(reply, &QNetworkReply::finished, this, [this, step, reply, clock] {
         if (step != _step)
             return;
@@ -272,6 +304,10 @@ void SpeedTest::_uploadNext(int worker) {
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
     QNetworkReply* reply = _clients[worker]->post(request, _uploadBody);
     _track(reply);
+    boundAnswer(reply, _limits.requestTimeout, [this, step] {
+        if (step == _step)
+            _fail(QStringLiteral("speedBadAnswer"));
+    });
     connect(reply, &QNetworkReply::finished, this, [this, step, reply, worker] {
         if (step != _step)
             return;

@@ -1,5 +1,6 @@
 #include "services/xtream/xtream_api.h"
 
+#include "app/crash_guard.h"
 #include "models/json_read.h"
 #include "services/xtream/stream_address.h"
 
@@ -278,8 +279,10 @@ void XtreamApi::clearCache() {
 void XtreamApi::_dropOnWorker(QHash<QString, std::shared_ptr<CacheEntry>> cache) {
     // Freeing a catalogue of tens of thousands of records takes longer than a frame.
     if (!cache.isEmpty())
-        QThreadPool::globalInstance()->start(
-            [cache = std::move(cache)]() mutable { cache.clear(); });
+        QThreadPool::globalInstance()->start([cache = std::move(cache)]() mutable {
+            CrashGuard::guardThisThread();
+            cache.clear();
+        });
 }
 
 namespace {

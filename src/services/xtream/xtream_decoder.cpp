@@ -41,6 +41,24 @@ private:
     simdjson::padded_string_view _view;
 };
 
+// The body with each malformed UTF-8 sequence replaced by U+FFFD, as QString::fromUtf8 reads it,
+// converted a slice at a time: the whole body as UTF-16 would take twice its size again. Each
+// slice ends with an ASCII byte, after which the reading starts afresh, so the result is the
+// same as the whole body's.
+QByteArray utf8Repaired(const QByteArray& body) {
+    constexpr qsizetype kSlice = 1024 * 1024;
+    QByteArray out;
+    out.reserve(body.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    for (qsizetype from = 0; from < body.size();) {
+        qsizetype to = std::min(body.size(), from + kSlice);
+        while (to < body.size() && uchar(body.at(to - 1)) >= 0x80)
+            ++to;
+        out += QString::fromUtf8(body.constData() + from, to - from).toUtf8();
+        from = to;
+    }
+    return out;
+}
+
 // The body made readable for a second try after the first failed on `error`: every malformed
 // UTF-8 sequence and every lone surrogate escape replaced by U+FFFD, every number no parser
 // holds (beyond 64 bits or a double's range, NaN) written as a text. Absent when that would not
@@ -62,7 +80,7 @@ std::optional<QByteArray> repaired(const QByteArray& body, simdjson::error_code 
     }
     const bool utf8 = simdjson::validate_utf8(body.constData(), size_t(body.size()));
     QByteArray repaired = JsonRead::withReadableNumbers(
-        JsonRead::withoutLoneSurrogates(utf8 ? body : QString::fromUtf8(body).toUtf8()));
+        JsonRead::withoutLoneSurrogates(utf8 ? body : utf8Repaired(body)));
     if (repaired == body)
         return std::nullopt;
     repaired.reserve(repaired.size() + qsizetype(simdjson::SIMDJSON_PADDING));

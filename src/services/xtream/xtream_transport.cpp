@@ -1,5 +1,6 @@
 #include "services/xtream/xtream_transport.h"
 
+#include "app/crash_guard.h"
 #include "services/async.h"
 
 #include <QFuture>
@@ -140,6 +141,7 @@ void decode(QList<QByteArray> parts, XtreamParser parser, qsizetype threshold, Q
     }
     // The client may be gone before the worker is: its answer is then dropped.
     whenFinished(context, QtConcurrent::run([parts = std::move(parts), parser]() mutable {
+                     CrashGuard::guardThisThread();
                      return XtreamDecodeJob{joined(std::move(parts)), parser}.run();
                  }),
                  [done = std::move(done)](QFuture<std::optional<XtreamDecoded>> result) {

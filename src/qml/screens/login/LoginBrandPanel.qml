@@ -16,8 +16,12 @@ Rectangle {
         id: picture
         anchors.fill: parent
         visible: panel.controller.welcomeImage !== "" && status === Image.Ready
-        source: panel.controller.welcomeImage
+        // Not before the size is known, which would decode it whole.
+        source: width > 0 && height > 0 ? panel.controller.welcomeImage : ""
         fillMode: Image.PreserveAspectCrop
+        // Decoded at the size shown; with the crop fill the decoder keeps enough to cover it.
+        sourceSize.width: Math.max(1, Math.ceil(width * Screen.devicePixelRatio))
+        sourceSize.height: Math.max(1, Math.ceil(height * Screen.devicePixelRatio))
         asynchronous: true
     }
 
