@@ -7,6 +7,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -500,7 +501,11 @@ std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::er
         }
         od::array list = doc.get_array().value();
         QList<Record> out;
-        out.reserve(qsizetype(list.count_elements().value())); // one pass over the tokens
+        // One pass over the tokens; a record takes far more than the 2 bytes of `1,`, so a list of
+        // scalars must not reserve records by its element count.
+        constexpr qsizetype kMinRecordBytes = 48;
+        out.reserve(std::min(qsizetype(list.count_elements().value()),
+                             body.size() / kMinRecordBytes + 1));
         Fields fields;
         for (auto element : list) {
             od::value value = element.value();
