@@ -2,10 +2,26 @@
 # Installs what Ombrix needs, builds it and runs every test: under Xvfb, inside a private D-Bus
 # session with an unlocked gnome-keyring so the credential-store tests talk to a real one.
 # Then the same suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
-# (OMBRIX_SANITIZE_PASS=0 skips it). Extra arguments go to ctest.
+# (OMBRIX_SANITIZE_PASS=0 skips it; the end-to-end tests run once, in the first pass), and each
+# fuzzing harness over its seeds and a fixed number of new inputs (OMBRIX_FUZZ_PASS=0 skips it).
+# Extra arguments go to ctest. The time of each phase is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+
+phases=()
+started=$SECONDS
+phase() { # name, command…
+  local name="$1" from=$SECONDS status=0; shift
+  "$@" || status=$?
+  phases+=("$(printf '%-16s %4d s' "$name" $((SECONDS - from)))")
+  return "$status"
+}
+report_phases() {
+  echo "== phase times"
+  printf '  %s\n' "${phases[@]}"
+  printf '  %-16s %4d s\n' total $((SECONDS - started))
+}
+trap report_phases EXIT
 
 run_suite() { # build folder, ctest arguments…
   local build="$1"; shift
@@ -16,17 +32,24 @@ run_suite() { # build folder, ctest arguments…
     cd "$0" && xvfb-run -a -s "-screen 0 1920x1080x24" \
       ctest --output-on-failure --parallel "$(nproc)" "$@"' "$build" "$@"
 }
+logged() { # log file, command…
+  local log="$1"; shift
+  "$@" 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
 
-bash scripts/build.sh
-run_suite "${OMBRIX_BUILD_DIR:-build}" "$@" 2>&1 | tee /tmp/ombrix-ctest.log
-status=${PIPESTATUS[0]}
-[ "$status" -ne 0 ] && exit "$status"
+phase packages bash scripts/install-deps.sh
+phase build bash scripts/build.sh
+phase tests logged /tmp/ombrix-ctest.log run_suite "${OMBRIX_BUILD_DIR:-build}" "$@"
+
+if [ "${OMBRIX_FUZZ_PASS:-1}" = 1 ]; then
+  phase fuzzing bash scripts/fuzz.sh --ci
+fi
 
 if [ "${OMBRIX_SANITIZE_PASS:-1}" = 1 ]; then
-  OMBRIX_SANITIZE=1 OMBRIX_BUILD_DIR=build-asan bash scripts/build.sh
+  export OMBRIX_SANITIZE=1 OMBRIX_BUILD_DIR=build-asan
+  phase asan-build bash scripts/build.sh
   # Leaks are left to the libraries' own exit paths (fontconfig, Mesa); errors are fatal.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1"
-  run_suite build-asan "$@" 2>&1 | tee /tmp/ombrix-ctest-asan.log
-  status=${PIPESTATUS[0]}
+  phase asan-tests logged /tmp/ombrix-ctest-asan.log run_suite build-asan -E '^e2e_' "$@"
 fi
-exit "$status"
