@@ -1,5 +1,7 @@
 #include "controllers/login_controller.h"
 
+#include "app/external_link_gate.h"
+
 #include "controllers/screens_log.h"
 #include "models/account.h"
 #include "services/accounts/app_state.h"
@@ -104,7 +106,10 @@ QString LoginController::welcomeText() const {
 }
 
 QString LoginController::welcomeImage() const {
-    return _appState && _appState->welcome() ? _appState->welcome()->image : QString();
+    const QString image =
+        _appState && _appState->welcome() ? _appState->welcome()->image : QString();
+    // A panel's address: only a web picture, never a local file.
+    return ExternalLinkGate::allows(QUrl(image)) ? image : QString();
 }
 
 QString LoginController::mac() const {

@@ -500,12 +500,19 @@ import QtQuick
 import Ombrix
 Row {
     NetImage { objectName: "empty"; width: 100; height: 150; url: "" }
-    NetImage { objectName: "broken"; width: 100; height: 150; url: "file:/nonexistent/poster.jpg" }
+    NetImage { objectName: "broken"; width: 100; height: 150; url: "http://127.0.0.1:1/poster.jpg" }
+    NetImage { objectName: "local"; width: 100; height: 150; url: "file:///dev/zero" }
+    NetImage { objectName: "resource"; width: 100; height: 150; url: "qrc:/qt/qml/Ombrix/x.png" }
 }
 )"));
         QQuickItem* empty = s.item("empty");
         QVERIFY(QuickScene::find(empty, "placeholder")->isVisible());
         QCOMPARE(QuickScene::find(empty, "picture")->property("source").toUrl(), QUrl());
+        // Server addresses that are no web address are never loaded.
+        for (const char* name : {"local", "resource"}) {
+            QCOMPARE(QuickScene::find(s.item(name), "picture")->property("source").toUrl(), QUrl());
+            QVERIFY(QuickScene::find(s.item(name), "placeholder")->isVisible());
+        }
         QQuickItem* broken = QuickScene::find(s.item("broken"), "picture");
         QTRY_COMPARE(broken->property("status").toInt(), 3); // Image.Error
         QVERIFY(QuickScene::find(s.item("broken"), "placeholder")->isVisible());
@@ -518,14 +525,14 @@ Row {
         QVERIFY(s.load(R"(
 import QtQuick
 import Ombrix
-NetImage { width: 100; height: 150; loadDelay: 40; url: "file:/nonexistent/a.jpg" }
+NetImage { width: 100; height: 150; loadDelay: 40; url: "http://127.0.0.1:1/a.jpg" }
 )"));
         QQuickItem* picture = s.item("picture");
         QCOMPARE(picture->property("source").toUrl(), QUrl());
-        QTRY_COMPARE(picture->property("source").toUrl(), QUrl("file:/nonexistent/a.jpg"));
-        s.root()->setProperty("url", "file:/nonexistent/b.jpg");
+        QTRY_COMPARE(picture->property("source").toUrl(), QUrl("http://127.0.0.1:1/a.jpg"));
+        s.root()->setProperty("url", "http://127.0.0.1:1/b.jpg");
         QCOMPARE(picture->property("source").toUrl(), QUrl()); // never the old picture
-        QTRY_COMPARE(picture->property("source").toUrl(), QUrl("file:/nonexistent/b.jpg"));
+        QTRY_COMPARE(picture->property("source").toUrl(), QUrl("http://127.0.0.1:1/b.jpg"));
     }
 
     void posterGridKeys_data() {

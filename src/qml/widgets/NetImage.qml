@@ -21,18 +21,22 @@ Item {
     onLoadDelayChanged: _schedule()
     Component.onCompleted: _schedule()
 
+    // Addresses come from servers: only web pictures, never a local file (a device such as
+    // /dev/zero would be read without end) or a resource of the program's own.
+    readonly property string _webUrl: /^https?:\/\/[^\/]/i.test(url) ? url : ""
+
     function _schedule() {
         _shownUrl = "";
-        if (loadDelay > 0 && url !== "")
+        if (loadDelay > 0 && _webUrl !== "")
             settle.restart();
         else
-            _shownUrl = url;
+            _shownUrl = _webUrl;
     }
 
     Timer {
         id: settle
         interval: image.loadDelay
-        onTriggered: image._shownUrl = image.url
+        onTriggered: image._shownUrl = image._webUrl
     }
 
     Rectangle {

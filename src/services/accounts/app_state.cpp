@@ -1,5 +1,7 @@
 #include "services/accounts/app_state.h"
 
+#include "app/external_link_gate.h"
+
 #include "services/accounts/credential_store.h"
 #include "services/accounts/personal_library.h"
 #include "services/panel/panel_transport.h"
@@ -86,7 +88,9 @@ QString AppState::supportNumber() const {
 QString AppState::brandLogo() const {
     const auto account = current();
     const qint64 rid = account ? account->rid().value_or(0) : 0;
-    return _resellers.value(rid).logo;
+    // A panel's address: only a web picture, never a local file.
+    const QString logo = _resellers.value(rid).logo;
+    return ExternalLinkGate::allows(QUrl(logo)) ? logo : QString();
 }
 
 QString AppState::_nowMillis() {
