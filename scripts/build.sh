@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds Ombrix into ./build (or $OMBRIX_BUILD_DIR). With OMBRIX_SANITIZE=1 it
 # builds a Debug configuration with AddressSanitizer and UndefinedBehaviorSanitizer instead
-# (default folder ./build-asan).
+# (default folder ./build-asan). OMBRIX_BUILD_TARGETS limits the build to those targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
@@ -19,4 +19,6 @@ else
   cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
     -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+[ -n "${OMBRIX_BUILD_TARGETS:-}" ] && targets=(--target $OMBRIX_BUILD_TARGETS)
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"

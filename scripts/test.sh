@@ -2,7 +2,7 @@
 # Installs what Ombrix needs, builds it and runs every test: under Xvfb, inside a private D-Bus
 # session with an unlocked gnome-keyring so the credential-store tests talk to a real one.
 # Then the same suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
-# (OMBRIX_SANITIZE_PASS=0 skips it; the end-to-end tests run once, in the first pass), and each
+# for the tests that need no screens (OMBRIX_SANITIZE_PASS=0 skips it), and each
 # fuzzing harness over its seeds and a fixed number of new inputs (OMBRIX_FUZZ_PASS=0 skips it).
 # Extra arguments go to ctest. The time of each phase is printed at the end.
 set -euo pipefail
@@ -47,9 +47,10 @@ if [ "${OMBRIX_FUZZ_PASS:-1}" = 1 ]; then
 fi
 
 if [ "${OMBRIX_SANITIZE_PASS:-1}" = 1 ]; then
-  export OMBRIX_SANITIZE=1 OMBRIX_BUILD_DIR=build-asan
+  # The unit tests: the screens and the program are exercised once, in the first pass.
+  export OMBRIX_SANITIZE=1 OMBRIX_BUILD_DIR=build-asan OMBRIX_BUILD_TARGETS=ombrix_unit_tests
   phase asan-build bash scripts/build.sh
   # Leaks are left to the libraries' own exit paths (fontconfig, Mesa); errors are fatal.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1"
-  phase asan-tests logged /tmp/ombrix-ctest-asan.log run_suite build-asan -E '^e2e_' "$@"
+  phase asan-tests logged /tmp/ombrix-ctest-asan.log run_suite build-asan -LE app -E '^e2e_' "$@"
 fi
