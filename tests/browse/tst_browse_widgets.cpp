@@ -500,11 +500,15 @@ import QtQuick
 import Ombrix
 Row {
     NetImage { objectName: "empty"; width: 100; height: 150; url: "" }
-    NetImage { objectName: "broken"; width: 100; height: 150; url: "http://127.0.0.1:1/poster.jpg" }
-    NetImage { objectName: "local"; width: 100; height: 150; url: "file:///dev/zero" }
-    NetImage { objectName: "resource"; width: 100; height: 150; url: "qrc:/qt/qml/Ombrix/x.png" }
+    NetImage { objectName: "broken"; width: 100; height: 150 }
+    NetImage { objectName: "local"; width: 100; height: 150 }
+    NetImage { objectName: "resource"; width: 100; height: 150 }
 }
 )"));
+        // Set here: moc reads two slashes inside a raw string as a comment.
+        s.item("broken")->setProperty("url", QStringLiteral("http://127.0.0.1:1/poster.jpg"));
+        s.item("local")->setProperty("url", QStringLiteral("file:///dev/zero"));
+        s.item("resource")->setProperty("url", QStringLiteral("qrc:/qt/qml/Ombrix/x.png"));
         QQuickItem* empty = s.item("empty");
         QVERIFY(QuickScene::find(empty, "placeholder")->isVisible());
         QCOMPARE(QuickScene::find(empty, "picture")->property("source").toUrl(), QUrl());
@@ -525,8 +529,9 @@ Row {
         QVERIFY(s.load(R"(
 import QtQuick
 import Ombrix
-NetImage { width: 100; height: 150; loadDelay: 40; url: "http://127.0.0.1:1/a.jpg" }
+NetImage { width: 100; height: 150; loadDelay: 40 }
 )"));
+        s.root()->setProperty("url", QStringLiteral("http://127.0.0.1:1/a.jpg"));
         QQuickItem* picture = s.item("picture");
         QCOMPARE(picture->property("source").toUrl(), QUrl());
         QTRY_COMPARE(picture->property("source").toUrl(), QUrl("http://127.0.0.1:1/a.jpg"));
