@@ -216,7 +216,9 @@ private slots:
 
     void whatCountsAsACrash() {
         QVERIFY(FaultReport::isCrash({"SIGSEGV", ""}));
-        QVERIFY(FaultReport::isCrash({"QmlError", "x"}, "qml"));
+        // The engine's warnings (a poster's 404, a broken binding) are no crashes.
+        QVERIFY(!FaultReport::isCrash({"QmlError", "x"}, "qml"));
+        QVERIFY(!FaultReport::isCrash({"QmlWarning", "x"}, "qml"));
         QVERIFY(!FaultReport::isCrash({"QmlError", "x"}, "image resource service"));
         for (const char* network :
              {"SocketException", "HttpException", "HandshakeException", "TlsException",

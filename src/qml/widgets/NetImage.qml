@@ -23,20 +23,22 @@ Item {
 
     // Addresses come from servers: only web pictures, never a local file (a device such as
     // /dev/zero would be read without end) or a resource of the program's own.
-    readonly property string _webUrl: /^https?:\/\/[^\/]/i.test(url) ? url : ""
+    function _webUrl() {
+        return /^https?:\/\/[^\/]/i.test(url) ? url : "";
+    }
 
     function _schedule() {
         _shownUrl = "";
-        if (loadDelay > 0 && _webUrl !== "")
+        if (loadDelay > 0 && _webUrl() !== "")
             settle.restart();
         else
-            _shownUrl = _webUrl;
+            _shownUrl = _webUrl();
     }
 
     Timer {
         id: settle
         interval: image.loadDelay
-        onTriggered: image._shownUrl = image._webUrl
+        onTriggered: image._shownUrl = image._webUrl()
     }
 
     Rectangle {
