@@ -3,7 +3,7 @@
 # $OMBRIX_FUZZ_BUILD_DIR) and runs them:
 #   scripts/fuzz.sh TARGET SECONDS   one harness for that long ("all": each in turn)
 #   scripts/fuzz.sh --ci [RUNS]      each harness over its seed corpus, then RUNS new inputs
-#                                    (default 20000), the same inputs every time
+#                                    (default 50000), the same inputs every time
 #   scripts/fuzz.sh --list           the harness names
 # A harness starts from its seed corpus (tests/fuzz/corpus/TARGET) and keeps the inputs it finds
 # in build-fuzz/corpus/TARGET. A crash stops it with status 1 and leaves the input that caused it
@@ -57,7 +57,7 @@ run() { # target, libFuzzer options…
 }
 
 if [ "$1" = --ci ]; then
-  runs="${2:-20000}"
+  runs="${2:-50000}"
   for t in "${targets[@]}"; do
     echo "== fuzz_$t: seeds, then $runs inputs"
     # Only the seeds: what earlier local runs found does not change what CI checks.
