@@ -189,8 +189,10 @@ std::optional<od::number> numberOf(od::value v, std::string_view* text) {
     throw simdjson::simdjson_error(simdjson::NUMBER_ERROR); // not a number at all
 }
 
-// As deep as the document parser goes: the On Demand one leaves the bound to its reader.
-constexpr int kMaxDepth = int(simdjson::DEFAULT_MAX_DEPTH);
+// The On Demand parser leaves the bound to its reader, and its iterator must stay below the
+// parser's own depth (the list and the record around a value count too): half of it is far
+// deeper than any answer goes.
+constexpr int kMaxDepth = int(simdjson::DEFAULT_MAX_DEPTH) / 2;
 
 QJsonValue toQJson(od::value v, int depth = 0) {
     if (depth > kMaxDepth)
