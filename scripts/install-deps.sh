@@ -13,7 +13,7 @@ packages=(
   gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth xdotool libgl1-mesa-dri ffmpeg mpv
   at-spi2-core python3-pyatspi
-  fonts-noto-core fonts-material-design-icons-iconfont
+  fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont curl ca-certificates
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -25,3 +25,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The interface font comes from the npm registry (it is not in Debian 12).
+bash "$(dirname "$0")/fetch-fonts.sh"

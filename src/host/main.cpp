@@ -1,3 +1,4 @@
+#include "app/bundled_fonts.h"
 #include "app/crash_files.h"
 #include "app/crash_guard.h"
 #include "app/startup.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[]) {
     // As early as the data folder is known, so a crash of start-up itself is caught too.
     if (!CrashGuard::install(CrashFiles::defaultFolder()))
         qWarning("crashes of this run cannot be recorded: no application data folder");
+    // Before the theme picks its families.
+    BundledFonts::load(BundledFonts::defaultFolders());
 
     QCommandLineParser parser;
     parser.addHelpOption();

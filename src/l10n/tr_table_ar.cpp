@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 278> kArabicTable{{
+const std::array<TrEntry, 279> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -285,4 +285,5 @@ const std::array<TrEntry, 278> kArabicTable{{
     {"notYetAvailable", "هذا الجزء من أومبريكس غير متاح بعد."},
     {"crashNotice", "أُغلق أومبريكس بشكل غير متوقع في المرة السابقة."},
     {"crashNoticeTold", "تم إبلاغ مزوّد الخدمة."},
+    {"otherCategory", "أخرى"},
 }};

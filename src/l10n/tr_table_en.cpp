@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 277> kEnglishTable{{
+const std::array<TrEntry, 278> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -293,4 +293,5 @@ const std::array<TrEntry, 277> kEnglishTable{{
     {"notYetAvailable", "This part of Ombrix is not available yet."},
     {"crashNotice", "Ombrix closed unexpectedly last time."},
     {"crashNoticeTold", "Your provider has been told."},
+    {"otherCategory", "Other"},
 }};

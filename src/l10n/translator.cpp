@@ -1,6 +1,7 @@
 #include "l10n/translator.h"
 
 #include "l10n/formatters.h"
+#include "l10n/plural_forms.h"
 #include "l10n/tr.h"
 #include "services/settings/settings.h"
 
@@ -17,6 +18,10 @@ QString Translator::text(const QString& key) const {
 
 QString Translator::textIn(const QString& lang, const QString& key) const {
     return Tr::text(lang, key);
+}
+
+QString Translator::countIn(const QString& lang, const QString& word, double count) const {
+    return countText(lang, word, std::isfinite(count) ? static_cast<qint64>(count) : 0);
 }
 
 QString Translator::formatDate(const QDateTime& time) const {

@@ -20,6 +20,8 @@ public:
 
     Q_INVOKABLE QString text(const QString& key) const;
     Q_INVOKABLE QString textIn(const QString& lang, const QString& key) const;
+    // A count with its counted word in lang, in the word's plural form there.
+    Q_INVOKABLE QString countIn(const QString& lang, const QString& word, double count) const;
     Q_INVOKABLE QString formatDate(const QDateTime& time) const;
     Q_INVOKABLE QString formatDuration(double milliseconds) const;
 

@@ -12,6 +12,9 @@ struct Category {
 
     static Category fromJson(const QJsonObject& json);
 
+    // A name of only spaces is none: such a category is listed under a fallback label.
+    bool hasName() const { return !name.trimmed().isEmpty(); }
+
     bool operator==(const Category&) const = default;
 };
 

@@ -14,6 +14,12 @@ QColor withAlpha(QColor color, double alpha) {
 
 QColor FocusTileLook::foreground() const {
     const ThemeColors& colors = ThemeColors::of(_dark);
+    if (_swatch) {
+        const QColor fill = background();
+        return ColourContrast::ratio(Qt::black, fill) >= ColourContrast::ratio(Qt::white, fill)
+                   ? QColor(Qt::black)
+                   : QColor(Qt::white);
+    }
     if (!_selected && !_filled)
         return colors.fg;
     return _dark ? colors.night : _accentLight;
@@ -23,7 +29,7 @@ QColor FocusTileLook::background() const {
     if (_hasGradient)
         return Qt::transparent;
     const ThemeColors& colors = ThemeColors::of(_dark);
-    if (_selected || _filled)
+    if ((_selected || _filled) && !_swatch)
         return _dark ? _accentLight : colors.night;
     const QColor given = _color.value<QColor>();
     return _color.isValid() && given.isValid() ? given : colors.card;
@@ -32,16 +38,20 @@ QColor FocusTileLook::background() const {
 QColor FocusTileLook::borderColor() const {
     if (_focused)
         return _accent;
+    if (_swatch && _selected)
+        return ThemeColors::of(_dark).fg;
     return _outlined ? ThemeColors::of(_dark).line : QColor(Qt::transparent);
 }
 
 double FocusTileLook::borderWidth() const {
-    if (_focused)
+    if (_focused || (_swatch && _selected))
         return 3;
     return _outlined ? 1.4 : 0;
 }
 
 double FocusTileLook::ringGap() const {
+    if (_swatch)
+        return borderWidth() > 0 ? kRingGap : 0;
     const QColor fill = background();
     if (!_focused || fill.alpha() == 0)
         return 0;

@@ -22,6 +22,8 @@ class FocusTileLook : public QObject {
     Q_PROPERTY(bool outlined MEMBER _outlined NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool flat MEMBER _flat NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool focused MEMBER _focused NOTIFY inputChanged FINAL)
+    // A colour sample: its colour is its meaning, so the choice shows as a ring, not a fill.
+    Q_PROPERTY(bool swatch MEMBER _swatch NOTIFY inputChanged FINAL)
 
     Q_PROPERTY(QColor foreground READ foreground NOTIFY inputChanged FINAL)
     Q_PROPERTY(QColor background READ background NOTIFY inputChanged FINAL)
@@ -69,4 +71,5 @@ private:
     bool _outlined = false;
     bool _flat = false;
     bool _focused = false;
+    bool _swatch = false;
 };

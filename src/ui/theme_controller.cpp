@@ -22,9 +22,11 @@ bool ThemeController::isDark(const QString& appearance, bool systemDark) {
 }
 
 QStringList ThemeController::fontFamilies() {
+    // Channel names carry flags and emoji, which no text font draws.
+    const QString emoji = QStringLiteral("Noto Color Emoji");
     if (QFontDatabase::hasFamily(QStringLiteral("Cairo")))
-        return {QStringLiteral("Cairo")};
-    return {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")};
+        return {QStringLiteral("Cairo"), emoji};
+    return {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic"), emoji};
 }
 
 QFont ThemeController::uiFont() {

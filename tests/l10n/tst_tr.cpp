@@ -1,4 +1,5 @@
 #include "l10n/formatters.h"
+#include "l10n/plural_forms.h"
 #include "l10n/tr.h"
 #include "l10n/translator.h"
 #include "services/settings/settings.h"
@@ -289,6 +290,7 @@ const QStringList kKeys{
     "notYetAvailable",
     "crashNotice",
     "crashNoticeTold",
+    "otherCategory",
 };
 
 } // namespace
@@ -298,7 +300,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 278);
+        QCOMPARE(kKeys.size(), 279);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");
@@ -443,6 +445,51 @@ private slots:
         QFETCH(qint64, ms);
         QFETCH(QString, expected);
         QCOMPARE(formatDuration(ms), expected);
+    }
+
+    // Counts take the language's plural form: Arabic's six by the last two digits, English's two.
+    void countedWords_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("seasons");
+        const auto row = [](const char* lang, qint64 n, PluralForm form, const char* text) {
+            QTest::addRow("%s %lld", lang, static_cast<long long>(n))
+                << QString(lang) << n << static_cast<int>(form) << QString::fromUtf8(text);
+        };
+        row("en", 0, PluralForm::Other, "0 seasons");
+        row("en", 1, PluralForm::One, "1 season");
+        row("en", 3, PluralForm::Other, "3 seasons");
+        row("en", 101, PluralForm::Other, "101 seasons");
+        row("ar", 0, PluralForm::Zero, "لا مواسم");
+        row("ar", 1, PluralForm::One, "موسم واحد");
+        row("ar", 2, PluralForm::Two, "موسمان");
+        row("ar", 3, PluralForm::Few, "3 مواسم");
+        row("ar", 10, PluralForm::Few, "10 مواسم");
+        row("ar", 11, PluralForm::Many, "11 موسمًا");
+        row("ar", 99, PluralForm::Many, "99 موسمًا");
+        row("ar", 100, PluralForm::Other, "100 موسم");
+        row("ar", 102, PluralForm::Other, "102 موسم");
+        row("ar", 103, PluralForm::Few, "103 مواسم");
+        row("ar", 111, PluralForm::Many, "111 موسمًا");
+    }
+    void countedWords() {
+        QFETCH(QString, lang);
+        QFETCH(qint64, count);
+        QFETCH(int, form);
+        QFETCH(QString, seasons);
+        QCOMPARE(static_cast<int>(pluralForm(lang, count)), form);
+        QCOMPARE(countText(lang, "seasons", count), seasons);
+        // Every counted word has a text for every form; an unknown word is the bare number.
+        for (const char* word : {"items", "days", "channels"}) {
+            const QString text = countText(lang, word, count);
+            QVERIFY(!text.isEmpty() && text != QString::number(count));
+        }
+        QCOMPARE(countText(lang, "unknown", count), QString::number(count));
+
+        Settings settings;
+        Translator translator(&settings);
+        QCOMPARE(translator.countIn(lang, "seasons", static_cast<double>(count)), seasons);
     }
 
     void translatorFormatsForQml() {

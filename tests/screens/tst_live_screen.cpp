@@ -30,11 +30,12 @@ class TestLiveScreen : public QObject {
     static QList<Category> sampleCategories() { return {{"1", "News"}, {"2", "Sports"}}; }
 
     // Signs in, lets `prepare` set up the library, and opens the live section with the mouse.
-    static std::unique_ptr<Live> open(const std::function<void(PersonalLibrary*)>& prepare = {},
-                                      const QString& language = "en") {
+    static std::unique_ptr<Live>
+    open(const std::function<void(PersonalLibrary*)>& prepare = {}, const QString& language = "en",
+         FakeXtreamCatalogue catalogue = FakeXtreamCatalogue::sample()) {
         auto live = std::make_unique<Live>();
         ScreenHarness& h = *live->h;
-        h.server.setCatalogue(FakeXtreamCatalogue::sample());
+        h.server.setCatalogue(catalogue);
         h.seed({h.account("a1")}, "a1");
         h.start(false, language);
         if (QTest::currentTestFailed() || !h.state()->api())
@@ -95,6 +96,29 @@ class TestLiveScreen : public QObject {
     }
 
 private slots:
+    // A category the server sends without a name (or with spaces only) is listed as "Other".
+    void anUnnamedCategoryIsOther_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("en") << "en"
+                            << "Other";
+        QTest::newRow("ar") << "ar" << QString::fromUtf8("أخرى");
+    }
+    void anUnnamedCategoryIsOther() {
+        QFETCH(QString, language);
+        QFETCH(QString, label);
+        FakeXtreamCatalogue catalogue = FakeXtreamCatalogue::sample();
+        catalogue.liveCategories.append(QJsonObject{{"category_id", "8"}, {"category_name", ""}});
+        catalogue.liveCategories.append(QJsonObject{{"category_id", "9"}, {"category_name", "  "}});
+        auto live = open({}, language, catalogue);
+        QVERIFY(live);
+        QStringList labels;
+        for (const CategoryItem& item : live->controller->categories()->items())
+            if (item.id == "8" || item.id == "9")
+                labels << item.label;
+        QCOMPARE(labels, (QStringList{label, label}));
+    }
+
     // The first visible category in the viewer's order, or "all" when none is visible.
     void theFirstSelectionFollowsWhatIsVisible_data() {
         QTest::addColumn<QStringList>("hidden");

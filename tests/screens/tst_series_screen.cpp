@@ -96,11 +96,11 @@ private slots:
 
         QTest::newRow("keyed by season, episodes reversed")
             << "301" << QJsonValue() << QVariantList{1, 2} << QStringList{"1001", "1002"}
-            << QStringList{"★ 8.7", "2 Season"} << "http://i/d.jpg"
+            << QStringList{"★ 8.7", "2 seasons"} << "http://i/d.jpg"
             << "Time.";
         QTest::newRow("list of lists, info a list")
             << "302" << QJsonValue() << QVariantList{1, 2} << QStringList{"4001"}
-            << QStringList{"2 Season"} << ""
+            << QStringList{"2 seasons"} << ""
             << "From the list.";
         QTest::newRow("seasons in reverse, episodes shuffled")
             << "302"
@@ -110,15 +110,15 @@ private slots:
                     QJsonObject{{"3", QJsonArray{episodeJson("33", 3), episodeJson("31", 1),
                                                  episodeJson("32", 2)}},
                                 {"1", QJsonArray{episodeJson("11", 1)}}}}})
-            << QVariantList{1, 3} << QStringList{"11"} << QStringList{"2 Season"}
+            << QVariantList{1, 3} << QStringList{"11"} << QStringList{"2 seasons"}
             << "http://i/c.jpg"
             << "P";
         QTest::newRow("without episodes")
             << "302" << QJsonValue(QJsonObject{{"info", QJsonObject{}}, {"episodes", QJsonArray{}}})
-            << QVariantList{} << QStringList{} << QStringList{"0 Season"} << ""
+            << QVariantList{} << QStringList{} << QStringList{"0 seasons"} << ""
             << "From the list.";
         QTest::newRow("not an object") << "302" << QJsonValue(QJsonArray{}) << QVariantList{}
-                                       << QStringList{} << QStringList{"0 Season"} << ""
+                                       << QStringList{} << QStringList{"0 seasons"} << ""
                                        << "From the list.";
     }
     void detailShapes() {

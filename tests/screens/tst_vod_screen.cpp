@@ -341,6 +341,44 @@ private slots:
 
     // "Play" without a position; with one, "Resume from" plays from it and "Start over" from
     // the beginning. Back from the player, "Continue watching" holds the movie.
+    // Facts and plot line up with the interface's start side whatever the plot's own language;
+    // the plot keeps its own direction inside (a right-to-left paragraph in the English
+    // interface stays right to left, only its alignment follows the page).
+    void plotAndFactsFollowTheInterface_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("plot");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("Arabic plot, English interface")
+            << "en" << QString::fromUtf8("قصة عن الأحلام.") << int(Qt::AlignLeft);
+        QTest::newRow("English plot, Arabic interface")
+            << "ar" << "A story about dreams." << int(Qt::AlignRight);
+    }
+    void plotAndFactsFollowTheInterface() {
+        QFETCH(QString, language);
+        QFETCH(QString, plot);
+        QFETCH(int, alignment);
+        auto movies = open(
+            [&](ScreenHarness& h) {
+                FakeXtreamCatalogue catalogue = FakeXtreamCatalogue::sample();
+                QJsonObject answer = catalogue.vodInfo.value("201");
+                QJsonObject info = answer.value("info").toObject();
+                info.insert("description", plot);
+                info.insert("director", QString::fromUtf8("كريستوفر نولان"));
+                answer.insert("info", info);
+                catalogue.vodInfo.insert("201", answer);
+                h.server.setCatalogue(catalogue);
+            },
+            language);
+        QVERIFY(movies);
+        QQuickItem* page = openPoster(*movies, 0);
+        QVERIFY(page);
+        QTRY_COMPARE(detailOf(page)->plot(), plot);
+        ScreenHarness& h = *movies->h;
+        QTRY_VERIFY(h.item("plot") && h.item("fact_director"));
+        for (const char* name : {"plot", "fact_director", "fact_cast"})
+            QCOMPARE(h.item(name)->property("effectiveHorizontalAlignment").toInt(), alignment);
+    }
+
     void playResumeAndStartOver_data() {
         QTest::addColumn<QString>("language");
         QTest::newRow("en") << "en";

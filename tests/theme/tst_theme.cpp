@@ -1,3 +1,4 @@
+#include "app/bundled_fonts.h"
 #include "services/settings/settings.h"
 #include "support/quick_scene.h"
 #include "ui/app_palette.h"
@@ -7,10 +8,13 @@
 #include "ui/logo_art.h"
 #include "ui/logo_image_provider.h"
 #include "ui/system_appearance.h"
+#include "ui/theme_colors.h"
 #include "ui/theme_controller.h"
 #include "ui/theme_data.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -272,6 +276,57 @@ Row {
         }
         QCOMPARE(look.splashColor().alpha(), 38); // 15 %
         QCOMPARE(look.hoverColor().alpha(), 10);  // 4 %
+    }
+    // The program's own fonts load from its folders; files that are no fonts, or too many or
+    // too large, are left out without stopping the rest. Emoji always have a family to fall to.
+    void bundledFontsAndFallbacks() {
+        QTemporaryDir dir;
+        const QString fonts = "/usr/share/fonts/truetype/noto/";
+        QVERIFY(QFile::copy(fonts + "NotoSansArabic-Regular.ttf", dir.filePath("a.ttf")));
+        QFile garbage(dir.filePath("b.ttf"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly) && garbage.write("not a font") > 0);
+        garbage.close();
+        QFile notes(dir.filePath("c.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        QCOMPARE(BundledFonts::load({dir.path(), dir.filePath("missing")}),
+                 QStringList{"Noto Sans Arabic"});
+        QVERIFY(ThemeController::fontFamilies().endsWith("Noto Color Emoji"));
+    }
+    // A palette swatch shows its own colour whether chosen or not; the choice is a ring on the
+    // page, and the check mark reads on the swatch (3 : 1, as for any graphic).
+    void swatchKeepsItsColour_data() {
+        QTest::addColumn<QString>("palette");
+        QTest::addColumn<bool>("dark");
+        for (const AppPalette& palette : AppPalette::all())
+            for (const bool dark : {false, true})
+                QTest::addRow("%s %s", qPrintable(palette.id), dark ? "dark" : "light")
+                    << palette.id << dark;
+    }
+    void swatchKeepsItsColour() {
+        QFETCH(QString, palette);
+        QFETCH(bool, dark);
+        const AppPalette& shown = AppPalette::byId(palette);
+        const QColor page = ThemeColors::of(dark).bg;
+        for (const bool selected : {false, true}) {
+            FocusTileLook look;
+            look.setProperty("dark", dark);
+            look.setProperty("accent", AppPalette::byId("gold").accent);
+            look.setProperty("accentLight", AppPalette::byId("gold").accentLight());
+            look.setProperty("color", shown.accent);
+            look.setProperty("swatch", true);
+            look.setProperty("selected", selected);
+            QCOMPARE(look.background(), shown.accent);
+            QVERIFY(ColourContrast::ratio(look.foreground(), shown.accent) >= 3);
+            if (selected) {
+                QVERIFY(look.borderWidth() > 0);
+                QVERIFY(look.ringGap() > 0);
+                QVERIFY2(ColourContrast::ratio(look.borderColor(), page) >= 3,
+                         qPrintable(look.borderColor().name()));
+            } else {
+                QCOMPARE(look.borderWidth(), 0.0);
+            }
+        }
     }
     // Every text colour the screens draw, on every background it is drawn on, reads at 4.5 : 1
     // in each palette and appearance. "role@alpha" is the role at that opacity, laid over the

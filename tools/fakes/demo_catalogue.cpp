@@ -286,6 +286,10 @@ FakeXtreamCatalogue FakeXtreamCatalogue::demo(const QString& artBase, int movies
         if (rng.bounded(3) == 0)
             name += QStringLiteral(" %1").arg(1 + rng.bounded(4));
         name += rng.bounded(3) ? QStringLiteral(" HD") : QStringLiteral(" FHD");
+        // Real lists mark countries and sports with flags and emoji.
+        static const char* const kMarks[] = {"🇸🇦 ", "🇪🇬 ", "⚽ "};
+        if (i % 7 == 1)
+            name.prepend(QString::fromUtf8(kMarks[(i / 7) % 3]));
         QJsonValue logo = artBase + QStringLiteral("/art/logo/%1.bmp").arg(i);
         if (i % 17 == 5)
             logo = QJsonValue();

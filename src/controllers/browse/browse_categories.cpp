@@ -44,7 +44,8 @@ void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* trans
         items.append({p.id, label(p.labelKey), p.icon, p.count});
     items.append({kAll, label(kAll), QStringLiteral("apps"), _countOf(kAll)});
     for (const Category& c : std::as_const(_visible))
-        items.append({c.id, c.name, QString(), _countOf(c.id)});
+        items.append({c.id, c.hasName() ? c.name : label(QStringLiteral("otherCategory")),
+                      QString(), _countOf(c.id)});
     _rows.setItems(items);
 }
 

@@ -130,8 +130,9 @@ QStringList SeriesDetailController::chips() const {
     QStringList chips;
     if (_series.rating && *_series.rating > 0)
         chips << QStringLiteral("★ ") + QString::number(*_series.rating, 'f', 1);
-    chips << QString::number(_info->seasons.size()) + QLatin1Char(' ') +
-                 _tr(QStringLiteral("season"));
+    chips << (_translator ? _translator->countIn(_translator->lang(), QStringLiteral("seasons"),
+                                                 _info->seasons.size())
+                          : QString::number(_info->seasons.size()));
     return chips;
 }
 

@@ -143,7 +143,7 @@ BgScaffold {
                     { name: "statExpires", icon: "calendar_today", labelKey: "expires",
                       value: summary.hasExpiry ? Tr.formatDate(summary.expiry) : Tr.tr("unlimited") },
                     { name: "statDaysLeft", icon: "hourglass_bottom", labelKey: "daysLeft",
-                      value: summary.daysLeft + " " + Tr.tr("days"), warn: summary.fewDaysLeft }
+                      value: Tr.count("days", summary.daysLeft), warn: summary.fewDaysLeft }
                 ].slice(0, summary.hasExpiry ? 4 : 3)
                 readonly property int fit: Math.max(1, Math.floor((width + spacing) / (250 + spacing)))
                 // Rows as even as they can be, each centred: four tiles where three fit make

@@ -10,6 +10,11 @@ QtObject {
     function tr(key) {
         return Translator.textIn(lang, key);
     }
+    // "3 seasons": the count with its word ("seasons", "items", "days", "channels") in the
+    // language's plural form.
+    function count(word, n) {
+        return Translator.countIn(lang, word, n);
+    }
     function formatDate(date) {
         return Translator.formatDate(date);
     }

@@ -192,6 +192,8 @@ BgScaffold {
                             color: Theme.muted
                             font.pixelSize: 14
                             wrapMode: Text.Wrap
+                            // The page's start side, whatever the value's language.
+                            horizontalAlignment: Text.AlignLeft
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
@@ -209,6 +211,8 @@ BgScaffold {
                         font.pixelSize: 15
                         lineHeight: 1.6
                         wrapMode: Text.Wrap
+                        // Aligned with the facts; the paragraph keeps its own direction inside.
+                        horizontalAlignment: Text.AlignLeft
                         maximumLineCount: 6
                         elide: Text.ElideRight
                     }

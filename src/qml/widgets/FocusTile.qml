@@ -30,6 +30,8 @@ Item {
     property bool previewFocus: false
     // A choice: assistive technology reads `selected` as its checked state.
     property bool checkable: false
+    // A colour sample keeps its colour when chosen; a ring shows the choice.
+    property bool swatch: false
 
     readonly property bool inert: typeof action !== "function"
     readonly property bool hasFocus: activeFocus
@@ -98,6 +100,7 @@ Item {
         outlined: tile.outlined
         flat: tile.flat
         focused: tile.focused
+        swatch: tile.swatch
     }
 
     RectangularGlow {

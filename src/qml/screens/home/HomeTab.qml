@@ -106,7 +106,7 @@ Item {
                     width: cards.cardWidth
                     phone: tab.phone
                     title: Tr.tr("favorites")
-                    subtitle: controller.favoriteCount + " " + Tr.tr("items")
+                    subtitle: Tr.count("items", controller.favoriteCount)
                     icon: "favorite"
                     colors: ["#22A06B", "#0F6B45"]
                     action: () => routes.favorites()

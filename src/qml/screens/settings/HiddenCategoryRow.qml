@@ -11,6 +11,8 @@ FocusTile {
     required property string name
     required property bool hidden
     required property int index
+    // A category the server left unnamed.
+    readonly property string label: name.trim() !== "" ? name : Tr.tr("otherCategory")
 
     objectName: "categoryRow_" + categoryId
     height: 52
@@ -18,7 +20,7 @@ FocusTile {
     horizontalPadding: 16
     checkable: true
     selected: false
-    Accessible.name: name + ", " + Tr.tr(hidden ? "hidden" : "visible")
+    Accessible.name: label + ", " + Tr.tr(hidden ? "hidden" : "visible")
     // Read as checked while the category is shown.
     Accessible.checked: !hidden
 
@@ -33,7 +35,7 @@ FocusTile {
             objectName: "categoryName"
             textFormat: Text.PlainText
             Layout.fillWidth: true
-            text: row.name
+            text: row.label
             elide: Text.ElideRight
             color: row.hidden ? Theme.muted : Theme.fg
             font.strikeout: row.hidden

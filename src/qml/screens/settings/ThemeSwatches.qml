@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Ombrix
 
-// The theme group: one round swatch per palette; the current one carries a check mark.
+// The theme group: one round swatch per palette; the current one carries a ring and a check mark.
 Column {
     id: swatches
     spacing: 8
@@ -38,6 +38,7 @@ Column {
                 flat: true
                 focusScale: 1.15
                 checkable: true
+                swatch: true
                 selected: Settings.paletteId === modelData.id
                 action: () => Settings.setPalette(swatch.modelData.id)
                 Accessible.name: name
@@ -49,7 +50,7 @@ Column {
                     visible: swatch.selected
                     name: "check"
                     size: 22
-                    color: Qt.rgba(0, 0, 0, 0.87)
+                    color: swatch.foreground
                 }
             }
         }
