@@ -11,3 +11,7 @@ bool ActivationKeys::isActivation(int key) {
         return false;
     }
 }
+
+bool ActivationKeys::isMenu(int key) {
+    return key == Qt::Key_Menu || key == Qt::Key_Context1;
+}

@@ -4,7 +4,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 // The keys that activate the focused control: Enter, numeric-keypad Enter, Space and the
-// remote's Select.
+// remote's Select; and those that open its menu.
 class ActivationKeys : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -13,4 +13,6 @@ class ActivationKeys : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE static bool isActivation(int key);
+    // The keys that open the focused tile's own menu: the keyboard's and the remote's Menu.
+    Q_INVOKABLE static bool isMenu(int key);
 };

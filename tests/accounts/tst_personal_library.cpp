@@ -73,6 +73,32 @@ private slots:
         QVERIFY(_lib->continueWatching("live").isEmpty());
     }
 
+    // One item taken off the recents, written at once; a film's position goes with it, an
+    // episode's stays; the same kind's other items and other kinds stay.
+    void removingARecent() {
+        _lib->addRecent(item("movie", 1));
+        _lib->addRecent(item("movie", 2));
+        _lib->addRecent(item("live", 1));
+        _lib->addRecent(item("series", 3));
+        _lib->saveProgress("movie:1", 600'000, 6'000'000);
+        _lib->saveProgress("episode:30", 600'000, 6'000'000);
+        QSignalSpy spy(_lib.get(), &PersonalLibrary::changed);
+        _lib->removeRecent("movie", "1");
+        _lib->removeRecent("series", "3");
+        _lib->removeRecent("movie", "404"); // not there: nothing told
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(_lib->continueWatching("movie").isEmpty());
+        QVERIFY(!_lib->progressOf("movie:1"));
+        QVERIFY(_lib->progressOf("episode:30"));
+        PersonalLibrary again(_prefs.get());
+        again.load("acc");
+        QStringList keys;
+        for (const SavedItem& i : again.recents())
+            keys << i.key();
+        QCOMPARE(keys, (QStringList{"live:1", "movie:2"}));
+        QVERIFY(!again.progressOf("movie:1"));
+    }
+
     void progressThresholds_data() {
         QTest::addColumn<qint64>("position");
         QTest::addColumn<qint64>("duration");

@@ -383,6 +383,18 @@ private slots:
         QVERIFY(_server->requests().isEmpty());
     }
 
+    // A task record that cannot be written on a full disk fails the task at once, as this
+    // machine's failure, instead of leaving it queued at 0 % for ever (the manager then moves
+    // its queue on).
+    void aTaskWithoutItsRecordFails() {
+        QProcess child;
+        child.start(DOWNLOAD_CHILD, {_root->path(), movieUrl(), QStringLiteral("1"),
+                                     QStringLiteral("1"), QStringLiteral("late")});
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 30'000);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("failed here"));
+        QVERIFY(_server->requests().isEmpty());
+    }
+
     void failsAfterFiveRetries() {
         _server->switchOff();
         auto svc = service();
@@ -517,14 +529,21 @@ private slots:
         }
     }
 
-    // A disk that fills up: writes past a size limit fail in the child process.
+    // A disk that fills up: writes past a size limit fail in the child process, over one
+    // connection or several, and the failure is said to be this machine's.
+    void fullDiskFailsAndRemovesThePartialFile_data() {
+        QTest::addColumn<int>("chunks");
+        QTest::newRow("one connection") << 1;
+        QTest::newRow("four connections") << 4;
+    }
     void fullDiskFailsAndRemovesThePartialFile() {
+        QFETCH(int, chunks);
         QProcess child;
-        child.start(DOWNLOAD_CHILD,
-                    {_root->path(), movieUrl(), QStringLiteral("1"), QString::number(1024 * 1024)});
+        child.start(DOWNLOAD_CHILD, {_root->path(), movieUrl(), QString::number(chunks),
+                                     QString::number(1024 * 1024)});
         QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 30'000);
         QCOMPARE(child.exitCode(), 1);
-        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("failed"));
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("failed here"));
         QVERIFY(!QFile::exists(finalPath().replace("acc_movie_7", "movie") + ".part"));
         QVERIFY(!QFile::exists(_root->path() + "/downloads/movie.mp4"));
     }

@@ -171,7 +171,7 @@ private slots:
         model.toggle(2);
         QCOMPARE(_service->calls.last(), "resume " + taskOf("1"));
 
-        model.remove(1);
+        model.remove(at(1, DownloadListModel::TaskIdRole).toString());
         QCOMPARE(removed.count(), 1);
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(at(1, DownloadListModel::TaskIdRole).toString(), taskOf("1"));

@@ -431,6 +431,18 @@ private slots:
         QCOMPARE(_service->enqueued.size(), 2);
         QCOMPARE(entry("1").status, DownloadState::Failed);
     }
+
+    // A file that cannot be written here (a full disk) fails the same over one connection: no
+    // second go, and the next download starts.
+    void aFailureHereIsFinal() {
+        addMovie(QStringLiteral("1"), 4);
+        addMovie(QStringLiteral("2"));
+        _service->report(idOf("1"), DownloadState::Running);
+        emit _service->updated(
+            DownloadUpdate::stateChange(idOf("1"), DownloadState::Failed, QString(), true));
+        QCOMPARE(_service->enqueuedIds(), QStringList({idOf("1"), idOf("2")}));
+        QCOMPARE(entry("1").status, DownloadState::Failed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDownloads)

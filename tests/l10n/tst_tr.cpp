@@ -291,6 +291,7 @@ const QStringList kKeys{
     "crashNotice",
     "crashNoticeTold",
     "otherCategory",
+    "removeFromList",
 };
 
 } // namespace
@@ -300,7 +301,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 279);
+        QCOMPARE(kKeys.size(), 280);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

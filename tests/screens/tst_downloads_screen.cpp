@@ -84,9 +84,14 @@ private slots:
         QCOMPARE(s->downloads()->count(), 2);
         s->h->click(ScreenHarness::find(paused, "downloadDelete"));
         QTRY_COMPARE(s->h->focusName(), QStringLiteral("deleteConfirm"));
+        // A download removed elsewhere while the question is open moves the rows up; the
+        // answer still deletes the download it was asked about, and only that one.
+        s->downloads()->remove(*s->downloads()->byKey("a1:movie:2"));
+        QTRY_VERIFY(!s->h->item("downloadRow_a1_movie_2"));
+        QTRY_COMPARE(s->h->focusName(), QStringLiteral("deleteConfirm"));
         s->h->key(Qt::Key_Return);
         QTRY_VERIFY(!s->h->item("downloadRow_a1_movie_1"));
-        QCOMPARE(s->downloads()->count(), 1);
+        QCOMPARE(s->downloads()->count(), 0);
         QVERIFY(s->service->calls.contains("cancel a1_movie_1"));
     }
 

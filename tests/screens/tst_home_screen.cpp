@@ -195,6 +195,47 @@ private slots:
         QVERIFY(items[1].toMap()["url"].toString().contains("/live/"));
     }
 
+    // A tile's menu (the Menu key, or a long press) takes it off "Last
+    // watched"; a film loses its resume position with it, so it leaves "Continue watching" too.
+    void lastWatchedTilesCanBeRemoved() {
+        auto h = _home();
+        QVERIFY(h);
+        const FakeXtreamCatalogue& catalogue = h->server.catalogue();
+        PersonalLibrary* library = h->state()->library();
+        const QJsonValue channel = catalogue.liveStreams[0];
+        library->addRecent(SavedItem{"live", channel["stream_id"].toVariant().toString(),
+                                     channel["name"].toString(), QString(), QJsonObject{}});
+        const QJsonValue film = catalogue.vodStreams[0];
+        const QString movieId = film["stream_id"].toVariant().toString();
+        library->addRecent(
+            SavedItem{"movie", movieId, film["name"].toString(), QString(), QJsonObject{}});
+        library->saveProgress("movie:" + movieId, 600'000, 6'000'000);
+        QVERIFY(library->continueWatching("movie").size() == 1);
+        QTRY_VERIFY(h->item("poster_movie_" + movieId));
+
+        h->item("poster_movie_" + movieId)->forceActiveFocus();
+        h->key(Qt::Key_Menu);
+        QTRY_COMPARE(h->focusName(), QStringLiteral("menuRemoveRecent"));
+        h->key(Qt::Key_Return);
+        QTRY_VERIFY(!h->item("poster_movie_" + movieId));
+        QVERIFY(library->continueWatching("movie").isEmpty());
+        QVERIFY(!library->progressOf("movie:" + movieId));
+        QVERIFY(!h->anywhere("tileMenu"));
+
+        QQuickItem* card = h->item("channelCard_0");
+        QVERIFY(card);
+        QVERIFY(QMetaObject::invokeMethod(card->childItems().value(0), "openMenu"));
+        QTRY_COMPARE(h->focusName(), QStringLiteral("menuRemoveRecent"));
+        h->key(Qt::Key_Escape); // back leaves it where it was
+        QTRY_VERIFY(!h->anywhere("tileMenu"));
+        QCOMPARE(library->recentOf("live").size(), 1);
+        QVERIFY(QMetaObject::invokeMethod(card->childItems().value(0), "openMenu"));
+        QTRY_COMPARE(h->focusName(), QStringLiteral("menuRemoveRecent"));
+        h->key(Qt::Key_Return);
+        QTRY_VERIFY(!h->item("stripLastWatched"));
+        QVERIFY(library->recents().isEmpty());
+    }
+
     // Names, the panel's notice and its greeting are shown as written: markup in them is text,
     // and the picture it names is never fetched.
     void markupInDataIsShownAsText() {

@@ -175,7 +175,19 @@ private slots:
         QTRY_COMPARE(names(*movies), (QStringList{"Inception", "Heat"}));
         QCOMPARE(movies->controller->items()->index(0, 0).data(CatalogueModel::ProgressRole),
                  QVariant(0.25));
+        // Its posters' menu (the Menu key) takes one off; favourites have no such menu.
+        h.item("poster_0")->forceActiveFocus();
+        h.key(Qt::Key_Menu);
+        QTRY_COMPARE(h.focusName(), QStringLiteral("menuRemoveRecent"));
+        h.key(Qt::Key_Return);
+        QTRY_COMPARE(names(*movies), (QStringList{"Heat"}));
+        QCOMPARE(categoryRows(*movies).first(), QString("resume=1"));
+        QVERIFY(!h.state()->library()->progressOf("movie:201"));
         press(h, "category_fav");
+        QTRY_COMPARE(names(*movies), (QStringList{"Amélie", "Heat", "Inception"}));
+        h.item("poster_0")->forceActiveFocus();
+        h.key(Qt::Key_Menu);
+        QVERIFY(!h.anywhere("tileMenu"));
         QTRY_COMPARE(names(*movies), (QStringList{"Amélie", "Heat", "Inception"}));
 
         // Leaving a movie's page after removing the favourite takes its poster away.
@@ -351,7 +363,8 @@ private slots:
         QTest::newRow("Arabic plot, English interface")
             << "en" << QString::fromUtf8("قصة عن الأحلام.") << int(Qt::AlignLeft);
         QTest::newRow("English plot, Arabic interface")
-            << "ar" << "A story about dreams." << int(Qt::AlignRight);
+            << "ar"
+            << "A story about dreams." << int(Qt::AlignRight);
     }
     void plotAndFactsFollowTheInterface() {
         QFETCH(QString, language);

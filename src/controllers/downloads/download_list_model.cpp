@@ -139,9 +139,14 @@ void DownloadListModel::toggle(int row) {
         _downloads->resume(d);
 }
 
-void DownloadListModel::remove(int row) {
-    if (_downloads && row >= 0 && row < _rows.size())
-        _downloads->remove(_rows.at(row));
+void DownloadListModel::remove(const QString& taskId) {
+    if (!_downloads)
+        return;
+    for (const Download& d : std::as_const(_rows))
+        if (d.task.taskId == taskId) {
+            _downloads->remove(d);
+            return;
+        }
 }
 
 QVariantList DownloadListModel::playItems(int row) const {

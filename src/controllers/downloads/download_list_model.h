@@ -48,7 +48,8 @@ public:
     // What activating the row does when it is not complete: pause a running download, resume
     // a paused or failed one. A complete one is played through playItems and startOf.
     Q_INVOKABLE void toggle(int row);
-    Q_INVOKABLE void remove(int row);
+    // Keyed on the download, not its row: rows move while a question about one is open.
+    Q_INVOKABLE void remove(const QString& taskId);
     // One play item whose address is the local file.
     Q_INVOKABLE QVariantList playItems(int row) const;
     // The saved position of the row's item in milliseconds, -1 without one.

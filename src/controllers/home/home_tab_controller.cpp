@@ -208,6 +208,14 @@ void HomeTabController::_loadArrivals() {
     });
 }
 
+void HomeTabController::removeLastWatched(const QString& kind, int row) {
+    const PosterStripModel& strip = kind == QLatin1String("live") ? _lastChannels : _lastWatched;
+    if (!_appState || row < 0 || row >= strip.entries().size())
+        return;
+    const SavedItem item = strip.entries().at(row).item;
+    _appState->library()->removeRecent(item.kind, item.id);
+}
+
 QVariantList HomeTabController::channelItems() const {
     const auto api = _appState ? _appState->api() : nullptr;
     if (!api)

@@ -60,6 +60,9 @@ public:
     PosterStripModel* recentlyAdded() { return &_recentlyAdded; }
     // The channels of "Last watched" as the player's zapping list, in the strip's order.
     Q_INVOKABLE QVariantList channelItems() const;
+    // Takes a tile of "Last watched" off the viewer's recents: a channel (kind "live", its row
+    // among the channels) or a film or series (its row among the posters).
+    Q_INVOKABLE void removeLastWatched(const QString& kind, int row);
 
     // Starts the wait for "Recently added"; QML does this once the tab is complete.
     void start();

@@ -252,6 +252,12 @@ void LiveScreenController::toggleFavorite(int row) {
         _appState->library()->toggleFavorite(SavedItem::live(*channel));
 }
 
+void LiveScreenController::removeFromRecent(int row) {
+    const auto channel = _channels.channelAt(row);
+    if (channel && _appState && recentShown())
+        _appState->library()->removeRecent(QStringLiteral("live"), channel->id);
+}
+
 QVariantMap LiveScreenController::channelAt(int row) const {
     const auto channel = _channels.channelAt(row);
     if (!channel)

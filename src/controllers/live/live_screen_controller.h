@@ -47,6 +47,8 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool channelsLoading READ channelsLoading NOTIFY channelsStateChanged FINAL)
     Q_PROPERTY(QString channelsError READ channelsError NOTIFY channelsStateChanged FINAL)
     Q_PROPERTY(bool hasCustomOrder READ hasCustomOrder NOTIFY categoriesStateChanged FINAL)
+    // "Recent" is shown: its channels can be taken off it.
+    Q_PROPERTY(bool recentShown READ recentShown NOTIFY selectedIdChanged FINAL)
 
 public:
     static inline const QString kRecent = QStringLiteral("recent");
@@ -77,6 +79,9 @@ public:
     Q_INVOKABLE void selectCategory(const QString& id);
     Q_INVOKABLE void search(const QString& text);
     Q_INVOKABLE void toggleFavorite(int row);
+    // Takes a shown row of "Recent" off the recents.
+    Q_INVOKABLE void removeFromRecent(int row);
+    bool recentShown() const { return _selectedId == kRecent; }
     // The shown list as play items (PlayItem maps); the player starts at `row`. Empty when
     // `row` is not a shown channel.
     Q_INVOKABLE QVariantList playItems(int row) const;

@@ -158,6 +158,14 @@ void VodScreenController::retryItems() {
     _showItems();
 }
 
+void VodScreenController::removeFromResume(int row) {
+    if (!_appState || !resumeShown() || row < 0 || row >= _items.rowCount())
+        return;
+    const QString id = _items.data(_items.index(row), CatalogueRowsModel::ItemIdRole).toString();
+    if (!id.isEmpty())
+        _appState->library()->removeRecent(section(), id);
+}
+
 // ---- categories -------------------------------------------------------------------------------
 
 QList<SavedItem> VodScreenController::_savedOf(const QString& id) const {

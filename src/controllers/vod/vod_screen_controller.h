@@ -47,6 +47,8 @@ class VodScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool itemsLoading READ itemsLoading NOTIFY itemsStateChanged FINAL)
     Q_PROPERTY(QString itemsError READ itemsError NOTIFY itemsStateChanged FINAL)
     Q_PROPERTY(bool hasCustomOrder READ hasCustomOrder NOTIFY categoriesStateChanged FINAL)
+    // "Continue watching" is shown: its tiles can be taken off it.
+    Q_PROPERTY(bool resumeShown READ resumeShown NOTIFY selectedIdChanged FINAL)
 
 public:
     static inline const QString kResume = QStringLiteral("resume");
@@ -73,6 +75,7 @@ public:
     bool itemsLoading() const { return _itemsLoading; }
     QString itemsError() const { return _itemsError; }
     bool hasCustomOrder() const { return _categories.hasCustomOrder(); }
+    bool resumeShown() const { return _selectedId == kResume; }
 
     // Loads the categories and the list; QML does this once the screen is complete.
     void start();
@@ -88,6 +91,8 @@ public:
     Q_INVOKABLE void resetOrder();
     Q_INVOKABLE void retryCategories();
     Q_INVOKABLE void retryItems();
+    // Takes a shown row of "Continue watching" off it (and off the recents).
+    Q_INVOKABLE void removeFromResume(int row);
 
     void classBegin() override {}
     void componentComplete() override;

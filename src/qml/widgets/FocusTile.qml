@@ -32,8 +32,11 @@ Item {
     property bool checkable: false
     // A colour sample keeps its colour when chosen; a ring shows the choice.
     property bool swatch: false
+    // The tile's own menu, opened by a long press or the Menu key; most tiles have none.
+    property var menuAction: null
 
     readonly property bool inert: typeof action !== "function"
+    readonly property bool hasMenu: typeof menuAction === "function"
     readonly property bool hasFocus: activeFocus
     readonly property bool focused: (InputMode.keyboard && hasFocus) || previewFocus
     // The content's text colour, and its icon colour when selected.
@@ -43,6 +46,11 @@ Item {
 
     signal tapped()
     signal focusChange(bool hasFocus)
+
+    function openMenu() {
+        if (hasMenu && enabled)
+            menuAction();
+    }
 
     function activate() {
         if (inert || !enabled)
@@ -85,6 +93,9 @@ Item {
         if (!tile.inert && ActivationKeys.isActivation(event.key)) {
             event.accepted = true;
             tile.activate();
+        } else if (tile.hasMenu && ActivationKeys.isMenu(event.key)) {
+            event.accepted = true;
+            tile.openMenu();
         }
     }
 
@@ -170,5 +181,12 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onPressed: tile.forceActiveFocus(Qt.MouseFocusReason)
         onClicked: tile.activate()
+        // A hold without a menu stays a click.
+        onPressAndHold: mouse => {
+            if (tile.hasMenu)
+                tile.openMenu();
+            else
+                mouse.accepted = false;
+        }
     }
 }

@@ -16,8 +16,13 @@ GridView {
     // stayed this long, so those that fly past cost no network, decoding or upload.
     property int pictureDelay: 120
 
+    // Its posters can be taken off the list through their menu (menuAsked).
+    property bool removable: false
+
     // Row of the model activated (click, tap or the select key).
     signal activated(int row)
+    // A poster's menu was opened: its row and its card.
+    signal menuAsked(int row, Item card)
 
     cellWidth: width / columns
     cellHeight: (cellWidth - spacing) / 0.58 + spacing
@@ -88,6 +93,7 @@ GridView {
             progress: cell.progress
             pictureDelay: grid.pictureDelay
             action: () => grid.activated(cell.index)
+            menuAction: grid.removable ? () => grid.menuAsked(cell.index, card) : null
             // A poster reached by a click or by the remote becomes the current one.
             onActiveFocusChanged: {
                 if (activeFocus)

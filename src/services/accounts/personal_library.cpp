@@ -157,6 +157,20 @@ void PersonalLibrary::addRecent(const SavedItem& item) {
     emit changed();
 }
 
+void PersonalLibrary::removeRecent(const QString& kind, const QString& id) {
+    SavedItem item;
+    item.kind = kind;
+    item.id = id;
+    const bool recent = removeKey(_recents, item.key()) > 0;
+    const bool position = kind == QLatin1String("movie") && _progress.remove("movie:" + id);
+    if (recent)
+        _saveRecents();
+    if (position)
+        _saveProgress();
+    if (recent || position)
+        emit changed();
+}
+
 // ---- resume positions -------------------------------------------------------------------
 
 std::optional<Progress> PersonalLibrary::progressOf(const QString& key) const {

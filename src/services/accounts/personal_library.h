@@ -42,6 +42,9 @@ public:
     QList<SavedItem> recentLibrary() const;
     std::optional<SavedItem> lastWatched(const QString& seriesId) const;
     void addRecent(const SavedItem& item);
+    // Takes one item off the recents, and so off "Continue watching"; a film's resume position
+    // goes with it, or it would stay in "Continue watching".
+    void removeRecent(const QString& kind, const QString& id);
 
     std::optional<Progress> progressOf(const QString& key) const;
     // Position and duration in milliseconds.

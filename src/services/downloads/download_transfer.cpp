@@ -106,8 +106,7 @@ bool DownloadTransfer::_openFile() {
     // Unbuffered: what write() accepted is with the system, before its range is recorded.
     if (_folder.open(_file, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return true;
-    _end(DownloadState::Failed,
-         QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
+    _failHere(QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
     return false;
 }
 
@@ -272,7 +271,7 @@ bool DownloadTransfer::_write(Connection* c, const QByteArray& data) {
     if (!_file.seek(part.next()) || _file.write(data) != data.size()) {
         const QString why = _file.errorString();
         qCWarning(lcTransfer) << _task.taskId << "write failed:" << why;
-        _end(DownloadState::Failed, QStringLiteral("cannot write the file: %1").arg(why));
+        _failHere(QStringLiteral("cannot write the file: %1").arg(why));
         return false;
     }
     part.done += data.size();
@@ -372,7 +371,7 @@ void DownloadTransfer::_complete() {
     }
     _file.close();
     if (!_folder.rename(_file.fileName(), _path)) {
-        _end(DownloadState::Failed, QStringLiteral("cannot rename into %1").arg(_path));
+        _failHere(QStringLiteral("cannot rename into %1").arg(_path));
         return;
     }
     _changed = true;
@@ -400,6 +399,13 @@ void DownloadTransfer::_end(DownloadState state, const QString& error) {
             qCWarning(lcTransfer) << _task.taskId << DownloadStates::name(state) << clean;
     }
     emit stateChanged(state, clean);
+}
+
+void DownloadTransfer::_failHere(const QString& error) {
+    if (_ended)
+        return;
+    _localFailure = true;
+    _end(DownloadState::Failed, error);
 }
 
 void DownloadTransfer::_tick() {

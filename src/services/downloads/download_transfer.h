@@ -41,6 +41,8 @@ public:
     qint64 expectedSize() const { return _total; }
     double progress() const;
     bool ended() const { return _ended; }
+    // It ended failed because its file could not be written here.
+    bool localFailure() const { return _localFailure; }
 
 signals:
     // Running and waitingToRetry while it works, then exactly one end state.
@@ -64,6 +66,7 @@ private:
     void _restartFromZero();
     void _complete();
     void _end(DownloadState state, const QString& error = {});
+    void _failHere(const QString& error);
     bool _openFile();
     void _tick();
 
@@ -83,4 +86,5 @@ private:
     qint64 _doneAtFailure = -1;
     bool _changed = false;
     bool _ended = false;
+    bool _localFailure = false;
 };

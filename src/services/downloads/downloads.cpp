@@ -220,8 +220,9 @@ void Downloads::_update(const DownloadUpdate& update) {
         emit changed();
         return;
     }
-    if (update.state == DownloadState::Failed && d.task.parallel()) {
-        // Many servers refuse several connections or byte ranges: one more go over one.
+    if (update.state == DownloadState::Failed && d.task.parallel() && !update.localFailure) {
+        // Many servers refuse several connections or byte ranges: one more go over one. A
+        // file that cannot be written here would fail the same way again.
         d.task = buildTask(d.task.taskId, d.task.url, d.task.account, d.task.filename,
                            d.task.displayName, d.task.metaData, 1, d.task.creationTime);
         d.progress = 0;

@@ -105,8 +105,16 @@ bool HttpDownloadService::enqueue(const DownloadTask& given) {
     const DownloadTask task = DownloadSource::stored(given);
     _stop(task.taskId);
     FolderGuard(fileFolder(task)).remove(filePath(task) + QStringLiteral(".part"));
-    if (!_store->put(DownloadRecord{task, DownloadState::Enqueued, 0, -1}))
+    if (!_store->put(DownloadRecord{task, DownloadState::Enqueued, 0, -1})) {
+        // Without its record it would never start nor outlive this run: it fails now, so
+        // the queue behind it moves on.
         qCWarning(lcDownloadService) << "record of" << task.taskId << "not written";
+        _report(DownloadUpdate::stateChange(task.taskId, DownloadState::Failed,
+                                            QStringLiteral("the task record cannot be written"),
+                                            true),
+                task.displayName);
+        return false;
+    }
     _report(DownloadUpdate::stateChange(task.taskId, DownloadState::Enqueued), task.displayName);
     // The caller finishes its own step before the first report of the transfer.
     QMetaObject::invokeMethod(
@@ -220,7 +228,9 @@ void HttpDownloadService::_onState(DownloadTransfer* transfer, DownloadState sta
             _store->saveProgress(task.taskId, 0, transfer->expectedSize(), {});
     }
     _store->setState(task.taskId, state);
-    _report(DownloadUpdate::stateChange(task.taskId, state, error), task.displayName);
+    _report(DownloadUpdate::stateChange(task.taskId, state, error,
+                                        transfer->ended() && transfer->localFailure()),
+            task.displayName);
 }
 
 void HttpDownloadService::_report(const DownloadUpdate& update, const QString& displayName) {

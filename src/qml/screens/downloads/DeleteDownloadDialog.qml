@@ -7,13 +7,13 @@ import Ombrix
 Popup {
     id: dialog
 
-    signal confirmed(int row)
+    signal confirmed(string taskId)
 
-    property int _row: -1
+    property string _taskId
     property string _title
 
-    function ask(row, title) {
-        _row = row;
+    function ask(taskId, title) {
+        _taskId = taskId;
         _title = title;
         open();
     }
@@ -86,7 +86,7 @@ Popup {
                 filled: true
                 action: () => {
                     dialog.close();
-                    dialog.confirmed(dialog._row);
+                    dialog.confirmed(dialog._taskId);
                 }
             }
         }

@@ -21,7 +21,7 @@ RowLayout {
 
     signal playAsked(int row)
     signal toggleAsked(int row)
-    signal deleteAsked(int row, string title)
+    signal deleteAsked(string taskId, string title)
 
     function focusMain() {
         main.forceActiveFocus();
@@ -121,7 +121,7 @@ RowLayout {
         focusScale: 1.08
         padding: 14
         Accessible.name: Tr.tr("delete") + " " + row.title
-        action: () => row.deleteAsked(row.index, row.title)
+        action: () => row.deleteAsked(row.taskId, row.title)
 
         MaterialIcon {
             name: "delete"

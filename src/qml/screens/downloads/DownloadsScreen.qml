@@ -122,7 +122,7 @@ Item {
             autofocus: index === 0
             onPlayAsked: row => screen.play(row)
             onToggleAsked: row => rows.toggle(row)
-            onDeleteAsked: (row, title) => deleteDialog.ask(row, title)
+            onDeleteAsked: (taskId, title) => deleteDialog.ask(taskId, title)
         }
 
         footer: Text {
@@ -143,7 +143,7 @@ Item {
 
     DeleteDownloadDialog {
         id: deleteDialog
-        onConfirmed: row => rows.remove(row)
+        onConfirmed: taskId => rows.remove(taskId)
         onClosed: Qt.callLater(screen.focusInitial)
     }
 }

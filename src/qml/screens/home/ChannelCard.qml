@@ -8,6 +8,7 @@ Column {
     property string name
     property string logo
     property var action: null
+    property var menuAction: null
 
     spacing: 6
 
@@ -19,6 +20,7 @@ Column {
         focusScale: 1.04
         padding: 14
         action: card.action
+        menuAction: card.menuAction
         Accessible.name: card.name
 
         NetImage {

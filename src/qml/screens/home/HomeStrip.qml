@@ -11,8 +11,13 @@ Column {
     property var channels: null
     property var posters: null
 
+    // Its tiles can be taken off the list through their menu (removeAsked).
+    property bool removable: false
+
     // A tile was activated: its kind ("live", "movie" or "series") and its row in its model.
     signal opened(string kind, int row)
+    // A tile's menu was opened: its kind, its row and its item (for the menu's place).
+    signal menuAsked(string kind, int row, Item tile)
 
     readonly property real rowHeight: phone ? 168 : 250
 
@@ -63,6 +68,7 @@ Column {
                     name: title
                     logo: image
                     action: () => strip.opened("live", channel.index)
+                    menuAction: strip.removable ? () => strip.menuAsked("live", channel.index, channel) : null
                 }
             }
         }
@@ -78,6 +84,7 @@ Column {
             rating: model.rating
             progress: model.progress
             action: () => strip.opened(poster.model.kind, poster.model.index)
+            menuAction: strip.removable ? () => strip.menuAsked(poster.model.kind, poster.model.index, poster) : null
         }
     }
 }

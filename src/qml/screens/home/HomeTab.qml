@@ -36,6 +36,10 @@ Item {
         appState: AppState
     }
 
+    TileMenu {
+        id: tileMenu
+    }
+
     Flickable {
         id: scroll
         anchors.fill: parent
@@ -139,7 +143,13 @@ Item {
                 title: Tr.tr("lastWatched")
                 channels: controller.lastChannels
                 posters: controller.lastWatched
+                removable: true
                 onOpened: (kind, row) => tab._open(kind, row, controller.lastWatched)
+                onMenuAsked: (kind, row, tile) => tileMenu.ask(tile, [{
+                    name: "menuRemoveRecent", icon: "remove_circle_outline",
+                    label: Tr.tr("removeFromList"),
+                    action: () => controller.removeLastWatched(kind, row)
+                }])
             }
 
             HomeStrip {

@@ -14,6 +14,10 @@ ListView {
     signal previewed(int row)
     signal activated(int row)
     signal favoriteToggled(int row)
+    signal menuAsked(int row, Item tile)
+
+    // Its rows can be taken off the list through their menu.
+    property bool removable: false
 
     Accessible.role: Accessible.List
     Accessible.name: Tr.tr("channels")
@@ -47,5 +51,7 @@ ListView {
         }
         onActivated: row => view.activated(row)
         onFavoriteToggled: row => view.favoriteToggled(row)
+        removable: view.removable
+        onMenuAsked: (row, tile) => view.menuAsked(row, tile)
     }
 }

@@ -47,6 +47,16 @@ FocusScope {
             onPreviewed: row => pane.previewed(row)
             onActivated: row => pane.playRequested(row)
             onFavoriteToggled: row => pane.controller.toggleFavorite(row)
+            removable: pane.controller ? pane.controller.recentShown : false
+            onMenuAsked: (row, tile) => tileMenu.ask(tile, [{
+                name: "menuRemoveRecent", icon: "remove_circle_outline",
+                label: Tr.tr("removeFromList"),
+                action: () => pane.controller.removeFromRecent(row)
+            }])
+        }
+        TileMenu {
+            id: tileMenu
+            fallback: () => list.forceActiveFocus()
         }
         LivePreview {
             objectName: "livePreview"

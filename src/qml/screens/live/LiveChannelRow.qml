@@ -17,6 +17,10 @@ FocusScope {
     signal focused(int row)
     signal activated(int row)
     signal favoriteToggled(int row)
+    // The row's menu was opened (only where `removable`): its row and its tile.
+    signal menuAsked(int row, Item tile)
+
+    property bool removable: false
 
     height: tile.implicitHeight
 
@@ -31,6 +35,7 @@ FocusScope {
         verticalPadding: 7
         selected: row.highlighted
         action: () => row.activated(row.index)
+        menuAction: row.removable ? () => row.menuAsked(row.index, tile) : null
         Accessible.name: row.position + ", " + row.title
         onFocusChange: hasFocus => {
             if (hasFocus)

@@ -105,6 +105,17 @@ BrowseLayout {
             Accessible.role: Accessible.List
             Accessible.name: Tr.tr("items")
             onActivated: row => screen.open(row)
+            removable: vod.resumeShown
+            onMenuAsked: (row, card) => tileMenu.ask(card, [{
+                name: "menuRemoveRecent", icon: "remove_circle_outline",
+                label: Tr.tr("removeFromList"),
+                action: () => vod.removeFromResume(row)
+            }])
         }
+    }
+
+    TileMenu {
+        id: tileMenu
+        fallback: () => screen.focusInitial()
     }
 }
