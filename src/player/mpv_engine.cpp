@@ -92,6 +92,8 @@ MpvEngine::MpvEngine(const EngineOptions& options, QObject* parent) : PlaybackEn
     if (!options.audioOutput.isEmpty())
         mpv_set_option_string(raw, kAo, options.audioOutput.toUtf8().constData());
     mpv_set_option_string(raw, kHwdec, options.hardwareDecoding ? kHwdecAuto : kNo);
+    // Every request mpv makes for any media of this engine carries our agent.
+    mpv_set_option_string(raw, kUserAgent, kOmbrixAgent);
     // Otherwise every failed network open also starts youtube-dl, delaying the error.
     mpv_set_option_string(raw, kYtdl, kNo);
     if (!options.audioLanguage.isEmpty())
@@ -155,7 +157,7 @@ void MpvEngine::attachVideo() {
     if (!_heldPromise)
         return;
     const auto held = std::exchange(_heldPromise, nullptr);
-    whenFinished(this, _command(std::exchange(_heldOpen, {})), [held](QFuture<void> f) {
+    whenFinished(this, QFuture<void>(_load(std::exchange(_heldOpen, {}))), [held](QFuture<void> f) {
         try {
             f.waitForFinished();
         } catch (const EngineError& e) {
@@ -196,11 +198,14 @@ void MpvEngine::_dispatch(const mpv_event& event) {
         if (end->reason == MPV_END_FILE_REASON_ERROR && !soundOnly) {
             qCWarning(lcMpv) << "playback ended with an error:" << mpv_error_string(end->error);
             emit error();
-        } else if ((end->reason == MPV_END_FILE_REASON_EOF || soundOnly) && _endedEarly()) {
-            // A live channel never ends, and a film that stops short of its length was cut
-            // off: the server closed the stream.
-            qCWarning(lcMpv) << "the stream ended before its end";
-            emit error();
+        } else if (end->reason == MPV_END_FILE_REASON_EOF || soundOnly) {
+            if (_endedEarly()) {
+                // Stopping short of a known length: the server closed the stream.
+                qCWarning(lcMpv) << "the stream ended before its end";
+                emit error();
+            } else {
+                emit ended();
+            }
         }
         break;
     }
@@ -304,8 +309,10 @@ void MpvEngine::_onProperty(const mpv_event_property& p) {
             _info.insert(name, text());
         return; // stream information is read on demand, not announced
     }
-    if (duration() > Duration(0))
-        _file.length = duration();
+    // The length as mpv knows it, sought through or not: a film served without byte ranges
+    // has one too.
+    if (_duration > Duration(0))
+        _file.length = _duration;
     emit changed();
 }
 
@@ -327,7 +334,7 @@ bool MpvEngine::buffering() const {
 bool MpvEngine::_endedEarly() const {
     // Within this much of its length a film counts as played to the end.
     constexpr Duration kEndSlack{3000};
-    return _file.length <= Duration(0) || _file.furthest < _file.length - kEndSlack;
+    return _file.length > Duration(0) && _file.furthest < _file.length - kEndSlack;
 }
 
 quint64 MpvEngine::_track(QPromise<void>&& promise) {
@@ -417,19 +424,13 @@ void MpvEngine::applyView(const ViewStyle& style) {
 }
 
 QFuture<void> MpvEngine::open(const QString& address, std::optional<Duration> start) {
-    // Per-file options, so every request mpv makes for this media carries our agent.
-    // (libmpv 0.35's loadfile takes url, flags, options; later versions add an index before
-    // the options.)
-    QByteArray options = QByteArray(kUserAgent) + "=Ombrix/1.0";
-    if (start)
-        options += QByteArray(",") + kStart + "=" + secondsText(*start);
-    QList<QByteArray> args{kLoadfile, address.toUtf8(), kReplace, options};
+    Opening opening{address.toUtf8(), start};
     if (_videoAttached || !_handle)
-        return _command(args);
+        return _load(std::move(opening));
     // A newer opening replaces the one still waiting for the picture's render context.
     if (_heldPromise)
         _heldPromise->finish();
-    _heldOpen = std::move(args);
+    _heldOpen = std::move(opening);
     _heldPromise = std::make_shared<QPromise<void>>();
     _heldPromise->start();
     QFuture<void> future = _heldPromise->future();
@@ -437,8 +438,25 @@ QFuture<void> MpvEngine::open(const QString& address, std::optional<Duration> st
     return future;
 }
 
+Async<void> MpvEngine::_load(Opening opening) {
+    // The start goes through its property, not loadfile's per-file options: libmpv 0.38 put
+    // an index before those, where older versions read the options. Requests may be reordered,
+    // so the file loads once mpv has taken its start.
+    const quint64 load = ++_loads;
+    const QByteArray start = opening.start ? secondsText(*opening.start) : QByteArray(kNone);
+    const QList<QByteArray> loadfile{QByteArray(kLoadfile), opening.address, QByteArray(kReplace)};
+    co_await _setString(kStart, start);
+    if (load != _loads)
+        co_return; // a later opening replaced this one
+    co_await _command(loadfile);
+}
+
 QFuture<void> MpvEngine::playOrPause() {
     return _command({kCycle, kPause});
+}
+
+QFuture<void> MpvEngine::pause() {
+    return _setString(kPause, kYes);
 }
 
 QFuture<void> MpvEngine::seek(Duration position) {

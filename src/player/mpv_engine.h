@@ -3,6 +3,7 @@
 #include "player/engine_options.h"
 #include "player/playback_engine.h"
 #include "player/view_style.h"
+#include "services/async.h"
 
 #include <QHash>
 #include <QPromise>
@@ -33,6 +34,7 @@ public:
 
     QFuture<void> open(const QString& address, std::optional<Duration> start = {}) override;
     QFuture<void> playOrPause() override;
+    QFuture<void> pause() override;
     QFuture<void> seek(Duration position) override;
 
     Duration position() const override { return _position; }
@@ -66,7 +68,13 @@ private:
         bool selected = false;
     };
 
+    struct Opening {
+        QByteArray address;
+        std::optional<Duration> start;
+    };
+
     void _drain();
+    Async<void> _load(Opening opening);
     bool _endedEarly() const;
     void _dispatch(const mpv_event& event);
     void _onProperty(const mpv_event_property& property);
@@ -81,8 +89,9 @@ private:
 
     Handle _handle;
     bool _videoAttached = true;
-    QList<QByteArray> _heldOpen; // loadfile arguments waiting for the render context
+    Opening _heldOpen; // waiting for the render context
     std::shared_ptr<QPromise<void>> _heldPromise;
+    quint64 _loads = 0; // openings handed to mpv; only the latest loads its file
     Duration _reseekDelay{300};
     quint64 _nextReply = 1;
     QHash<quint64, std::shared_ptr<QPromise<void>>> _pending;
@@ -102,7 +111,7 @@ private:
     QList<Track> _tracks;
     // What is known of the file now playing; kept when mpv unloads it, for its end.
     struct {
-        Duration length{0}; // zero: live, or not known
+        Duration length{0}; // zero: not known
         Duration furthest{0};
     } _file;
     QHash<QByteArray, QString> _info; // stream information as mpv's text, by property name

@@ -13,6 +13,8 @@ inline constexpr char kAlang[] = "alang";
 inline constexpr char kSlang[] = "slang";
 inline constexpr char kYtdl[] = "ytdl";
 inline constexpr char kNo[] = "no";
+inline constexpr char kUserAgent[] = "user-agent";
+inline constexpr char kOmbrixAgent[] = "Ombrix/1.0";
 
 // Commands and their arguments.
 inline constexpr char kLoadfile[] = "loadfile";
@@ -21,9 +23,9 @@ inline constexpr char kCycle[] = "cycle";
 inline constexpr char kSeek[] = "seek";
 inline constexpr char kAbsolute[] = "absolute";
 inline constexpr char kStop[] = "stop";
-// Per-file options of loadfile.
-inline constexpr char kUserAgent[] = "user-agent";
+// Where the next loadfile starts; "none": from the beginning.
 inline constexpr char kStart[] = "start";
+inline constexpr char kNone[] = "none";
 
 // Observed state.
 inline constexpr char kTimePos[] = "time-pos";

@@ -26,6 +26,8 @@ public:
 
     virtual QFuture<void> open(const QString& address, std::optional<Duration> start = {}) = 0;
     virtual QFuture<void> playOrPause() = 0;
+    // Stays paused when it already is, even when asked again before the player has answered.
+    virtual QFuture<void> pause() = 0;
     virtual QFuture<void> seek(Duration position) = 0;
 
     virtual Duration position() const = 0;
@@ -50,4 +52,7 @@ signals:
     void changed();
     // One for each error the player reports; the message goes to the log only.
     void error();
+    // The media played to its end without an error. A live channel never ends: for one this
+    // means the server stopped sending.
+    void ended();
 };

@@ -5,6 +5,7 @@
 #include "services/update/update_gate.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSession, "ombrix.session")
 
@@ -22,6 +23,10 @@ PlayerSession::PlayerSession(PlaybackEngine* engine, PlayerContext* context, Upd
     connect(&_retryTimer, &QTimer::timeout, this, &PlayerSession::_reconnect);
     connect(&_stallTimer, &QTimer::timeout, this, &PlayerSession::_fail);
     connect(&_progressTimer, &QTimer::timeout, this, &PlayerSession::_saveProgress);
+    _countTimer.setInterval(_timings.countStep);
+    connect(&_countTimer, &QTimer::timeout, this, &PlayerSession::_countDown);
+    connect(this, &PlayerSession::reconnectingChanged, this, &PlayerSession::_updateWaiting);
+    connect(this, &PlayerSession::errorShownChanged, this, &PlayerSession::_updateWaiting);
 }
 
 PlayerSession::~PlayerSession() {
@@ -36,12 +41,15 @@ void PlayerSession::start() {
         _gate->playerOpened();
     _errors = connect(_engine, &PlaybackEngine::error, this, &PlayerSession::_fail);
     _changes = connect(_engine, &PlaybackEngine::changed, this, &PlayerSession::_onChange);
+    _ends = connect(_engine, &PlaybackEngine::ended, this, &PlayerSession::_onEnded);
     _progressTimer.start();
     _open(_start, false);
 }
 
 void PlayerSession::_open(std::optional<Duration> start, bool retry) {
     _cancelRetry();
+    _stopCount();
+    _ended = false;
     // A watchdog armed for the previous opening would count its buffering against this one.
     _stallTimer.stop();
     _lastBuffering = false;
@@ -102,6 +110,70 @@ void PlayerSession::_watchBuffering() {
     _stallTimer.stop();
     if (buffering)
         _stallTimer.start(_started ? _timings.stallAfterStart : _timings.stallBeforeStart);
+    _updateWaiting();
+}
+
+void PlayerSession::_updateWaiting() {
+    _assign(_waiting, !_errorShown && (_reconnecting || _lastBuffering),
+            &PlayerSession::waitingChanged);
+}
+
+void PlayerSession::_onEnded() {
+    if (!_showing() || _errorShown)
+        return;
+    // A channel has no end: its server stopped sending.
+    if (_live) {
+        _fail();
+        return;
+    }
+    _stallTimer.stop();
+    _cancelRetry();
+    _assign(_reconnecting, false, &PlayerSession::reconnectingChanged);
+    // Saved at its end, the library forgets the position: the page offers no resume.
+    const QString& key = current().progressKey;
+    if (!_ended && !key.isEmpty() && _context) {
+        const Duration end = std::max({_engine->duration(), _engine->position(), _lastPosition});
+        if (end > 0ms)
+            _context->saveProgress(key, end.count(), end.count());
+    }
+    _ended = true;
+    if (_index + 1 >= count()) {
+        emit finished();
+        return;
+    }
+    _assign(_nextIn, std::max(1, _timings.nextEpisodeCount), &PlayerSession::nextInChanged);
+    _countTimer.start();
+}
+
+void PlayerSession::_countDown() {
+    if (_nextIn > 1)
+        _assign(_nextIn, _nextIn - 1, &PlayerSession::nextInChanged);
+    else
+        playNext();
+}
+
+void PlayerSession::_stopCount() {
+    _countTimer.stop();
+    _assign(_nextIn, 0, &PlayerSession::nextInChanged);
+}
+
+void PlayerSession::playNext() {
+    if (!_showing() || _nextIn <= 0 || _index + 1 >= count())
+        return;
+    _assign(_index, _index + 1, &PlayerSession::indexChanged);
+    _open(std::nullopt, false);
+}
+
+void PlayerSession::cancelNext() {
+    if (!_showing() || _nextIn <= 0)
+        return;
+    _stopCount();
+    emit finished();
+}
+
+void PlayerSession::pauseForBackground() {
+    if (_showing() && _engine->playing())
+        _engine->pause();
 }
 
 void PlayerSession::_fail() {
@@ -181,7 +253,7 @@ void PlayerSession::_saveProgress() {
     // Before the opening shows a frame the engine's figures are not this item's progress
     // (a reconnection reads zero), and a zero would make the library forget the real one.
     const QString& key = current().progressKey;
-    if (key.isEmpty() || !_started || !_engine || !_context)
+    if (key.isEmpty() || !_started || _ended || !_engine || !_context)
         return;
     _context->saveProgress(key, _engine->position().count(), _engine->duration().count());
 }
@@ -196,13 +268,14 @@ void PlayerSession::close() {
     _progressTimer.stop();
     _cancelRetry();
     _stallTimer.stop();
+    _countTimer.stop();
     if (!_engine)
         return;
     if (wasShowing) {
         // Read now, while the engine still answers; handed over once the teardown is done,
         // whether or not this session still exists then.
         const QString key = current().progressKey;
-        if (!key.isEmpty() && _started && _context) {
+        if (!key.isEmpty() && _started && !_ended && _context) {
             const qint64 position = _engine->position().count();
             const qint64 duration = _engine->duration().count();
             QTimer::singleShot(0, _context.data(), [context = _context, key, position, duration] {
@@ -212,6 +285,7 @@ void PlayerSession::close() {
     }
     disconnect(_errors);
     disconnect(_changes);
+    disconnect(_ends);
     _engine->dispose();
 }
 

@@ -24,6 +24,8 @@ struct SessionTimings {
     ms progressEvery{10'000};    // periodic save of the resume position
     ms overlayHide{5'000};       // the overlay hides this long after it was last shown
     ms infoPoll{1'000};          // the information panel reads the engine this often
+    int nextEpisodeCount{10};    // steps counted down before the next episode plays
+    ms countStep{1'000};         // one step of that count
 };
 
 // The player screen's playback policy: opens items on the engine, watches its events,
@@ -42,6 +44,11 @@ class PlayerSession : public QObject {
     Q_PROPERTY(qint64 failurePosition READ failurePositionMs NOTIFY failurePositionChanged FINAL)
     // Why the shown error happened, once the diagnosis has told: a play-error class or empty.
     Q_PROPERTY(QString errorReason READ errorReason NOTIFY diagnosisChanged FINAL)
+    // The engine waits for data (opening, buffering) or a reconnection is pending, and no
+    // error is shown: a pause or the end is no wait.
+    Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged FINAL)
+    // Steps left before the next item plays, counted from the end of an episode; zero: no count.
+    Q_PROPERTY(int nextIn READ nextIn NOTIFY nextInChanged FINAL)
 
 public:
     using Duration = PlaybackEngine::Duration;
@@ -70,6 +77,8 @@ public:
     // Empty while the error view is not up or its diagnosis has not come back.
     const PlayDiagnosis& diagnosis() const { return _diagnosis; }
     QString errorReason() const { return _diagnosis.reason; }
+    bool waiting() const { return _waiting; }
+    int nextIn() const { return _nextIn; }
 
     Q_INVOKABLE void start();
     // The error view's retry: opens the item again with a fresh count of reconnections.
@@ -78,6 +87,11 @@ public:
     Q_INVOKABLE void zap(int step);
     // Teardown; a second call does nothing.
     Q_INVOKABLE void close();
+    // The count to the next item: plays it now, or gives it up and ends the player.
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void cancelNext();
+    // The program went to the background: pauses, and nothing resumes by itself later.
+    void pauseForBackground();
 
 signals:
     void indexChanged();
@@ -89,6 +103,10 @@ signals:
     // Every opening, reconnections included: the overlay shows.
     void opened();
     void diagnosisChanged();
+    void waitingChanged();
+    void nextInChanged();
+    // The item played to its end and nothing follows it: the screen closes.
+    void finished();
 
 private:
     enum class Phase { Idle, Showing, Closed };
@@ -97,6 +115,10 @@ private:
     bool _showing() const { return _phase == Phase::Showing && _engine; }
     void _open(std::optional<Duration> start, bool retry);
     void _onChange();
+    void _onEnded();
+    void _countDown();
+    void _stopCount();
+    void _updateWaiting();
     void _watchBuffering();
     void _fail();
     void _reconnect();
@@ -130,6 +152,10 @@ private:
     bool _reconnecting = false;
     bool _lastBuffering = false;
     bool _started = false;
+    bool _waiting = false;
+    // Played to its end: its resume position is gone and is not saved again.
+    bool _ended = false;
+    int _nextIn = 0;
     Duration _lastPosition{0};
     // Where the pending reconnection reopens the item.
     std::optional<Duration> _restart;
@@ -140,6 +166,8 @@ private:
     QTimer _retryTimer;
     QTimer _stallTimer;
     QTimer _progressTimer;
+    QTimer _countTimer;
     QMetaObject::Connection _errors;
     QMetaObject::Connection _changes;
+    QMetaObject::Connection _ends;
 };

@@ -50,6 +50,7 @@ public:
         emit changed();
     }
     void fail() { emit error(); }
+    void end() { emit ended(); }
 
     QFuture<void> open(const QString& address, std::optional<Duration> start = {}) override {
         opens.append({address, start});
@@ -58,6 +59,10 @@ public:
     }
     QFuture<void> playOrPause() override {
         _playing = !_playing;
+        return QtFuture::makeReadyFuture();
+    }
+    QFuture<void> pause() override {
+        _playing = false;
         return QtFuture::makeReadyFuture();
     }
     QFuture<void> seek(Duration position) override {

@@ -11,27 +11,31 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <mpv/client.h>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 // Serves one file the way a live channel arrives: no length, at about real-time rate, never
-// closed. Keeps the request heads it saw.
+// closed. A film from a server without byte ranges arrives the same way, and cannot be sought.
+// Keeps the request heads it saw.
 class LiveStreamServer : public QObject {
 public:
     // closeAtEnd: hangs up once the body is sent, as a server that goes away mid-stream.
-    explicit LiveStreamServer(QByteArray body, bool closeAtEnd = false) : _body(std::move(body)) {
-        connect(&_server, &QTcpServer::newConnection, this, [this, closeAtEnd] {
+    explicit LiveStreamServer(QByteArray body, bool closeAtEnd = false,
+                              QByteArray type = "video/mp2t")
+        : _body(std::move(body)) {
+        connect(&_server, &QTcpServer::newConnection, this, [this, closeAtEnd, type] {
             while (QTcpSocket* socket = _server.nextPendingConnection()) {
                 socket->setParent(this);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, closeAtEnd] {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, closeAtEnd, type] {
                     _buffer[socket] += socket->readAll();
                     if (!_buffer[socket].contains("\r\n\r\n") || _answered.contains(socket))
                         return;
                     _answered.insert(socket);
                     heads << QString::fromUtf8(_buffer[socket]);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\n\r\n");
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\n\r\n");
                     auto* pace = new QTimer(socket);
                     connect(pace, &QTimer::timeout, socket,
                             [this, socket, pace, closeAtEnd, sent = 0]() mutable {
@@ -274,12 +278,39 @@ private slots:
         QCOMPARE(errors.count(), 0);
     }
 
+    // The start reaches mpv on every libmpv since Debian 12's: as a property set before loadfile,
+    // which carries no per-file options (0.38 reads them from another argument than 0.35). A
+    // later opening without one starts at the beginning.
     void startsAtTheGivenPosition() {
         MpvEngine engine(headless());
+        // A second client on the same player reads the commands mpv runs from its log.
+        mpv_handle* probe = mpv_create_client(engine.handle().get(), "probe");
+        QVERIFY(probe);
+        QVERIFY(mpv_request_log_messages(probe, "debug") >= 0);
+        QStringList loads;
+        const auto readLog = [&] {
+            for (const mpv_event* event = mpv_wait_event(probe, 0);
+                 event->event_id != MPV_EVENT_NONE; event = mpv_wait_event(probe, 0)) {
+                if (event->event_id != MPV_EVENT_LOG_MESSAGE)
+                    continue;
+                const auto* log = static_cast<const mpv_event_log_message*>(event->data);
+                const QString text = QString::fromUtf8(log->text).trimmed();
+                if (text.startsWith(QLatin1String("Run command: loadfile")))
+                    loads << text;
+            }
+            return true;
+        };
         engine.open(_clips.mp4, 2500ms);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.position() >= 2400ms, 15000);
-        engine.seek(500ms);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.position() < 2000ms, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(readLog() && engine.position() >= 2400ms, 15000);
+        readLog();
+        mpv_destroy(probe);
+        QCOMPARE(loads.size(), 1);
+        QVERIFY2(!loads[0].contains(QLatin1String("start=")), qPrintable(loads[0]));
+        QVERIFY2(!loads[0].contains(QLatin1String("user-agent=")), qPrintable(loads[0]));
+
+        // Carried over, the start would hold the position above 2.5 s until the end (then 0).
+        engine.open(_clips.mp4);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0ms && engine.position() < 2000ms, 15000);
     }
 
     // The widened language preferences reach mpv and pick the tracks.
@@ -324,25 +355,28 @@ private slots:
         engine.dispose();
     }
 
-    // A live channel whose server hangs up is a failure; a film played or sought to its end is
-    // not.
+    // The ends of a stream: a film played or sought to its end, and one from a server without
+    // byte ranges (which cannot be sought, nor its length used), end; a live channel whose
+    // server hangs up ends too, or fails, and its session reconnects either way.
     void endOfStream_data() {
-        QTest::addColumn<bool>("live");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("seekToEnd");
-        QTest::newRow("live channel cut off") << true << false;
-        QTest::newRow("film played to its end") << false << false;
-        QTest::newRow("film sought to its end") << false << true;
+        QTest::newRow("live channel cut off") << "live" << false;
+        QTest::newRow("film played to its end") << "film" << false;
+        QTest::newRow("film sought to its end") << "film" << true;
+        QTest::newRow("film without byte ranges") << "unseekable" << false;
     }
     void endOfStream() {
-        QFETCH(bool, live);
+        QFETCH(QString, source);
         QFETCH(bool, seekToEnd);
-        QFile ts(_clips.ts);
-        QVERIFY(ts.open(QIODevice::ReadOnly));
-        LiveStreamServer server(ts.readAll(), true);
+        const bool live = source == "live";
+        QFile file(live ? _clips.ts : _clips.mp4);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        LiveStreamServer server(file.readAll(), true, live ? "video/mp2t" : "video/mp4");
         MpvEngine engine(headless());
         QSignalSpy errors(&engine, &PlaybackEngine::error);
-        QSignalSpy changes(&engine, &PlaybackEngine::changed);
-        if (live)
+        QSignalSpy ends(&engine, &PlaybackEngine::ended);
+        if (source != "film")
             engine.open(server.url());
         else if (seekToEnd)
             engine.open(_clips.mp4);
@@ -353,9 +387,14 @@ private slots:
             QTRY_VERIFY(engine.duration() > 0ms);
             engine.seek(engine.duration());
         }
-        // The end: nothing plays any more.
-        QTRY_VERIFY_WITH_TIMEOUT(!engine.playing(), 15000);
-        QCOMPARE(errors.count(), live ? 1 : 0);
+        if (source == "unseekable")
+            QCOMPARE(engine.duration(), 0ms); // no seek bar
+        QTRY_VERIFY_WITH_TIMEOUT(errors.count() + ends.count() > 0, 15000);
+        QTest::qWait(200);
+        QVERIFY(!engine.playing());
+        QCOMPARE(errors.count() + ends.count(), 1);
+        if (!live)
+            QCOMPARE(errors.count(), 0);
     }
 
     void playsLocalTransportStream() {

@@ -87,6 +87,19 @@ PlayItem channel(int n) {
             SavedItem{"live", id, "Channel " + id, {}, {}}};
 }
 
+PlayItem episode(int n) {
+    const QString id = QString::number(n);
+    return {"Episode " + id, "http://a.test/series/u/p/" + id + ".mp4", {}, {},
+            "episode:" + id, SavedItem{"series", "9", "Series", {}, {}}};
+}
+
+QList<PlayItem> season(int count) {
+    QList<PlayItem> items;
+    for (int i = 1; i <= count; ++i)
+        items << episode(i);
+    return items;
+}
+
 PlayItem download() {
     return {"Film", "/home/viewer/Downloads/film.mp4", {}, {}, "movie:7", std::nullopt};
 }
@@ -495,6 +508,201 @@ private slots:
         QCOMPARE(engine.opens.size(), 1);
         QCOMPARE(engine.opens[0].address, opened);
         QCOMPARE(context.rebased.contains(url), asked);
+    }
+
+    // The spinner's rule: the engine waits for data or a reconnection is pending; a pause and
+    // the end are no wait.
+    void waitingOnlyForData_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("opening") << "opening" << true;
+        QTest::newRow("playing") << "playing" << false;
+        QTest::newRow("paused") << "paused" << false;
+        QTest::newRow("buffering after the start") << "buffering" << true;
+        QTest::newRow("reconnecting") << "reconnecting" << true;
+        QTest::newRow("played to its end") << "ended" << false;
+        QTest::newRow("error shown") << "error" << false;
+    }
+    void waitingOnlyForData() {
+        QFETCH(QString, state);
+        QFETCH(bool, waiting);
+        Fixture f({movie(1)}, false,
+                  {.stallBeforeStart = 1h,
+                   .stallAfterStart = 1h,
+                   .retryStep = state == "error" ? 1ms : 1h,
+                   .progressEvery = 1h});
+        if (state == "opening") {
+            f.engine.setBuffering(true);
+        } else if (state == "error") {
+            f.failUntilErrorShown();
+        } else {
+            f.engine.setDuration(60s);
+            f.engine.play(20s);
+            if (state == "paused")
+                f.engine.setPlaying(false);
+            else if (state == "buffering")
+                f.engine.setBuffering(true);
+            else if (state == "reconnecting")
+                f.engine.fail();
+            else if (state == "ended")
+                f.engine.end();
+        }
+        QCOMPARE(f.session->waiting(), waiting);
+    }
+
+    void waitingAnnouncesItsChanges() {
+        Fixture f({movie(1)}, false, kNever);
+        QSignalSpy changes(f.session.get(), &PlayerSession::waitingChanged);
+        f.engine.setBuffering(true);
+        f.engine.play(1s);
+        f.engine.setPlaying(false);
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(!f.session->waiting());
+    }
+
+    // The end of an item: a film or the season's last episode closes the player with its
+    // resume position forgotten, an episode with another after it starts the count, and a
+    // channel, which has no end, reconnects.
+    void theEndOfAnItem_data() {
+        QTest::addColumn<QList<PlayItem>>("items");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<bool>("finished");
+        QTest::addColumn<int>("nextIn");
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("film") << QList<PlayItem>{movie(1)} << 0 << false << true << 0 << true;
+        QTest::newRow("the season's last episode") << season(3) << 2 << false << true << 0 << true;
+        QTest::newRow("an episode with a next") << season(3) << 0 << false << false << 4 << true;
+        QTest::newRow("channel") << QList<PlayItem>{channel(1), channel(2)} << 0 << true << false
+                                 << 0 << false;
+    }
+    void theEndOfAnItem() {
+        QFETCH(QList<PlayItem>, items);
+        QFETCH(int, index);
+        QFETCH(bool, live);
+        QFETCH(bool, finished);
+        QFETCH(int, nextIn);
+        QFETCH(bool, forgotten);
+        SessionTimings timings = kNever;
+        timings.nextEpisodeCount = 4;
+        timings.countStep = 1h;
+        Fixture f(items, live, timings, index, 50s);
+        QSignalSpy ends(f.session.get(), &PlayerSession::finished);
+        f.engine.setDuration(live ? 0s : 60s);
+        f.engine.play(59s);
+        f.engine.end();
+
+        QCOMPARE(ends.count(), finished ? 1 : 0);
+        QCOMPARE(f.session->nextIn(), nextIn);
+        QCOMPARE(f.session->reconnecting(), live);
+        QCOMPARE(f.session->index(), index);
+        const QString key = items[index].progressKey;
+        const auto atTheEnd = QList<RecordingContext::Save>{{key, 60'000, 60'000}};
+        QCOMPARE(f.context.saves, forgotten ? atTheEnd : QList<RecordingContext::Save>{});
+        // Closing afterwards keeps the end's word: no position from the ended item.
+        f.session->close();
+        QTest::qWait(10);
+        QCOMPARE(f.context.saves, forgotten ? atTheEnd : QList<RecordingContext::Save>{});
+    }
+
+    // A film served without byte ranges has no length the engine can seek in: its end is
+    // where it stopped.
+    void anEndWithoutAKnownLengthIsForgottenAtItsLastPosition() {
+        Fixture f({movie(1)}, false, kNever);
+        QSignalSpy ends(f.session.get(), &PlayerSession::finished);
+        f.engine.play(42s);
+        f.engine.end();
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(f.context.saves, (QList<RecordingContext::Save>{{"movie:1", 42'000, 42'000}}));
+        QVERIFY(!f.session->reconnecting());
+    }
+
+    void theCountPlaysTheNextEpisodeFromItsStart() {
+        SessionTimings timings = kNever;
+        timings.nextEpisodeCount = 3;
+        timings.countStep = 5ms;
+        Fixture f(season(3), false, timings, 0, 30s);
+        QList<int> counts;
+        connect(f.session.get(), &PlayerSession::nextInChanged, this,
+                [&] { counts << f.session->nextIn(); });
+        QSignalSpy ends(f.session.get(), &PlayerSession::finished);
+        f.engine.setDuration(60s);
+        f.engine.play(60s);
+        f.engine.end();
+        QCOMPARE(f.session->nextIn(), 3);
+        QTRY_COMPARE(f.engine.opens.size(), 2);
+        QCOMPARE(f.engine.opens[1].address, episode(2).url);
+        QCOMPARE(f.engine.opens[1].start, OptionalDuration());
+        QCOMPARE(f.session->index(), 1);
+        QCOMPARE(f.session->nextIn(), 0);
+        QCOMPARE(counts, (QList<int>{3, 2, 1, 0}));
+        QCOMPARE(ends.count(), 0);
+        QCOMPARE(f.context.recents.size(), 2);
+        // The next one's own position is kept again.
+        f.engine.play(20s);
+        f.session->close();
+        QTRY_COMPARE(f.context.saves.size(), 2);
+        QCOMPARE(f.context.saves.last().key, episode(2).progressKey);
+    }
+
+    void theCardPlaysNowOrGivesUp_data() {
+        QTest::addColumn<bool>("playNow");
+        QTest::newRow("play now") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void theCardPlaysNowOrGivesUp() {
+        QFETCH(bool, playNow);
+        SessionTimings timings = kNever;
+        timings.countStep = 1h;
+        Fixture f(season(2), false, timings);
+        QSignalSpy ends(f.session.get(), &PlayerSession::finished);
+        f.engine.setDuration(60s);
+        f.engine.play(60s);
+        f.engine.end();
+        QCOMPARE(f.session->nextIn(), 10);
+        if (playNow)
+            f.session->playNext();
+        else
+            f.session->cancelNext();
+        QCOMPARE(f.session->nextIn(), 0);
+        QCOMPARE(f.engine.opens.size(), playNow ? 2 : 1);
+        QCOMPARE(f.session->index(), playNow ? 1 : 0);
+        QCOMPARE(ends.count(), playNow ? 0 : 1);
+        // Without a count neither does anything.
+        f.session->playNext();
+        f.session->cancelNext();
+        QCOMPARE(f.engine.opens.size(), playNow ? 2 : 1);
+        QCOMPARE(ends.count(), playNow ? 0 : 1);
+    }
+
+    void zappingCallsTheCountOff() {
+        SessionTimings timings = kNever;
+        timings.countStep = 1h;
+        Fixture f(season(3), false, timings);
+        f.engine.play(60s);
+        f.engine.end();
+        QVERIFY(f.session->nextIn() > 0);
+        f.session->zap(-1);
+        QCOMPARE(f.session->nextIn(), 0);
+        QCOMPARE(f.session->index(), 2);
+    }
+
+    // Going to the background pauses; asked again before the engine has answered, it stays
+    // paused rather than toggling back, and nothing resumes it afterwards.
+    void theBackgroundPausesAndNothingResumes_data() {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("film") << false;
+        QTest::newRow("channel") << true;
+    }
+    void theBackgroundPausesAndNothingResumes() {
+        QFETCH(bool, live);
+        Fixture f({live ? channel(1) : movie(1)}, live, kNever);
+        f.engine.play(10s);
+        f.session->pauseForBackground();
+        QVERIFY(!f.engine.playing());
+        f.session->pauseForBackground();
+        QVERIFY(!f.engine.playing());
+        QVERIFY(!f.session->waiting());
     }
 
     void appContextFollowsTheCurrentAccount() {

@@ -1,7 +1,9 @@
 #include "screen_harness.h"
 
 #include "fakes/media_maker.h"
+#include "services/accounts/personal_library.h"
 #include "services/update/update_gate.h"
+#include "ui/background_watch.h"
 
 #include <QDir>
 #include <QQmlContext>
@@ -19,6 +21,7 @@ class TestPlayerScreen : public QObject {
     QTemporaryDir _media;
     QString _segment;
     QString _movie;
+    QString _short; // a film of a few seconds, to reach its end
 
     // overlayHide: long enough that the overlay never hides by itself between two keys.
     std::unique_ptr<ScreenHarness> _program(const QString& language = "en",
@@ -84,7 +87,8 @@ private slots:
         QVERIFY(_media.isValid());
         MediaMaker maker(_media.path(), 4);
         _segment = maker.liveSegment();
-        QVERIFY2(!_segment.isEmpty(), qPrintable(maker.error()));
+        _short = maker.plainMovie();
+        QVERIFY2(!_segment.isEmpty() && !_short.isEmpty(), qPrintable(maker.error()));
         // Long enough to seek in and still be playing when the keys are done.
         QVERIFY(QDir(_media.path()).mkpath("movies"));
         MediaMaker movies(_media.filePath("movies"), 30);
@@ -341,6 +345,92 @@ private slots:
         QVERIFY(sceneX(*h, "playerPlay") < sceneX(*h, "playerInfoBottom"));
         h->key(Qt::Key_Right);
         QCOMPARE(h->focusName(), QString("playerInfoBottom"));
+    }
+
+    // Paused, the picture shows no spinner: the engine is not waiting for anything.
+    void aPauseShowsNoSpinner() {
+        auto h = _program("en", 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        QVERIFY(!h->item("playerWaiting"));
+        h->key(Qt::Key_Space);
+        QTRY_VERIFY(!overlay(*h)->property("playing").toBool());
+        QTest::qWait(300);
+        QVERIFY(!h->item("playerWaiting"));
+    }
+
+    // Played to its end, a film closes the player, and the position its page would resume
+    // from is gone.
+    void aFilmPlayedToItsEndClosesThePlayer() {
+        auto h = _program("en", 10min);
+        QVERIFY(h);
+        PersonalLibrary* library = h->state()->library();
+        library->saveProgress("movie:8", 60'000, 240'000);
+        QVERIFY(library->progressOf("movie:8"));
+        run(*h, QString("routes.player([{title: 'Short Film', url: '%1', progressKey: 'movie:8'}],"
+                        " 0, false)")
+                    .arg(_short));
+        QTRY_COMPARE(h->topName(), QString("playerScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(h->depth() == 1, 30'000);
+        QVERIFY(h->topName() != "playerScreen");
+        QCOMPARE(playersOpen(*h), 0);
+        QVERIFY(!library->progressOf("movie:8"));
+    }
+
+    // At the end of an episode with another after it: the card with its count, Play now
+    // focused; Return plays the next one.
+    void theEndOfAnEpisodeOffersTheNext_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void theEndOfAnEpisodeOffersTheNext() {
+        QFETCH(QString, language);
+        auto h = std::make_unique<ScreenHarness>();
+        h->playerTimings.overlayHide = 10min;
+        h->playerTimings.countStep = 10min; // the count waits for the keys
+        h->start(false, language);
+        QVERIFY(h->showApp());
+        run(*h, QString("routes.player([{title: 'Episode 1', url: '%1', progressKey: 'episode:1'},"
+                        " {title: 'Episode 2', url: '%1', progressKey: 'episode:2'}], 0, false)")
+                    .arg(_short));
+        QTRY_VERIFY_WITH_TIMEOUT(h->item("nextEpisodeCard"), 30'000);
+        QCOMPARE(h->text("nextEpisodeText"), language == "en"
+                                                 ? QString("Next episode in 10 s")
+                                                 : QString("الحلقة التالية خلال 10 ثانية"));
+        QVERIFY(h->item("nextEpisodeCancel"));
+        QTRY_COMPARE(h->focusName(), QString("nextEpisodePlay"));
+        QCOMPARE(h->topName(), QString("playerScreen"));
+        h->key(Qt::Key_Return);
+        QTRY_COMPARE(session(*h)->property("index").toInt(), 1);
+        QVERIFY(!h->item("nextEpisodeCard"));
+        QTRY_VERIFY_WITH_TIMEOUT(playing(*h), 20'000);
+    }
+
+    // Hidden or minimised, the program pauses; shown again it stays paused.
+    void theBackgroundPausesAndTheReturnDoesNotResume() {
+        auto h = _program("en", 10min);
+        QVERIFY(h);
+        QVERIFY(_openMovie(*h));
+        h->view.hide();
+        QTRY_VERIFY(!overlay(*h)->property("playing").toBool());
+        h->view.show();
+        h->view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&h->view));
+        QTest::qWait(500);
+        QVERIFY(!overlay(*h)->property("playing").toBool());
+        QCOMPARE(h->topName(), QString("playerScreen"));
+    }
+
+    void whatCountsAsTheBackground() {
+        QVERIFY(!BackgroundWatch::isBackground(Qt::ApplicationActive));
+        for (const auto state :
+             {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended})
+            QVERIFY(BackgroundWatch::isBackground(state));
+        for (const auto visibility : {QWindow::Windowed, QWindow::Maximized, QWindow::FullScreen})
+            QVERIFY(!BackgroundWatch::isBackground(visibility));
+        for (const auto visibility : {QWindow::Minimized, QWindow::Hidden})
+            QVERIFY(BackgroundWatch::isBackground(visibility));
     }
 
     void theOverlayHidesByItselfAndAMoveOfThePointerShowsIt() {

@@ -9,7 +9,7 @@
 #include "player/player_session.h"
 #include "services/accounts/app_state.h"
 #include "services/settings/settings.h"
-
+#include "ui/background_watch.h"
 #include "ui/focus_navigator.h"
 
 #include <QLoggingCategory>
@@ -64,6 +64,11 @@ void PlayerController::componentComplete() {
     _mpris = new MprisService(_overlay, this);
     connect(_mpris, &MprisService::stopRequested, this, &PlayerController::stopRequested);
     connect(_session, &PlayerSession::diagnosisChanged, this, &PlayerController::_updateError);
+    // Films and channels alike; coming back leaves the pause to the viewer.
+    _background = new BackgroundWatch(this);
+    _background->setWindow(_window);
+    connect(_background, &BackgroundWatch::wentToBackground, _session,
+            &PlayerSession::pauseForBackground);
     if (startup) {
         connect(startup->translator(), &Translator::langChanged, this,
                 &PlayerController::_updateError);
@@ -91,6 +96,15 @@ bool PlayerController::moveInRow(QQuickItem* row, int step) const {
         std::clamp<qsizetype>(focused - controls.begin() + step, 0, controls.size() - 1);
     controls.at(at)->forceActiveFocus(Qt::TabFocusReason);
     return true;
+}
+
+void PlayerController::setWindow(QWindow* window) {
+    if (window == _window)
+        return;
+    _window = window;
+    if (_background)
+        _background->setWindow(window);
+    emit windowChanged();
 }
 
 void PlayerController::close() {

@@ -7,12 +7,15 @@
 #include "player/track_chooser.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QVariantList>
+#include <QWindow>
 #include <memory>
 
+class BackgroundWatch;
 class MprisService;
 class PlayerContext;
 
@@ -42,6 +45,8 @@ class PlayerController : public QObject, public QQmlParserStatus {
     // is for (empty: no button).
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged FINAL)
     Q_PROPERTY(QString errorSupport READ errorSupport NOTIFY errorChanged FINAL)
+    // The screen's window: playback pauses when it is minimised or hidden.
+    Q_PROPERTY(QWindow* window READ window WRITE setWindow NOTIFY windowChanged FINAL)
 
 public:
     explicit PlayerController(QObject* parent = nullptr);
@@ -55,6 +60,8 @@ public:
     TrackChooser* tracks() const { return _tracks; }
     QString errorText() const { return _error.text; }
     QString errorSupport() const { return _error.support; }
+    QWindow* window() const { return _window; }
+    void setWindow(QWindow* window);
 
     // Moves the focus among row's controls by step in screen order, left to right whatever
     // the language; stays at either end. False when no control of the row has the focus.
@@ -71,6 +78,7 @@ signals:
     void sessionChanged();
     void playingChanged();
     void errorChanged();
+    void windowChanged();
     // The desktop's media controls asked to stop: the screen closes.
     void stopRequested();
 
@@ -93,6 +101,8 @@ private:
     TrackChooser* _tracks = nullptr;
     OverlayController* _overlay = nullptr;
     MprisService* _mpris = nullptr;
+    QPointer<QWindow> _window;
+    BackgroundWatch* _background = nullptr;
 };
 
 // The player's parts as property types in QML, and the key outcomes as

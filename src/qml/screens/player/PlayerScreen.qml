@@ -4,7 +4,8 @@ import QtQuick.Window
 import Ombrix
 
 // The full-screen player, always in the dark variant of the chosen palette. From the bottom
-// up: the video, the waiting indicator, the error view, the overlay and the information panel.
+// up: the video, the waiting indicator, the error view, the overlay, the next-episode card and
+// the information panel. An item played to its end with nothing after it closes the player.
 // Opened through Routes.player (no transition); back closes it unless the panel is open or a
 // control of the overlay has the focus. F11 and a double click toggle full screen, which ends
 // with the player.
@@ -80,6 +81,7 @@ FocusScope {
         index: screen.index
         live: screen.live
         start: screen.start
+        window: screen.Window.window
         onStopRequested: screen.close()
     }
 
@@ -108,8 +110,9 @@ FocusScope {
 
     PlayerWaiting {
         anchors.centerIn: parent
+        objectName: "playerWaiting"
         reconnecting: screen.session !== null && screen.session.reconnecting
-        waiting: !controller.playing && screen.session !== null && !screen.session.errorShown
+        waiting: screen.session !== null && screen.session.waiting
         colours: screen.colours
     }
 
@@ -138,6 +141,19 @@ FocusScope {
             onTracksClicked: screen.openTracks()
             onActiveFocusChanged: screen.overlay.holdsFocus = activeFocus
         }
+    }
+
+    NextEpisodeCard {
+        id: nextCard
+        objectName: "nextEpisodeCard"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 48
+        colours: screen.colours
+        count: screen.session !== null ? screen.session.nextIn : 0
+        onPlayNow: screen.session.playNext()
+        onCancel: screen.session.cancelNext()
+        onVisibleChanged: if (visible) takeFocus()
     }
 
     Loader {
@@ -205,6 +221,8 @@ FocusScope {
         target: screen.session
         // A new item hands the keys back from the error view.
         function onIndexChanged() { screen.takeKeys(); }
+        // Later: closing disposes the engine, which may still be telling of the end.
+        function onFinished() { Qt.callLater(screen.close); }
     }
 
     // However the player goes (an account switch replaces every route), the window does not

@@ -1,8 +1,9 @@
 import QtQuick
 import Ombrix
 
-// While the engine waits for data: a spinner; while a reconnection is pending: the spinner with
-// "Reconnecting..." on a half-transparent black background.
+// While the engine waits for data (never for a pause or the end): a spinner; while a
+// reconnection is pending: the spinner with "Reconnecting..." on a half-transparent black
+// background.
 Rectangle {
     id: indicator
 
