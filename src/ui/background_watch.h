@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QWindow>
 
-// Tells when the program goes to the background: the application becomes inactive, hidden or
-// suspended (another window took over, the desktop locked the screen), or its window is
-// minimised or hidden. Announced once on the way in; coming back is not announced.
+// Tells when the program goes to the background: the application is hidden or suspended, its
+// window is minimised or hidden, or the desktop's screen saver locks the screen (its
+// ActiveChanged signal on the session bus). A window merely without the focus is not in the
+// background: on a desktop the viewer may watch while typing elsewhere. Announced once on the
+// way in; coming back is not announced.
 class BackgroundWatch : public QObject {
     Q_OBJECT
 
@@ -26,10 +28,14 @@ public:
 signals:
     void wentToBackground();
 
+private slots:
+    void _onScreenSaver(bool active);
+
 private:
     void _update();
 
     QPointer<QWindow> _window;
     QMetaObject::Connection _visibility;
     bool _background = false;
+    bool _screenLocked = false;
 };

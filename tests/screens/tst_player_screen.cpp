@@ -5,6 +5,8 @@
 #include "services/update/update_gate.h"
 #include "ui/background_watch.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -423,14 +425,36 @@ private slots:
     }
 
     void whatCountsAsTheBackground() {
-        QVERIFY(!BackgroundWatch::isBackground(Qt::ApplicationActive));
-        for (const auto state :
-             {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended})
+        // Another window with the focus is no background on a desktop.
+        for (const auto state : {Qt::ApplicationActive, Qt::ApplicationInactive})
+            QVERIFY(!BackgroundWatch::isBackground(state));
+        for (const auto state : {Qt::ApplicationHidden, Qt::ApplicationSuspended})
             QVERIFY(BackgroundWatch::isBackground(state));
         for (const auto visibility : {QWindow::Windowed, QWindow::Maximized, QWindow::FullScreen})
             QVERIFY(!BackgroundWatch::isBackground(visibility));
         for (const auto visibility : {QWindow::Minimized, QWindow::Hidden})
             QVERIFY(BackgroundWatch::isBackground(visibility));
+    }
+
+    // The desktop locking the screen: its screen saver says so on the session bus.
+    void aLockedScreenIsTheBackground() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            QSKIP("no session bus");
+        BackgroundWatch watch;
+        QSignalSpy went(&watch, &BackgroundWatch::wentToBackground);
+        const auto lock = [&](bool active) {
+            QDBusMessage message = QDBusMessage::createSignal(
+                "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged");
+            message << active;
+            QVERIFY(bus.send(message));
+        };
+        lock(true);
+        QTRY_COMPARE(went.count(), 1);
+        QVERIFY(watch.background());
+        lock(false);
+        QTRY_VERIFY(!watch.background());
+        QCOMPARE(went.count(), 1);
     }
 
     void theOverlayHidesByItselfAndAMoveOfThePointerShowsIt() {
