@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 279> kArabicTable{{
+const std::array<TrEntry, 283> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -88,7 +88,8 @@ const std::array<TrEntry, 279> kArabicTable{{
     {"speedTest", "اختبار سرعة الإنترنت"},
     {"speedIdle", "اضغط «ابدأ» لاختبار سرعة الإنترنت"},
     {"speedFailed", "تعذّر القياس، تأكد من الاتصال"},
-    {"speedNoHost", "لم يُضبط خادم لاختبار السرعة في هذا التطبيق. يمكنك استخدام الموقع الخارجي بدلًا منه."},
+    {"speedNoHost",
+     "لم يُضبط خادم لاختبار السرعة في هذا التطبيق. يمكنك استخدام الموقع الخارجي بدلًا منه."},
     {"speedTimeout", "لم يستجب خادم اختبار السرعة في الوقت المحدد"},
     {"speedUnreachable", "تعذّر الوصول إلى خادم اختبار السرعة"},
     {"speedBadAnswer", "أرسل خادم اختبار السرعة ردًّا غير متوقع (ربما صفحة دخول إلى الشبكة)"},
@@ -286,4 +287,8 @@ const std::array<TrEntry, 279> kArabicTable{{
     {"crashNotice", "أُغلق أومبريكس بشكل غير متوقع في المرة السابقة."},
     {"crashNoticeTold", "تم إبلاغ مزوّد الخدمة."},
     {"otherCategory", "أخرى"},
+    {"keyringUnreadable", "تعذّرت قراءة كلمات المرور من سلسلة المفاتيح"},
+    {"editPlaylist", "تعديل قائمة التشغيل"},
+    {"keepPassword", "اتركها فارغة للإبقاء على كلمة المرور المحفوظة"},
+    {"save", "حفظ"},
 }};

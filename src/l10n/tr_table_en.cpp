@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 278> kEnglishTable{{
+const std::array<TrEntry, 282> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -90,10 +90,12 @@ const std::array<TrEntry, 278> kEnglishTable{{
     {"speedTest", "Internet speed test"},
     {"speedIdle", "Press start to test your internet speed"},
     {"speedFailed", "Test failed, check your connection"},
-    {"speedNoHost", "No speed-test server is set up for this app. You can use the external site instead."},
+    {"speedNoHost",
+     "No speed-test server is set up for this app. You can use the external site instead."},
     {"speedTimeout", "The speed-test server did not answer in time"},
     {"speedUnreachable", "Could not reach the speed-test server"},
-    {"speedBadAnswer", "The speed-test server sent an unexpected answer (perhaps a network sign-in page)"},
+    {"speedBadAnswer",
+     "The speed-test server sent an unexpected answer (perhaps a network sign-in page)"},
     {"speedNoData", "No data arrived from the speed-test server"},
     {"ping", "Ping"},
     {"download", "Download"},
@@ -294,4 +296,8 @@ const std::array<TrEntry, 278> kEnglishTable{{
     {"crashNotice", "Ombrix closed unexpectedly last time."},
     {"crashNoticeTold", "Your provider has been told."},
     {"otherCategory", "Other"},
+    {"keyringUnreadable", "Passwords could not be read from the keyring"},
+    {"editPlaylist", "Edit playlist"},
+    {"keepPassword", "Leave empty to keep the saved password"},
+    {"save", "Save"},
 }};

@@ -291,6 +291,10 @@ const QStringList kKeys{
     "crashNotice",
     "crashNoticeTold",
     "otherCategory",
+    "keyringUnreadable",
+    "editPlaylist",
+    "keepPassword",
+    "save",
 };
 
 } // namespace
@@ -300,7 +304,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 279);
+        QCOMPARE(kKeys.size(), 283);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -32,6 +32,8 @@ Item {
     property bool checkable: false
     // A colour sample keeps its colour when chosen; a ring shows the choice.
     property bool swatch: false
+    // The content holds tiles of its own (a row's buttons): clicks reach them, not this tile.
+    property bool nestsTiles: false
 
     readonly property bool inert: typeof action !== "function"
     readonly property bool hasFocus: activeFocus
@@ -165,6 +167,8 @@ Item {
     MouseArea {
         id: pointer
         anchors.fill: parent
+        // Beneath the content when it has tiles of its own; text and pictures let clicks through.
+        z: tile.nestsTiles ? -1 : 0
         enabled: !tile.inert && tile.enabled
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
