@@ -23,7 +23,6 @@ class AccountsModel : public QAbstractListModel {
     // Some stored password could not be read from the keyring.
     Q_PROPERTY(bool passwordsUnread READ passwordsUnread NOTIFY passwordsUnreadChanged FINAL)
 
-
 public:
     enum Roles { IdRole = Qt::UserRole + 1, NameRole, UsernameRole, CurrentRole };
     Q_ENUM(Roles)
