@@ -69,6 +69,7 @@ QFuture<void> Startup::start() {
                                            ? CredentialStore::defaultFallbackPath()
                                            : _options.credentialFallbackPath,
                                        this);
+    _credentials->setJobLimit(_options.credentialJobLimit);
     _panelTransport = new PanelTransport(PanelTransportConfig::fromDeployment(_deployment),
                                          _preferences, _network, this);
     _appState = new AppState(_preferences, _credentials, _panelTransport, this);

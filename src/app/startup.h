@@ -34,6 +34,8 @@ struct StartupOptions {
     QString preferencesPath; // empty: Preferences::defaultPath()
     QString credentialService = QStringLiteral("Ombrix");
     QString credentialFallbackPath; // empty: CredentialStore::defaultFallbackPath()
+    // How long the keyring may take over one job before it counts as failed (tests shorten it).
+    std::chrono::milliseconds credentialJobLimit{10'000};
     // The home tab waits this long before asking for "Recently added" (tests shorten it).
     std::chrono::milliseconds homeArrivalsDelay{2000};
     // The player's watchdogs and reconnection waits (tests shorten them).
@@ -84,6 +86,7 @@ public:
     Downloads* downloads() const { return _downloads; }
     CrashNotice* crashNotice() const { return _crashNotice; }
     Preferences* preferences() const { return _preferences; }
+    CredentialStore* credentials() const { return _credentials; }
     const DeploymentConfig& deployment() const { return _deployment; }
     const StartupOptions& options() const { return _options; }
     // Opens an address in the system (browser, chat, store) through the link gate and the

@@ -104,6 +104,11 @@ void AccountsModel::_sync() {
         _currentId = nextCurrent;
         endResetModel();
     }
+    const bool unread = _appState && _appState->passwordsUnread();
+    if (unread != _passwordsUnread) {
+        _passwordsUnread = unread;
+        emit passwordsUnreadChanged();
+    }
     if (count() != oldCount)
         emit countChanged();
     if (currentRow() != oldCurrent)
@@ -138,6 +143,16 @@ void AccountsModel::remove(int row) {
         } catch (...) {
             qCWarning(lcScreens) << "removing an account failed";
         }
+    });
+}
+
+void AccountsModel::readPasswordsAgain() {
+    if (!_appState || _readingPasswords)
+        return;
+    _readingPasswords = true;
+    whenFinished(this, _appState->readPasswordsAgain().future(), [this](QFuture<void>) {
+        _readingPasswords = false;
+        _sync();
     });
 }
 

@@ -20,6 +20,8 @@ class AccountsModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     // The row of the current account, or -1.
     Q_PROPERTY(int currentRow READ currentRow NOTIFY currentRowChanged FINAL)
+    // Some stored password could not be read from the keyring.
+    Q_PROPERTY(bool passwordsUnread READ passwordsUnread NOTIFY passwordsUnreadChanged FINAL)
 
 public:
     enum Roles { IdRole = Qt::UserRole + 1, NameRole, UsernameRole, CurrentRole };
@@ -31,6 +33,7 @@ public:
     void setAppState(AppState* appState);
     int count() const { return int(_accounts.size()); }
     int currentRow() const;
+    bool passwordsUnread() const { return _passwordsUnread; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,6 +46,8 @@ public:
     // Forgets the account of row; `removed` follows, telling whether an account is still current
     // and how many are left.
     Q_INVOKABLE void remove(int row);
+    // Asks the keyring again for the passwords it could not give.
+    Q_INVOKABLE void readPasswordsAgain();
 
 signals:
     void appStateChanged();
@@ -50,6 +55,7 @@ signals:
     void currentRowChanged();
     void switched();
     void removed(bool hasCurrent, int remaining);
+    void passwordsUnreadChanged();
 
 private:
     void _sync();
@@ -57,4 +63,6 @@ private:
     AppState* _appState = nullptr;
     QList<Account> _accounts;
     QString _currentId;
+    bool _passwordsUnread = false;
+    bool _readingPasswords = false; // one request to the keyring at a time
 };

@@ -31,6 +31,10 @@ void StartController::_check() {
                 qCInfo(lcScreens) << "the current account no longer works";
                 emit accountFailed();
             }
+        } catch (const PasswordUnavailable&) {
+            // The playlists screen says so and offers to ask the keyring again.
+            qCWarning(lcScreens) << "the current account's password could not be read";
+            emit accountFailed();
         } catch (const std::exception& e) {
             qCWarning(lcScreens) << "account check failed:" << e.what();
         }

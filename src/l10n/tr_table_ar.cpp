@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 280> kArabicTable{{
+const std::array<TrEntry, 284> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -288,4 +288,8 @@ const std::array<TrEntry, 280> kArabicTable{{
     {"crashNoticeTold", "تم إبلاغ مزوّد الخدمة."},
     {"otherCategory", "أخرى"},
     {"removeFromList", "إزالة من هذه القائمة"},
+    {"keyringUnreadable", "تعذّرت قراءة كلمات المرور من سلسلة المفاتيح"},
+    {"editPlaylist", "تعديل قائمة التشغيل"},
+    {"keepPassword", "اتركها فارغة للإبقاء على كلمة المرور المحفوظة"},
+    {"save", "حفظ"},
 }};

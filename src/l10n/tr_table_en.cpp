@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 279> kEnglishTable{{
+const std::array<TrEntry, 283> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -297,4 +297,8 @@ const std::array<TrEntry, 279> kEnglishTable{{
     {"crashNoticeTold", "Your provider has been told."},
     {"otherCategory", "Other"},
     {"removeFromList", "Remove from this list"},
+    {"keyringUnreadable", "Passwords could not be read from the keyring"},
+    {"editPlaylist", "Edit playlist"},
+    {"keepPassword", "Leave empty to keep the saved password"},
+    {"save", "Save"},
 }};

@@ -2,10 +2,38 @@
 #include "services/accounts/personal_library.h"
 
 #include <QJsonDocument>
+#include <QPromise>
 #include <QSignalSpy>
 
 using B = FakeXtreamServer::Behaviour;
 using namespace std::chrono_literals;
+
+namespace {
+
+// A keyring that answers only when the test says so: how many reads wait at the same time.
+class HeldKeyring : public CredentialStore {
+public:
+    using CredentialStore::CredentialStore;
+    QList<std::shared_ptr<QPromise<CredentialResult>>> waiting;
+
+    QFuture<CredentialResult> read(const QString&) override {
+        auto promise = std::make_shared<QPromise<CredentialResult>>();
+        promise->start();
+        waiting << promise;
+        return promise->future();
+    }
+    void answer(int from, const CredentialResult& result) {
+        for (int i = from; i < waiting.size(); ++i) {
+            waiting[i]->addResult(result);
+            waiting[i]->finish();
+        }
+    }
+};
+
+// What replaces (or keeps) the current account's client.
+enum ClientCause { Moved, Renamed, KeyringLate, OtherMadeCurrent, SameAssignment };
+
+} // namespace
 
 class TestAppState : public QObject {
     Q_OBJECT
@@ -264,6 +292,37 @@ private slots:
             QCOMPARE(a.password(), QString("secret"));
     }
 
+    // A keyring that hangs is asked for every password at once, at start and when asked again,
+    // so the wait is one time limit, not one per account.
+    void aHungKeyringIsAskedForEveryPasswordAtOnce() {
+        AppStateFixture f;
+        for (const QString id : {"a", "b", "c"})
+            f.wait(f.state->login(f.account(id)).future());
+        HeldKeyring keyring(f.service, f.dir.filePath("credentials.json"));
+        AppState again(f.prefs.get(), &keyring, f.transport.get());
+        again.setPlatformId([] { return QByteArray("test-machine"); });
+        QFuture<void> loaded = again.load().future();
+        QTRY_COMPARE(keyring.waiting.size(), 3);
+        QVERIFY(!loaded.isFinished());
+        keyring.answer(0, CredentialResult::failed("the secret service did not answer"));
+        f.wait(loaded);
+        QVERIFY(again.passwordsUnread());
+        QCOMPARE(again.currentId(), QString("c"));
+        QCOMPARE(again.current()->password(), QString());
+
+        const auto before = again.api();
+        QSignalSpy changed(&again, &AppState::changed);
+        QFuture<void> retried = again.readPasswordsAgain().future();
+        QTRY_COMPARE(keyring.waiting.size(), 6);
+        keyring.answer(3, CredentialResult::done("secret"));
+        f.wait(retried);
+        QVERIFY(!again.passwordsUnread());
+        QVERIFY(changed.count() >= 1);
+        for (const Account& a : again.accounts())
+            QCOMPARE(a.password(), QString("secret"));
+        QVERIFY(again.api() != before); // the current account's client has its password now
+    }
+
     void statusOfAnEarlierAccountArrivesAfterASwitch_data() {
         QTest::addColumn<bool>("viaCurrentWorks");
         QTest::newRow("refreshUserInfo") << false;
@@ -284,6 +343,67 @@ private slots:
         QTest::qWait(50); // b's own refresh may land too; it must be b's status either way
         QCOMPARE(f.state->currentId(), QString("b"));
         QCOMPARE(f.state->userInfo()->status, QString("Expired"));
+    }
+
+    // Whatever replaces the current account's client tells the screens once, so that what they
+    // asked of the old one is asked again; an operation that keeps the client tells nothing.
+    void theScreensHearOfANewClient_data() {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the panel moves the playlist to another server") << int(Moved) << true;
+        QTest::newRow("the panel changes the playlist") << int(Renamed) << true;
+        QTest::newRow("the keyring answers late") << int(KeyringLate) << true;
+        QTest::newRow("the check makes another account current") << int(OtherMadeCurrent) << true;
+        QTest::newRow("the same assignment again") << int(SameAssignment) << false;
+    }
+    void theScreensHearOfANewClient() {
+        QFETCH(int, cause);
+        QFETCH(bool, replaced);
+        AppStateFixture f;
+        const QJsonObject p1 = AppStateFixture::playlist("p1", f.server.address(0));
+        const QJsonObject p2 = AppStateFixture::playlist("p2", f.server.address(0));
+        f.assign({p1, p2});
+        QVERIFY(f.wait(f.state->applyAssigned().future()));
+        if (cause == KeyringLate) {
+            f.credentialLimit = 0ms; // the first read at start fails
+            f.restart();
+            QVERIFY(f.state->passwordFailure("panel-p1"));
+            f.credentials->setJobLimit(10s);
+        }
+        QTest::qWait(10); // a notice of the set-up is behind us
+        QSignalSpy notices(f.state.get(), &AppState::clientChanged);
+        const auto before = f.state->api();
+
+        QJsonObject changed = p1;
+        switch (cause) {
+        case Moved:
+            changed["server"] = f.server.address(1);
+            f.assign({changed, p2});
+            f.wait(f.state->applyAssigned().future());
+            break;
+        case Renamed:
+            changed["title"] = "Renamed";
+            f.assign({changed, p2});
+            f.wait(f.state->applyAssigned().future());
+            break;
+        case KeyringLate:
+            f.wait(f.state->refreshUserInfo().future());
+            QCOMPARE(f.state->current()->password(), QString("secret"));
+            break;
+        case OtherMadeCurrent:
+            f.assign({p2});
+            f.wait(f.state->applyAssigned().future());
+            QCOMPARE(f.state->currentId(), QString("panel-p2"));
+            break;
+        case SameAssignment:
+            f.wait(f.state->applyAssigned().future());
+            break;
+        }
+        QCOMPARE(f.state->api() != before, replaced);
+        if (replaced)
+            QTRY_COMPARE(notices.count(), 1);
+        QTest::qWait(10);
+        QCOMPARE(notices.count(), replaced ? 1 : 0);
     }
 
     void updateOfferOnlyForItsVersion_data() {

@@ -231,6 +231,21 @@ class Session:
         self.process = self._spawn(args, env=env)
         self.app = wait_until(self._application, "Ombrix on the accessibility bus")
 
+    def tell_demo(self, **fields):
+        """Tells the demo through its panel's "demo" action: move=1 assigns the playlist on the
+        demo's second address alone; slow=N makes the IPTV server answer N ms late."""
+        import urllib.parse
+        import urllib.request
+
+        with open(self._demo_deployment) as settings:
+            deployment = json.load(settings)
+        form = {"k": deployment["panelAppKey"], "action": "demo",
+                **{name: str(value) for name, value in fields.items()}}
+        request = urllib.request.Request(deployment["panelUrls"][0] + "/api.php",
+                                         data=urllib.parse.urlencode(form).encode())
+        with urllib.request.urlopen(request, timeout=10) as answer:
+            answer.read()
+
     def stop_demo(self):
         """Stops the demo server (its IPTV server and panel), as a lost connection would."""
         self._demo.terminate()

@@ -1,7 +1,9 @@
 #include "../accounts/app_state_fixture.h"
 #include "controllers/home/home_sections.h"
 #include "controllers/home/home_tab_controller.h"
+#include "l10n/translator.h"
 #include "services/accounts/personal_library.h"
+#include "services/settings/settings.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -79,21 +81,26 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("11:59") << QJsonValue() << true << at(11, 59) << "goodMorning"
-                               << "whatToWatch";
-        QTest::newRow("12:00") << QJsonValue() << true << at(12, 0) << "goodEvening"
-                               << "whatToWatch";
+        QTest::newRow("11:59") << QJsonValue() << true << at(11, 59) << "Good morning"
+                               << "What would you like to watch today?";
+        QTest::newRow("12:00") << QJsonValue() << true << at(12, 0) << "Good evening"
+                               << "What would you like to watch today?";
         QTest::newRow("panel title with the user's name")
             << QJsonValue(QJsonObject{{"title", "Hi {name}"}, {"text", ""}}) << true << at(9, 0)
             << "Hi alice"
-            << "whatToWatch";
+            << "What would you like to watch today?";
         QTest::newRow("panel title without an account")
             << QJsonValue(QJsonObject{{"title", "Hi {name}"}}) << false << at(9, 0) << "Hi "
-            << "whatToWatch";
+            << "What would you like to watch today?";
         QTest::newRow("panel text only keeps the time of day")
             << QJsonValue(QJsonObject{{"title", ""}, {"text", "Enjoy, {name}"}}) << true
-            << at(20, 0) << "goodEvening"
+            << at(20, 0) << "Good evening"
             << "Enjoy, alice";
+        // The panel's words are never looked up, even when they spell a translation key.
+        QTest::newRow("panel texts equal to keys")
+            << QJsonValue(QJsonObject{{"title", "welcome"}, {"text", "whatToWatch {name}"}}) << true
+            << at(9, 0) << "welcome"
+            << "whatToWatch alice";
     }
     void greetingFollowsTheClockAndThePanel() {
         QFETCH(QJsonValue, greeting);
@@ -105,9 +112,13 @@ private slots:
         f.wait(f.state->loadPanelInfo().future());
         if (signedIn)
             f.wait(f.state->login(f.account("a1")).future());
+        Settings settings;
+        settings.setLanguage("en");
+        Translator translator(&settings);
         HomeTabController home;
         home.setClock([now] { return now; });
         home.setAppState(f.state.get());
+        home.setTranslator(&translator);
         QTEST(home.greetingTitle(), "title");
         QTEST(home.greetingText(), "text");
     }

@@ -292,6 +292,10 @@ const QStringList kKeys{
     "crashNoticeTold",
     "otherCategory",
     "removeFromList",
+    "keyringUnreadable",
+    "editPlaylist",
+    "keepPassword",
+    "save",
 };
 
 } // namespace
@@ -301,7 +305,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 280);
+        QCOMPARE(kKeys.size(), 284);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

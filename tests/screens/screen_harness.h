@@ -49,6 +49,9 @@ public:
     QList<QUrl> opened;
     // The download service of the run; empty: the HTTP service, keeping its files in `dir`.
     std::function<DownloadService*(QObject*)> downloadService;
+    // The keyring's entries of this harness, and how long one of its jobs may take.
+    QString credentialService = "ombrix-screens-" + QUuid::createUuid().toString();
+    std::chrono::milliseconds credentialJobLimit{10'000};
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -99,9 +102,9 @@ public:
         file.close();
         const StartupOptions options{.deploymentPath = path,
                                      .preferencesPath = dir.filePath("ombrix.ini"),
-                                     .credentialService =
-                                         "ombrix-screens-" + QUuid::createUuid().toString(),
+                                     .credentialService = credentialService,
                                      .credentialFallbackPath = dir.filePath("credentials.json"),
+                                     .credentialJobLimit = credentialJobLimit,
                                      .homeArrivalsDelay = std::chrono::milliseconds(0),
                                      .playerTimings = playerTimings,
                                      .speedTestLimits = speedTestLimits,

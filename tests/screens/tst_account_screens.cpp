@@ -1,4 +1,6 @@
 #include "screen_harness.h"
+#include "services/accounts/credential_store.h"
+#include "services/accounts/personal_library.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -119,6 +121,45 @@ private slots:
         QCOMPARE(h.depth(), 2); // home stays below
     }
 
+    // A keyring that does not answer at start is said on the playlists screen, which comes up
+    // over home with the focus on "Retry"; once the keyring answers, Retry brings the password
+    // in and the notice goes.
+    void anUnreadableKeyringIsSaidWithARetry_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("en") << "en"
+                            << "Passwords could not be read from the keyring";
+        QTest::newRow("ar") << "ar"
+                            << QString::fromUtf8("تعذّرت قراءة كلمات المرور من سلسلة المفاتيح");
+    }
+    void anUnreadableKeyringIsSaidWithARetry() {
+        QFETCH(QString, language);
+        QFETCH(QString, notice);
+        ScreenHarness h;
+        {
+            CredentialStore keyring(h.credentialService, h.dir.filePath("credentials.json"));
+            const QFuture<CredentialResult> written = keyring.write("a1", "secret");
+            QVERIFY(ScreenHarness::wait(written));
+            QVERIFY(written.result().ok());
+        }
+        h.seed({h.account("a1", "alice", "")}, "a1"); // the password only in the keyring
+        h.credentialJobLimit = std::chrono::milliseconds(0);
+        h.start(false, language);
+        QVERIFY(h.state()->passwordsUnread());
+        QVERIFY(h.showApp());
+        QTRY_COMPARE(h.topName(), QString("playlistsScreen"));
+        QCOMPARE(h.depth(), 2);
+        QCOMPARE(h.text("keyringText"), notice);
+        QTRY_COMPARE(h.focusName(), QString("keyringRetry"));
+
+        h.startup->credentials()->setJobLimit(std::chrono::seconds(10));
+        h.key(Qt::Key_Return);
+        QTRY_VERIFY(!h.item("keyringNotice"));
+        QVERIFY(!h.state()->passwordsUnread());
+        QCOMPARE(h.state()->current()->password(), QString("secret"));
+        QTRY_COMPARE(h.focusName(), QString("playlist0"));
+    }
+
     void thePlaylistsScreenSwitchesAccounts() {
         ScreenHarness h;
         h.seed({h.account("a1"), h.account("a2", "bob", "hunter2")}, "a1");
@@ -168,12 +209,115 @@ private slots:
         QTRY_COMPARE(h.topName(), QString("startScreen"));
         h.push("PlaylistsScreen");
         QTRY_COMPARE(h.focusName(), QString("playlist0"));
-        h.key(Qt::Key_Right); // to the delete button of the focused row
+        h.key(Qt::Key_Right); // to the edit button of the focused row, then to delete
+        QCOMPARE(h.focusName(), QString("playlist0Edit"));
+        h.key(Qt::Key_Right);
         QCOMPARE(h.focusName(), QString("playlist0Delete"));
         h.key(Qt::Key_Return);
         QTRY_COMPARE(h.state()->currentId(), QString("a2"));
         QTRY_VERIFY(h.item("playlist0")->property("selected").toBool());
         QCOMPARE(h.topName(), QString("playlistsScreen"));
+    }
+
+    // A playlist is edited in place from the playlists screen: it keeps its id, its place, its
+    // favourites and positions; an empty password keeps the stored one; a new password goes to
+    // the keyring, never to the settings file; details the server refuses change nothing.
+    void aPlaylistIsEditedInPlace_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password"); // typed; empty keeps the stored one
+        QTest::addColumn<QString>("error");    // shown; empty when saved
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("renamed, password kept") << "en"
+                                                << "alice"
+                                                << ""
+                                                << "" << false;
+        QTest::newRow("another user and password") << "ar"
+                                                   << "bob"
+                                                   << "hunter2"
+                                                   << "" << true;
+        QTest::newRow("refused by the server") << "en"
+                                               << "alice"
+                                               << "nope"
+                                               << "Wrong username or password" << false;
+    }
+    void aPlaylistIsEditedInPlace() {
+        QFETCH(QString, language);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, error);
+        QFETCH(bool, byMouse);
+        ScreenHarness h;
+        h.seed({h.account("a1"), h.account("a2", "bob", "hunter2")}, "a1");
+        h.start(false, language);
+        QVERIFY(h.showApp());
+        QTRY_COMPARE(h.topName(), QString("startScreen"));
+        PersonalLibrary* library = h.state()->library();
+        VodStream heat;
+        heat.id = "7";
+        heat.name = "Heat";
+        library->toggleFavorite(SavedItem::movie(heat));
+        library->saveProgress("movie:7", 60'000, 600'000);
+        const auto oldClient = h.state()->api();
+        h.push("PlaylistsScreen");
+        QTRY_COMPARE(h.focusName(), QString("playlist0"));
+        if (byMouse) {
+            QTRY_VERIFY(!h.item("navigator")->property("busy").toBool());
+            h.click(h.item("playlist0Edit"));
+        } else {
+            h.key(language == "ar" ? Qt::Key_Left : Qt::Key_Right);
+            QCOMPARE(h.focusName(), QString("playlist0Edit"));
+            h.key(Qt::Key_Return);
+        }
+        QTRY_COMPARE(h.topName(), QString("editPlaylistScreen"));
+        QTRY_COMPARE(h.focusName(), QString("nameField"));
+        auto field = [&](const QString& name) { return h.item(name)->property("text").toString(); };
+        QCOMPARE(field("nameField"), QString("List a1"));
+        QCOMPARE(field("serverField"), h.server.address());
+        QCOMPARE(field("usernameField"), QString("alice"));
+        QCOMPARE(field("passwordField"), QString()); // never shown
+
+        h.item("nameField")->setProperty("text", "Renamed");
+        h.item("usernameField")->setProperty("text", user);
+        h.item("passwordField")->setProperty("text", password);
+        if (byMouse) {
+            QTRY_VERIFY(!h.item("navigator")->property("busy").toBool());
+            h.click(h.item("saveButton"));
+        } else {
+            QMetaObject::invokeMethod(h.item("saveButton"), "activate");
+        }
+
+        const Account* edited = nullptr;
+        if (!error.isEmpty()) {
+            QTRY_COMPARE(h.text("errorText"), error);
+            QCOMPARE(h.topName(), QString("editPlaylistScreen"));
+            edited = &h.state()->accounts().first();
+            QCOMPARE(edited->name(), QString("List a1"));
+            QCOMPARE(edited->password(), QString("secret"));
+            QCOMPARE(h.state()->api(), oldClient);
+            return;
+        }
+        QTRY_COMPARE(h.topName(), QString("playlistsScreen"));
+        QCOMPARE(h.state()->accountCount(), 2);
+        edited = &h.state()->accounts().first(); // in its place
+        QCOMPARE(edited->id(), QString("a1"));
+        QCOMPARE(edited->name(), QString("Renamed"));
+        QCOMPARE(edited->username(), user);
+        const QString kept = password.isEmpty() ? QString("secret") : password;
+        QCOMPARE(edited->password(), kept);
+        QCOMPARE(h.state()->currentId(), QString("a1"));
+        QVERIFY(h.state()->api() != oldClient); // the screens ask the new details
+        QVERIFY(library->isFavorite("movie", "7"));
+        QVERIFY(library->progressOf("movie:7"));
+        const QFuture<CredentialResult> stored = h.startup->credentials()->read("a1");
+        QVERIFY(ScreenHarness::wait(stored));
+        QCOMPARE(stored.result().password, kept);
+        h.startup->preferences()->flush();
+        QFile settings(h.dir.filePath("ombrix.ini"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray written = settings.readAll();
+        QVERIFY(written.contains("Renamed"));
+        QVERIFY(!written.contains(kept.toUtf8()));
     }
 
     void theAccountMenuSwitchesAndOpensTheScreens() {
@@ -355,12 +499,15 @@ private slots:
 
         h.key(Qt::Key_Down);
         h.key(Qt::Key_Right);
+        QCOMPARE(h.focusName(), QString("playlist1Edit"));
+        h.key(Qt::Key_Right);
         QCOMPARE(h.focusName(), QString("playlist1Delete"));
         h.key(Qt::Key_Return); // removes a2: a3 takes its place
         QTRY_COMPARE(h.state()->accountCount(), 2);
         QTRY_COMPARE(h.focusName(), QString("playlist1"));
         QCOMPARE(h.state()->accounts().at(1).id(), QString("a3"));
 
+        h.key(Qt::Key_Right);
         h.key(Qt::Key_Right);
         QCOMPARE(h.focusName(), QString("playlist1Delete"));
         h.key(Qt::Key_Return); // removes the last row: the one before takes the focus

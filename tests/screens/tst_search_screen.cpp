@@ -218,11 +218,29 @@ private slots:
         QCOMPARE(c->query(), QString("heat"));
     }
 
-    // The first search waits for the lists with a spinner; a list that failed shows its row
-    // with the error and "Retry" while the others show their items.
-    void failedListShowsItsRowWithRetry() {
-        auto page = open([](ScreenHarness& h) {
-            h.server.setReply("get_series", 500, "no");
+    // A list that fails counts as empty, with no error on the page; the categories play no
+    // part (hidden ones are searched too), so their failure hides nothing. A failed list is
+    // asked for again at the next search; when every list fails the page says "No results".
+    void failedListsCountAsEmpty_data() {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("series");
+        const QStringList channels{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"};
+        QTest::newRow("every category list")
+            << QStringList{"get_live_categories", "get_vod_categories", "get_series_categories"}
+            << channels << QStringList{"Jazeera Files"};
+        QTest::newRow("the series") << QStringList{"get_series"} << channels << QStringList();
+        QTest::newRow("all three")
+            << QStringList{"get_live_streams", "get_vod_streams", "get_series"} << QStringList()
+            << QStringList();
+    }
+    void failedListsCountAsEmpty() {
+        QFETCH(QStringList, failing);
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, series);
+        auto page = open([&](ScreenHarness& h) {
+            for (const QString& action : failing)
+                h.server.setReply(action, 500, "no");
             h.server.setDelay(0, 800);
         });
         QVERIFY(page);
@@ -231,22 +249,22 @@ private slots:
         search(h, "jazeera");
         QTRY_VERIFY(h.item("searchSpinner"));
         QCOMPARE(c->phase(), SearchController::Loading);
+        QTRY_VERIFY(page->listsLoaded());
+        QTRY_VERIFY(c->phase() != SearchController::Loading);
+        QTRY_COMPARE(titles(c->channels()), channels);
+        QCOMPARE(titles(c->series()), series);
+        const bool nothing = channels.isEmpty() && series.isEmpty();
+        QCOMPARE(c->phase(), nothing ? SearchController::Empty : SearchController::Results);
+        QCOMPARE(h.text("searchEmpty"), nothing ? QString("No results") : QString());
+        QCOMPARE(h.item("rowSeries") != nullptr, !series.isEmpty()); // no row with an error
 
-        QTRY_COMPARE(titles(c->channels()),
-                     (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
-        QTRY_VERIFY(!c->series()->error().isEmpty());
-        QCOMPARE(c->series()->count(), 0);
-        QVERIFY(h.item("rowSeriesError"));
-        QCOMPARE(c->phase(), SearchController::Results);
-
+        // The server is back: the next search asks again for what failed.
         h.server.clearReplies();
         h.server.setDelay(0, 0);
-        pressWhenShown(h, "rowSeriesRetry");
+        search(h, "jazeer");
         QTRY_COMPARE(titles(c->series()), QStringList{"Jazeera Files"});
-        QVERIFY(c->series()->error().isEmpty());
-        QVERIFY(!h.item("rowSeriesError"));
-        QCOMPARE(titles(c->channels()),
-                 (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
+        QTRY_COMPARE(titles(c->channels()),
+                     (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
     }
 
     // A channel plays with its row as the zapping list; movies and series open their pages.

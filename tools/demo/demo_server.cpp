@@ -2,7 +2,8 @@
 // subscription. The panel assigns the demo playlist to every device, so the program signs in by
 // itself; the deployment file it writes points the program at this panel. The server's catalogue
 // is a few hundred movies, series and channels with pictures drawn by the server itself, and
-// they play: real video made by ffmpeg on first use and kept in the user's cache folder.
+// they play: real video made by ffmpeg on first use and kept in the user's cache folder. The
+// panel also takes the action "demo", by which a test moves the playlist or slows the server.
 #include "fakes/fake_panel.h"
 #include "fakes/fake_xtream_server.h"
 #include "fakes/media_maker.h"
@@ -97,6 +98,27 @@ int main(int argc, char* argv[]) {
                                {"password", parser.value(password)},
                                {"backups", QJsonArray{server.address(1)}}};
     panel.setAnswer("device", QJsonObject{{"playlists", QJsonArray{playlist}}});
+    // Told through the panel itself (action "demo"), as a provider would act on its panel:
+    // "move" assigns the playlist on the second address alone, as a renewal on another server
+    // does; "slow" makes the IPTV server answer that many milliseconds late.
+    panel.setAnswer("demo", QJsonObject{{"ok", true}});
+    QObject::connect(
+        &panel, &FakePanel::received, &app,
+        [&panel, &server, playlist](const FakePanel::Request& request) {
+            if (request.field("action") != QLatin1String("demo"))
+                return;
+            if (request.field("move") == QLatin1String("1")) {
+                QJsonObject moved = playlist;
+                moved["server"] = server.address(1);
+                moved["backups"] = QJsonArray{};
+                panel.setAnswer("device", QJsonObject{{"playlists", QJsonArray{moved}}});
+            }
+            bool ok = false;
+            const int slow = request.field("slow").toInt(&ok);
+            if (ok)
+                for (int i = 0; i < 2; ++i)
+                    server.setDelay(i, slow);
+        });
     panel.setAnswer(
         "code",
         QJsonObject{{"hosts", QJsonArray{QJsonObject{{"id", 1}, {"url", server.address(0)}}}},

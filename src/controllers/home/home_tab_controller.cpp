@@ -1,6 +1,7 @@
 #include "controllers/home/home_tab_controller.h"
 
 #include "app/startup.h"
+#include "l10n/translator.h"
 #include "models/play_item.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/personal_library.h"
@@ -47,6 +48,7 @@ void HomeTabController::setAppState(AppState* appState) {
     _appState = appState;
     if (_appState) {
         connect(_appState, &AppState::changed, this, &HomeTabController::_refresh);
+        connect(_appState, &AppState::clientChanged, this, &HomeTabController::_clientChanged);
         connect(_appState->library(), &PersonalLibrary::changed, this,
                 &HomeTabController::_refresh);
     }
@@ -61,9 +63,24 @@ void HomeTabController::setClock(std::function<QDateTime()> now) {
 
 void HomeTabController::componentComplete() {
     if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
+        if (const Startup* startup = Startup::of(engine)) {
             _arrivalsDelay = startup->options().homeArrivalsDelay;
+            setTranslator(startup->translator());
+        }
     start();
+}
+
+void HomeTabController::setTranslator(Translator* translator) {
+    if (_translator)
+        disconnect(_translator, nullptr, this, nullptr);
+    _translator = translator;
+    if (_translator)
+        connect(_translator, &Translator::langChanged, this, &HomeTabController::changed);
+    emit changed();
+}
+
+QString HomeTabController::_tr(const QString& key) const {
+    return _translator ? _translator->text(key) : key;
 }
 
 void HomeTabController::start() {
@@ -81,8 +98,8 @@ QString HomeTabController::greetingTitle() const {
         const auto account = _appState->current();
         return withName(greeting->title, account ? account->username() : QString());
     }
-    return _now().time().hour() < 12 ? QStringLiteral("goodMorning")
-                                     : QStringLiteral("goodEvening");
+    return _tr(_now().time().hour() < 12 ? QStringLiteral("goodMorning")
+                                         : QStringLiteral("goodEvening"));
 }
 
 QString HomeTabController::greetingText() const {
@@ -91,7 +108,7 @@ QString HomeTabController::greetingText() const {
         const auto account = _appState->current();
         return withName(greeting->text, account ? account->username() : QString());
     }
-    return QStringLiteral("whatToWatch");
+    return _tr(QStringLiteral("whatToWatch"));
 }
 
 int HomeTabController::favoriteCount() const {
@@ -182,6 +199,12 @@ HomeTabController::newArrivals(const QList<VodStream>& movies, const QList<Serie
     return out;
 }
 
+// Answers of the old client are dropped: a strip still on its way is asked of the new one.
+void HomeTabController::_clientChanged() {
+    if (_arrivalsAsked && !_arrivalsTimer.isActive() && !_arrivalsShown)
+        _loadArrivals();
+}
+
 void HomeTabController::_loadArrivals() {
     const auto api = _appState ? _appState->api() : nullptr;
     if (!api)
@@ -195,6 +218,7 @@ void HomeTabController::_loadArrivals() {
             return;
         if (_appState && _appState->api() != api)
             return; // another account is current now
+        _arrivalsShown = true;
         _recentlyAdded.setEntries(
             newArrivals(**movies, **shows, [this](const QString& key) { return _fraction(key); }));
     };

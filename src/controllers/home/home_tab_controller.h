@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QTimer>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -13,6 +14,7 @@
 #include <functional>
 
 class AppState;
+class Translator;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
 // What the home tab shows: the greeting, the favourites count, the panel's notice, "Last
@@ -47,7 +49,11 @@ public:
     void setClock(std::function<QDateTime()> now);
     // The wait before "Recently added" is loaded, so opening home stays smooth.
     void setArrivalsDelay(std::chrono::milliseconds delay) { _arrivalsDelay = delay; }
+    // Where the built-in greetings are translated; QML finds it through start-up.
+    void setTranslator(Translator* translator);
 
+    // Shown as they are: the panel's texts as sent (only "{name}" filled in), else the built-in
+    // greetings in the interface's language.
     QString greetingTitle() const;
     QString greetingText() const;
     static QString version() { return QStringLiteral(OMBRIX_VERSION); }
@@ -82,15 +88,20 @@ signals:
 private:
     void _refresh();
     void _loadArrivals();
+    void _clientChanged();
     std::optional<double> _fraction(const QString& key) const;
 
+    QString _tr(const QString& key) const;
+
     AppState* _appState = nullptr;
+    QPointer<Translator> _translator;
     std::function<QDateTime()> _now;
     std::chrono::milliseconds _arrivalsDelay{2000};
     QTimer _arrivalsTimer;
     // The greeting turns at noon without any other change.
     QTimer _clockTimer;
     bool _arrivalsAsked = false;
+    bool _arrivalsShown = false; // worked out once, from the client current at the time
     PosterStripModel _lastChannels;
     PosterStripModel _lastWatched;
     PosterStripModel _recentlyAdded;

@@ -32,8 +32,10 @@ void EpgCardController::setAppState(AppState* appState) {
     if (_appState)
         disconnect(_appState, nullptr, this, nullptr);
     _appState = appState;
-    if (_appState)
+    if (_appState) {
         connect(_appState, &AppState::changed, this, &EpgCardController::_followAccount);
+        connect(_appState, &AppState::clientChanged, this, &EpgCardController::_followAccount);
+    }
     emit appStateChanged();
     _followAccount();
 }

@@ -37,7 +37,11 @@ void LiveScreenController::setAppState(AppState* appState) {
         return;
     PersonalLibrary* library =
         relinkLibrary(this, _appState.data(), appState, &LiveScreenController::_libraryChanged);
+    if (_appState)
+        disconnect(_appState, &AppState::clientChanged, this, nullptr);
     _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::clientChanged, this, &LiveScreenController::_clientChanged);
     _categories.setLibrary(library);
     _channels.setLibrary(library);
     emit appStateChanged();
@@ -130,6 +134,15 @@ void LiveScreenController::_loadCatalogue() {
         _rebuildCategories();
         _showChannels();
     });
+}
+
+// The old client's answers are never applied: everything is asked again of the new one.
+void LiveScreenController::_clientChanged() {
+    if (!_started)
+        return;
+    _loadCategories();
+    _loadCatalogue();
+    _showChannels();
 }
 
 void LiveScreenController::retryCategories() {

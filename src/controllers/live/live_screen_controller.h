@@ -106,6 +106,7 @@ signals:
 private:
     void _loadCategories();
     void _loadCatalogue();
+    void _clientChanged();
     void _libraryChanged();
     void _rebuildCategories();
     void _showChannels();

@@ -36,7 +36,11 @@ void SearchController::setAppState(AppState* appState) {
         if (_favoritesMode && _started)
             _showFavorites();
     });
+    if (_appState)
+        disconnect(_appState, &AppState::clientChanged, this, nullptr);
     _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::clientChanged, this, &SearchController::_clientChanged);
     for (SearchRowModel* row : _rows)
         row->setLibrary(library);
     emit appStateChanged();
@@ -98,31 +102,20 @@ int SearchController::_kindOf(const QString& kind) {
 void SearchController::_load(Kind kind) {
     List& list = _lists[kind];
     const int generation = ++list.generation;
-    list.categories.reset();
     list.source.reset();
     list.index.reset();
-    list.error.clear();
-    list.pending = 0;
+    list.failed = false;
     _rows[kind]->clear();
     const auto api = _appState ? _appState->api() : nullptr;
     if (!api) {
-        list.error = XtreamException::connectionError;
-        _rows[kind]->setState(false, list.error);
+        list.loading = false;
+        list.failed = true;
+        _rows[kind]->setLoading(false);
         return;
     }
-    list.pending = 2;
-    _rows[kind]->setState(true, {});
-    const auto categories = kind == Live    ? api->liveCategories()
-                            : kind == Movie ? api->vodCategories()
-                                            : api->seriesCategories();
-    whenFinished(this, categories, [this, api, kind, generation](QFuture<QList<Category>> answer) {
-        List& list = _lists[kind];
-        if (!_isCurrent(api) || list.generation != generation)
-            return;
-        QString error;
-        list.categories = xtreamResult(answer, &error);
-        _answered(kind, list.categories ? QString() : error);
-    });
+    list.loading = true;
+    _rows[kind]->setLoading(true);
+    // Only the lists: the search covers every category, so the categories are not needed.
     if (kind == Live)
         _loadCatalogue(kind, generation, api, api->liveCatalogue());
     else if (kind == Movie)
@@ -143,34 +136,26 @@ void SearchController::_loadCatalogue(Kind kind, int generation,
         if (auto catalogue = xtreamResult(answer, &error)) {
             list.index = catalogue->index;
             list.source = std::make_shared<CatalogueSourceOf<T>>(std::move(*catalogue));
-            error.clear();
+        } else {
+            list.failed = true;
         }
-        _answered(kind, error);
+        _answered(kind);
     });
 }
 
-void SearchController::_answered(Kind kind, const QString& error) {
-    List& list = _lists[kind];
-    if (!error.isEmpty() && list.error.isEmpty())
-        list.error = error;
-    if (--list.pending > 0)
-        return;
-    // Without its categories a list cannot tell which items the viewer hides: it is not shown.
-    if (!list.error.isEmpty()) {
-        list.source.reset();
-        list.index.reset();
-    }
-    _rows[kind]->setState(false, list.error);
+void SearchController::_answered(Kind kind) {
+    _lists[kind].loading = false;
+    _rows[kind]->setLoading(false);
     _refresh();
 }
 
-void SearchController::retry(const QString& kind) {
-    const int k = _kindOf(kind);
-    if (_favoritesMode || k < 0 || _lists[k].loading())
+// Another account, server or password: the lists of the old client say nothing of the new one.
+void SearchController::_clientChanged() {
+    if (!_started || _favoritesMode)
         return;
-    _load(Kind(k));
-    if (_phase == Phase::Empty)
-        _setRowsPhase(); // the row's spinner shows
+    for (Kind kind : {Live, Movie, SeriesKind})
+        _load(kind);
+    _refresh();
 }
 
 // ---- searching --------------------------------------------------------------------------------
@@ -186,6 +171,11 @@ void SearchController::_fire() {
     _query = query;
     if (changed)
         emit queryChanged();
+    // A list that failed is asked for again, quietly: the server may answer by now.
+    if (_query.searchable())
+        for (Kind kind : {Live, Movie, SeriesKind})
+            if (_lists[kind].failed)
+                _load(kind);
     _refresh();
 }
 
@@ -199,7 +189,7 @@ void SearchController::_refresh() {
         _setPhase(Phase::Idle);
         return;
     }
-    if (std::all_of(_lists.cbegin(), _lists.cend(), [](const List& l) { return l.loading(); })) {
+    if (std::all_of(_lists.cbegin(), _lists.cend(), [](const List& l) { return l.loading; })) {
         ++_serial;
         _setPhase(Phase::Loading);
         return;
@@ -212,7 +202,7 @@ void SearchController::_runSearch() {
     job.needle = _query.needle;
     for (int k = 0; k < kKinds; ++k) {
         const List& list = _lists[k];
-        _searched[k] = list.loading() ? nullptr : list.index;
+        _searched[k] = list.loading ? nullptr : list.index;
         // The whole catalogue, hidden categories too: hiding tidies the browse screens, and a
         // search is the viewer asking for a name anywhere.
         if (_searched[k])
@@ -230,12 +220,11 @@ void SearchController::_runSearch() {
 void SearchController::_apply(const SearchHits& hits) {
     for (int k = 0; k < kKinds; ++k) {
         const List& list = _lists[k];
-        if (_searched[k] && list.index == _searched[k] && !list.loading())
+        if (_searched[k] && list.index == _searched[k] && !list.loading)
             _rows[k]->show(list.source, hits[k]);
         else
             _rows[k]->clear();
-        // An answer of a list still loading may have failed already: the row waits for both.
-        _rows[k]->setState(list.loading(), list.loading() ? QString() : list.error);
+        _rows[k]->setLoading(list.loading);
     }
     _setRowsPhase();
 }

@@ -2,7 +2,6 @@
 
 #include "controllers/search/search_job.h"
 #include "controllers/search/search_row_model.h"
-#include "models/category.h"
 #include "models/saved_item.h"
 #include "services/catalogue/catalogue.h"
 
@@ -26,10 +25,11 @@ class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
 // The search page: the typed text, debounced, searched over the names of every channel, movie
-// and series of the current account, leaving out the categories the viewer hides. The three
-// lists are asked for once when the page opens (the client caches them); the search itself
-// runs on a worker, and an answer for an older text is dropped. A list that failed shows as
-// its row's error until retried, while the other rows show their items.
+// and series of the current account, in every category, hidden ones too. The three lists are
+// asked for when the page opens and again whenever the account's server client changes (the
+// client caches them); the search itself runs on a worker, and an answer for an older text is
+// dropped. A list that failed counts as empty, without an error, and is asked for again at the
+// next search.
 // In favourites mode there is no text: the rows are the viewer's favourites, following the
 // library.
 class SearchController : public QObject, public QQmlParserStatus {
@@ -86,8 +86,6 @@ public:
 
     // Every change of the field's text.
     Q_INVOKABLE void setText(const QString& text);
-    // Asks again for the list of a row that failed ("live", "movie" or "series").
-    Q_INVOKABLE void retry(const QString& kind);
     // The channels of the row as play items (PlayItem maps), for zapping; empty when `row` is
     // not one of them.
     Q_INVOKABLE QVariantList playItems(int row) const;
@@ -109,13 +107,11 @@ signals:
 private:
     enum Kind { Live, Movie, SeriesKind, kKinds };
     struct List {
-        std::optional<QList<Category>> categories;
         std::shared_ptr<const CatalogueSource> source;
         std::shared_ptr<const CatalogueIndex> index;
-        QString error;
-        int pending = 0; // answers still awaited
+        bool loading = false;
+        bool failed = false; // counts as empty; asked for again at the next search
         int generation = 0;
-        bool loading() const { return pending > 0; }
     };
 
     void _fire();
@@ -125,7 +121,8 @@ private:
                         QFuture<Catalogue<T>> request);
     template <class T>
     void _showSaved(Kind kind, const QList<SavedItem>& saved, T (SavedItem::*toRecord)() const);
-    void _answered(Kind kind, const QString& error);
+    void _answered(Kind kind);
+    void _clientChanged();
     void _refresh();
     void _runSearch();
     void _apply(const SearchHits& hits);

@@ -15,10 +15,9 @@ void SearchRowModel::show(std::shared_ptr<const CatalogueSource> source, QList<i
     }
 }
 
-void SearchRowModel::setState(bool loading, const QString& error) {
-    if (loading == _loading && error == _error)
+void SearchRowModel::setLoading(bool loading) {
+    if (loading == _loading)
         return;
     _loading = loading;
-    _error = error;
     emit stateChanged();
 }

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-// One row of the search page (channels, movies or series): the found items, or why its list
-// could not be searched.
+// One row of the search page (channels, movies or series): the found items, or a spinner while
+// its list loads.
 class SearchRowModel : public CatalogueRowsModel {
     Q_OBJECT
     QML_ELEMENT
@@ -17,9 +17,7 @@ class SearchRowModel : public CatalogueRowsModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     // The list is (re)loading for this row.
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
-    // A translation key when the list could not be loaded; empty otherwise.
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged FINAL)
-    // Something to show: items, a spinner or an error.
+    // Something to show: items or a spinner.
     Q_PROPERTY(bool shown READ shown NOTIFY stateChanged FINAL)
 
 public:
@@ -27,13 +25,12 @@ public:
 
     QString kind() const { return _kind; }
     bool loading() const { return _loading; }
-    QString error() const { return _error; }
-    bool shown() const { return !_rows.isEmpty() || _loading || !_error.isEmpty(); }
+    bool shown() const { return !_rows.isEmpty() || _loading; }
 
     // The rows of `source` to show, in this order.
     void show(std::shared_ptr<const CatalogueSource> source, QList<int> rows);
     void clear() { show(nullptr, {}); }
-    void setState(bool loading, const QString& error);
+    void setLoading(bool loading);
 
 signals:
     void countChanged();
@@ -42,5 +39,4 @@ signals:
 private:
     QString _kind;
     bool _loading = false;
-    QString _error;
 };

@@ -14,7 +14,14 @@ void HiddenCategoriesController::setAppState(AppState* appState) {
         return;
     // A choice made here or anywhere else shows at once.
     relinkLibrary(this, _appState.data(), appState, &HiddenCategoriesController::_rebuild);
+    if (_appState)
+        disconnect(_appState, &AppState::clientChanged, this, nullptr);
     _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::clientChanged, this, [this] {
+            if (_complete)
+                load(); // the old client's answer is never applied
+        });
     emit appStateChanged();
     if (_complete)
         load();

@@ -15,7 +15,14 @@ void MovieDetailController::setAppState(AppState* appState) {
     if (appState == _appState)
         return;
     relinkLibrary(this, _appState.data(), appState, &MovieDetailController::libraryChanged);
+    if (_appState)
+        disconnect(_appState, &AppState::clientChanged, this, nullptr);
     _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::clientChanged, this, [this] {
+            if (_started)
+                _load(); // the old client's answer is never applied
+        });
     emit appStateChanged();
     emit libraryChanged();
 }

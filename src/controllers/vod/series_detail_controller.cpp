@@ -20,7 +20,14 @@ void SeriesDetailController::setAppState(AppState* appState) {
         return;
     PersonalLibrary* library =
         relinkLibrary(this, _appState.data(), appState, &SeriesDetailController::libraryChanged);
+    if (_appState)
+        disconnect(_appState, &AppState::clientChanged, this, nullptr);
     _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::clientChanged, this, [this] {
+            if (_started)
+                _load(); // the old client's answer is never applied
+        });
     _episodes.setLibrary(library);
     emit appStateChanged();
     emit libraryChanged();

@@ -23,7 +23,11 @@ void VodScreenController::setAppState(AppState* appState) {
         return;
     PersonalLibrary* library =
         relinkLibrary(this, _appState.data(), appState, &VodScreenController::_libraryChanged);
+    if (_appState)
+        disconnect(_appState, &AppState::clientChanged, this, nullptr);
     _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::clientChanged, this, &VodScreenController::_clientChanged);
     _categories.setLibrary(library);
     _items.setLibrary(library);
     emit appStateChanged();
@@ -131,6 +135,15 @@ void VodScreenController::_loadCatalogue() {
             _movies = xtreamResult(future, &_catalogueError);
             _catalogueArrived();
         });
+}
+
+// The old client's answers are never applied: everything is asked again of the new one.
+void VodScreenController::_clientChanged() {
+    if (!_started)
+        return;
+    _loadCategories();
+    _loadCatalogue();
+    _showItems();
 }
 
 void VodScreenController::_catalogueArrived() {

@@ -109,6 +109,7 @@ private:
     bool _isSeries() const { return section() == kSeries; }
     void _loadCategories();
     void _loadCatalogue();
+    void _clientChanged();
     void _catalogueArrived();
     void _libraryChanged();
     void _rebuildCategories();

@@ -25,10 +25,19 @@ BgScaffold {
                 routes.firstRunLogin();
         }
         Component.onCompleted: applyAssigned()
+        onPasswordsUnreadChanged: {
+            if (!passwordsUnread && keyringRetry.activeFocus)
+                screen._refocus(Math.max(0, currentRow));
+        }
     }
 
-    // The focus starts on the current account, else on "Add playlist".
+    // The focus starts on "Retry" when the keyring could not be read, else on the current
+    // account, else on "Add playlist".
     StackView.onActivated: {
+        if (accounts.passwordsUnread) {
+            keyringRetry.forceActiveFocus();
+            return;
+        }
         const row = accounts.currentRow >= 0 ? rows.itemAt(accounts.currentRow) : null;
         (row || addTile).forceActiveFocus();
     }
@@ -99,6 +108,66 @@ BgScaffold {
                 }
             }
 
+            // Passwords the keyring did not give: said here, with a way to ask again.
+            Rectangle {
+                objectName: "keyringNotice"
+                visible: accounts.passwordsUnread
+                width: list.width
+                height: Math.max(keyringText.implicitHeight, keyringRetry.height) + 24
+                radius: 12
+                color: "transparent"
+                border.color: Theme.error
+                border.width: 1
+
+                MaterialIcon {
+                    id: keyringIcon
+                    anchors.left: parent.left
+                    anchors.leftMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "lock"
+                    color: Theme.error
+                }
+                Text {
+                    id: keyringText
+                    objectName: "keyringText"
+                    textFormat: Text.PlainText
+                    anchors.left: keyringIcon.right
+                    anchors.leftMargin: 14
+                    anchors.right: keyringRetry.left
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Tr.tr("keyringUnreadable")
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    color: Theme.fg
+                    font.pixelSize: 15
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                FocusTile {
+                    id: keyringRetry
+                    objectName: "keyringRetry"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    filled: true
+                    radius: 16
+                    horizontalPadding: 22
+                    verticalPadding: 10
+                    action: () => accounts.readPasswordsAgain()
+                    Accessible.name: Tr.tr("retry")
+                    Accessible.description: keyringText.text
+
+                    Text {
+                        textFormat: Text.PlainText
+                        text: Tr.tr("retry")
+                        color: keyringRetry.foreground
+                        font.pixelSize: 15
+                        font.bold: true
+                    }
+                }
+            }
+
             Repeater {
                 id: rows
                 model: accounts
@@ -115,10 +184,12 @@ BgScaffold {
 
                 PlaylistTile {
                     required property int index
+                    required property string accountId
                     objectName: "playlist" + index
                     width: list.width
                     action: () => accounts.switchTo(index)
                     onDeleteRequested: accounts.remove(index)
+                    onEditRequested: routes.editPlaylist(accountId)
                 }
             }
 

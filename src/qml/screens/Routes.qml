@@ -9,6 +9,7 @@ QtObject {
     readonly property url homeUrl: Qt.resolvedUrl("home/HomeScreen.qml")
     readonly property url loginUrl: Qt.resolvedUrl("LoginScreen.qml")
     readonly property url playlistsUrl: Qt.resolvedUrl("PlaylistsScreen.qml")
+    readonly property url editPlaylistUrl: Qt.resolvedUrl("EditPlaylistScreen.qml")
     readonly property url accountUrl: Qt.resolvedUrl("AccountScreen.qml")
     readonly property url playerUrl: Qt.resolvedUrl("player/PlayerScreen.qml")
     readonly property url hiddenCategoriesUrl: Qt.resolvedUrl("settings/HiddenCategoriesScreen.qml")
@@ -32,6 +33,7 @@ QtObject {
     function playlistsOnly() { _replaceAll(playlistsUrl); }
     function addAccount() { _push(loginUrl, { adding: true }); }
     function playlists() { _push(playlistsUrl); }
+    function editPlaylist(accountId) { _push(editPlaylistUrl, { accountId: accountId }); }
     function account() { _push(accountUrl); }
     function hiddenCategories() { _push(hiddenCategoriesUrl); }
     function speedTest() { _push(speedTestUrl); }

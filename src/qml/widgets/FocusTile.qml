@@ -34,6 +34,8 @@ Item {
     property bool swatch: false
     // The tile's own menu, opened by a long press or the Menu key; most tiles have none.
     property var menuAction: null
+    // The content holds tiles of its own (a row's buttons): clicks reach them, not this tile.
+    property bool nestsTiles: false
 
     readonly property bool inert: typeof action !== "function"
     readonly property bool hasMenu: typeof menuAction === "function"
@@ -176,6 +178,8 @@ Item {
     MouseArea {
         id: pointer
         anchors.fill: parent
+        // Beneath the content when it has tiles of its own; text and pictures let clicks through.
+        z: tile.nestsTiles ? -1 : 0
         enabled: !tile.inert && tile.enabled
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor

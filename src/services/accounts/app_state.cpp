@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <chrono>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAppState, "ombrix.appstate")
 
@@ -58,6 +59,22 @@ std::shared_ptr<XtreamApi> AppState::_makeApi(const Account& account, OnSwitch o
     // Deleted on the event loop: the last owner may let go inside one of its answers.
     return std::shared_ptr<XtreamApi>(new XtreamApi(account, options),
                                       [](XtreamApi* api) { api->deleteLater(); });
+}
+
+void AppState::_setApi(std::shared_ptr<XtreamApi> api) {
+    if (api == _api)
+        return;
+    _api = std::move(api);
+    // Several replacements in one operation make one notice.
+    if (std::exchange(_clientNoticeDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (std::exchange(_clientNoticeDue, false))
+                emit clientChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- getters ------------------------------------------------------------------------------
@@ -109,28 +126,28 @@ Async<void> AppState::load() {
     _identity =
         _platformId ? DeviceIdentity::load(_prefs, _platformId) : DeviceIdentity::load(_prefs);
     const QJsonArray list = stored(_prefs, kAccounts).array();
-    QList<Account> accounts;
+    QList<QJsonObject> records;
+    // Every password is asked for at once: a keyring that hangs costs one time limit, not one
+    // per account.
+    QHash<QString, QFuture<CredentialResult>> reads;
     for (const QJsonValue& element : list) {
         if (!element.isObject()) {
             qCWarning(lcAppState) << "skipping a stored account that is not an object";
             continue;
         }
-        QJsonObject record = element.toObject();
-        const QString inRecord = record.value("password").toString();
-        QString password = inRecord;
+        records << element.toObject();
+        const QString id = Account::fromJson(records.last()).id();
+        if (records.last().value("password").toString().isEmpty() && !reads.contains(id))
+            reads.insert(id, _credentials->read(id));
+    }
+    QList<Account> accounts;
+    for (QJsonObject record : records) {
         const QString id = Account::fromJson(record).id();
-        if (inRecord.isEmpty()) {
-            const CredentialResult secret = co_await _credentials->read(id);
-            password = secret.password;
-            if (secret.found())
-                _storedSecrets.insert(id, password);
-            else if (!secret.ok()) {
-                qCWarning(lcAppState).noquote()
-                    << "could not read the password of account" << id << "-" << secret.error;
-                _unreadSecrets.insert(id, secret.error);
-            }
+        if (reads.contains(id)) {
+            const CredentialResult secret = co_await reads.value(id);
+            _takeSecret(id, secret);
+            record.insert("password", secret.password);
         }
-        record.insert("password", password);
         accounts << Account::fromJson(record);
     }
     _accounts = accounts;
@@ -139,11 +156,25 @@ Async<void> AppState::load() {
     _loadResellers();
     if (const auto account = current())
         _activate(*account);
+    _clientNoticeDue = false; // nothing has loaded yet: the first client is no change
+}
+
+void AppState::_takeSecret(const QString& accountId, const CredentialResult& secret) {
+    if (secret.found()) {
+        _storedSecrets.insert(accountId, secret.password);
+        _unreadSecrets.remove(accountId);
+    } else if (!secret.ok()) {
+        qCWarning(lcAppState).noquote()
+            << "could not read the password of account" << accountId << "-" << secret.error;
+        _unreadSecrets.insert(accountId, secret.error);
+    } else {
+        _unreadSecrets.remove(accountId);
+    }
 }
 
 void AppState::_activate(const Account& account) {
     _currentId = account.id();
-    _api = _makeApi(account, [this](const Account& a) { _serverSwitched(a); });
+    _setApi(_makeApi(account, [this](const Account& a) { _serverSwitched(a); }));
     _userInfo.reset();
     const QString key = kUserInfo + account.id();
     if (_prefs->contains(key))
@@ -204,23 +235,37 @@ std::optional<QString> AppState::streamAddress(const QString& accountId,
 Async<void> AppState::_readPasswordAgain(QString accountId) {
     if (!_unreadSecrets.contains(accountId))
         co_return;
-    const CredentialResult secret = co_await _credentials->read(accountId);
-    if (!secret.ok()) {
-        _unreadSecrets.insert(accountId, secret.error);
-        co_return;
-    }
-    if (!_unreadSecrets.remove(accountId))
-        co_return; // a sign-in gave the account a password meanwhile
-    if (secret.found())
-        _storedSecrets.insert(accountId, secret.password);
-    for (Account& a : _accounts) {
-        if (a.id() != accountId)
+    const QStringList ids(accountId);
+    co_await _readPasswordsAgain(ids);
+}
+
+Async<void> AppState::readPasswordsAgain() {
+    co_await _readPasswordsAgain(_unreadSecrets.keys());
+    emit changed();
+}
+
+Async<void> AppState::_readPasswordsAgain(QStringList accountIds) {
+    QHash<QString, QFuture<CredentialResult>> reads;
+    for (const QString& id : accountIds)
+        reads.insert(id, _credentials->read(id)); // all at once, as at start
+    for (auto it = reads.cbegin(); it != reads.cend(); ++it) {
+        const QString id = it.key();
+        const CredentialResult secret = co_await it.value();
+        if (!_unreadSecrets.contains(id))
+            continue; // a sign-in gave the account a password meanwhile
+        _takeSecret(id, secret);
+        if (!secret.ok())
             continue;
-        Account::Fields fields = a.fields();
-        fields.password = secret.password;
-        a = Account(fields);
-        if (_currentId == accountId)
-            _api = _makeApi(a, [this](const Account& switched) { _serverSwitched(switched); });
+        for (Account& a : _accounts) {
+            if (a.id() != id)
+                continue;
+            Account::Fields fields = a.fields();
+            fields.password = secret.password;
+            a = Account(fields);
+            if (_currentId == id)
+                _setApi(
+                    _makeApi(a, [this](const Account& switched) { _serverSwitched(switched); }));
+        }
     }
 }
 
@@ -444,6 +489,53 @@ void AppState::_serverSwitched(const Account& account) {
     }
 }
 
+// ---- editing -----------------------------------------------------------------------------
+
+Async<void> AppState::edit(QString accountId, QString name, QString server, QString username,
+                           QString password) {
+    std::optional<Account> existing;
+    for (const Account& a : _accounts)
+        if (a.id() == accountId)
+            existing = a;
+    if (!existing)
+        throw XtreamException(XtreamException::connectionError);
+    if (password.isEmpty())
+        if (const auto failure = passwordFailure(accountId))
+            throw PasswordUnavailable(*failure);
+    Account::Fields fields = existing->fields();
+    fields.username = username.trimmed();
+    fields.name = name.trimmed().isEmpty() ? fields.username : name.trimmed();
+    if (!password.isEmpty())
+        fields.password = password;
+    const QString address = Account::normalizeServer(server);
+    if (address != existing->server() && address != existing->mainServer()) {
+        // An address of the viewer's own: the panel's hosts and backups no longer apply.
+        fields.server = address;
+        fields.primary.clear();
+        fields.backups.clear();
+        fields.dnsId.reset();
+    }
+    auto temp = _makeApi(Account(fields));
+    const UserInfo info = co_await temp->authenticate();
+    const Account edited = temp->account();
+    bool found = false;
+    for (Account& a : _accounts)
+        if (a.id() == accountId && !std::exchange(found, true))
+            a = edited; // in place: the list keeps its order
+    if (!found)
+        co_return;                    // removed while signing in
+    _unreadSecrets.remove(accountId); // the password just worked
+    _storeUserInfo(accountId, info);
+    if (_currentId == accountId) {
+        _setApi(_makeApi(edited, [this](const Account& a) { _serverSwitched(a); }));
+        _userInfo = info;
+    }
+    co_await _saveAccounts();
+    emit changed();
+    if (panelConfigured() && !edited.fromPanel())
+        _queueReport(Report::Report, edited);
+}
+
 // ---- switching and removal ----------------------------------------------------------------
 
 Async<void> AppState::switchTo(Account account) {
@@ -472,7 +564,7 @@ Async<void> AppState::remove(Account account) {
     _unreadSecrets.remove(id);
     if (_currentId == id) {
         _currentId.reset();
-        _api.reset();
+        _setApi(nullptr);
         _userInfo.reset();
         _prefs->remove(kCurrent);
         if (!_accounts.isEmpty())

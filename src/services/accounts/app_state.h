@@ -25,6 +25,7 @@
 #include <optional>
 
 class CredentialStore;
+struct CredentialResult;
 class PanelTransport;
 class PersonalLibrary;
 class Preferences;
@@ -61,6 +62,7 @@ class AppState : public QObject {
     Q_PROPERTY(bool pairOffered READ pairOffered NOTIFY changed FINAL)
     Q_PROPERTY(bool matchesOffered READ matchesOffered NOTIFY changed FINAL)
     Q_PROPERTY(QString mac READ mac CONSTANT FINAL)
+    Q_PROPERTY(bool passwordsUnread READ passwordsUnread NOTIFY changed FINAL)
 
 public:
     using OnSwitch = std::function<void(const Account&)>;
@@ -104,6 +106,8 @@ public:
     const QMap<qint64, ResellerInfo>& resellers() const { return _resellers; }
     // Why the stored password of an account could not be read, when it could not.
     std::optional<QString> passwordFailure(const QString& accountId) const;
+    // Some stored password could not be read from the credential store.
+    bool passwordsUnread() const { return !_unreadSecrets.isEmpty(); }
     // A stream address kept without credentials (StreamAddress), made whole on the account's
     // current server with its credentials; absent when the account is gone or its password
     // could not be read.
@@ -125,6 +129,12 @@ public:
     Async<void> login(Account account);
     Async<void> loginWithCode(QString username, QString password, QString code, QString name);
     Async<bool> applyAssigned();
+    // Changes an account's name, server, user name and password in place, keeping its id and so
+    // its favourites, recents and positions. An empty password keeps the stored one. The new
+    // details are signed in first: a failure (XtreamException, or PasswordUnavailable for a
+    // kept password the keyring did not give) changes nothing.
+    Async<void> edit(QString accountId, QString name, QString server, QString username,
+                     QString password);
     Async<void> switchTo(Account account);
     Async<void> remove(Account account);
     Async<void> reload();
@@ -132,6 +142,9 @@ public:
     Async<bool> currentWorks();
     Async<bool> syncWithPanel();
     Async<void> loadPanelInfo();
+    // Asks the credential store again, at once, for every password it could not give; the
+    // current account gets a new client when its password arrives. Notifies at the end.
+    Async<void> readPasswordsAgain();
 
     void _activate(const Account& account);
     Async<void> _saveAccounts();
@@ -153,11 +166,16 @@ public:
 
 signals:
     void changed();
+    // The current account's server client was replaced (another account, server, playlist or
+    // password) or went away. Told once the operation that replaced it has run on, so a screen
+    // that loads asks the new client; answers of the old one are never applied.
+    void clientChanged();
     // The account is no longer on the device; what was kept for it should go too.
     void accountRemoved(const QString& accountId);
 
 private:
     std::shared_ptr<XtreamApi> _makeApi(const Account& account, OnSwitch onSwitch = {}) const;
+    void _setApi(std::shared_ptr<XtreamApi> api);
     void _storeUserInfo(const QString& accountId, const UserInfo& info);
     void _sendActive(const Account& account);
     void _applyPanelConfig(const PanelConfig& config);
@@ -165,6 +183,8 @@ private:
     PanelFields _accountFields() const;
     void _sendFault(const PanelFields& fields);
     Async<void> _readPasswordAgain(QString accountId);
+    Async<void> _readPasswordsAgain(QStringList accountIds);
+    void _takeSecret(const QString& accountId, const CredentialResult& secret);
 
     enum class Report { Report, Active, Removed };
     struct PendingReport {
@@ -191,6 +211,7 @@ private:
     std::optional<QString> _currentId;
     std::optional<UserInfo> _userInfo;
     std::shared_ptr<XtreamApi> _api;
+    bool _clientNoticeDue = false;
     QTimer _timer;
     PanelConfig _panelConfig;
     QMap<qint64, ResellerInfo> _resellers;

@@ -100,7 +100,7 @@ Async<bool> AppState::applyAssigned() {
         emit accountRemoved(a.id());
         if (isCurrent) {
             _currentId.reset();
-            _api.reset();
+            _setApi(nullptr);
             _userInfo.reset();
             if (!_accounts.isEmpty())
                 _activate(_accounts.first());

@@ -43,7 +43,8 @@ public:
     // A read gives Done with the password, Missing, or Failed; a write or removal Done or
     // Failed (removing an entry that does not exist is Done). A locked or refused keyring, a
     // job without an answer in time and a failed write are all Failed.
-    QFuture<CredentialResult> read(const QString& accountId);
+    // Virtual so a test can stand in for a keyring that is slow to answer.
+    virtual QFuture<CredentialResult> read(const QString& accountId);
     QFuture<CredentialResult> write(const QString& accountId, const QString& password);
     QFuture<CredentialResult> remove(const QString& accountId);
 

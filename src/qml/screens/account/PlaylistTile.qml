@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Ombrix
 
 // One stored account on the playlists screen: its name over its user name, marked when it is
-// current, with a delete button at the end.
+// current, with an edit and a delete button at the end.
 FocusTile {
     id: tile
 
@@ -12,21 +12,23 @@ FocusTile {
     required property bool current
 
     signal deleteRequested()
+    signal editRequested()
 
-    // The delete button sits inside the tile, so the arrow towards the end reaches it here.
+    // The buttons sit inside the tile, so the arrow towards the end reaches them here: the
+    // row, then edit, then delete.
     function _towardsEnd(key) {
         return key === (tile.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right);
     }
 
     Keys.onLeftPressed: event => {
         if (tile._towardsEnd(event.key))
-            deleteButton.forceActiveFocus();
+            editButton.forceActiveFocus();
         else
             event.accepted = false;
     }
     Keys.onRightPressed: event => {
         if (tile._towardsEnd(event.key))
-            deleteButton.forceActiveFocus();
+            editButton.forceActiveFocus();
         else
             event.accepted = false;
     }
@@ -36,6 +38,7 @@ FocusTile {
     focusScale: 1.02
     selected: current
     checkable: true
+    nestsTiles: true
     Accessible.role: Accessible.ListItem
     Accessible.name: name
     Accessible.description: username
@@ -52,7 +55,7 @@ FocusTile {
     Column {
         anchors.left: mark.right
         anchors.leftMargin: 14
-        anchors.right: deleteButton.left
+        anchors.right: editButton.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
@@ -81,6 +84,47 @@ FocusTile {
     }
 
     FocusTile {
+        id: editButton
+        objectName: tile.objectName + "Edit"
+        anchors.right: deleteButton.left
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        width: 44
+        height: 44
+        radius: 22
+        flat: true
+        color: "transparent"
+        focusScale: 1.1
+        action: () => tile.editRequested()
+        Accessible.name: Tr.tr("editPlaylist")
+        Accessible.description: tile.name
+
+        // Back to the row, or on to delete.
+        Keys.onLeftPressed: event => {
+            if (tile._towardsEnd(event.key))
+                deleteButton.forceActiveFocus();
+            else
+                tile.forceActiveFocus();
+        }
+        Keys.onRightPressed: event => {
+            if (tile._towardsEnd(event.key))
+                deleteButton.forceActiveFocus();
+            else
+                tile.forceActiveFocus();
+        }
+
+        ToolTip.visible: hovered || focused
+        ToolTip.text: Tr.tr("editPlaylist")
+        ToolTip.delay: 400
+
+        MaterialIcon {
+            anchors.centerIn: parent
+            name: "edit"
+            color: tile.selected ? tile.foreground : Theme.muted
+        }
+    }
+
+    FocusTile {
         id: deleteButton
         objectName: tile.objectName + "Delete"
         anchors.right: parent.right
@@ -96,16 +140,16 @@ FocusTile {
         Accessible.name: Tr.tr("delete")
         Accessible.description: tile.name
 
-        // Back from the button to its row.
+        // Back from the button to edit.
         Keys.onLeftPressed: event => {
             if (!tile._towardsEnd(event.key))
-                tile.forceActiveFocus();
+                editButton.forceActiveFocus();
             else
                 event.accepted = false;
         }
         Keys.onRightPressed: event => {
             if (!tile._towardsEnd(event.key))
-                tile.forceActiveFocus();
+                editButton.forceActiveFocus();
             else
                 event.accepted = false;
         }

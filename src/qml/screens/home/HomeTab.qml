@@ -59,8 +59,9 @@ Item {
                 width: parent.width
                 phone: tab.phone
                 navigator: tab.navigator
-                greetingTitle: Tr.tr(controller.greetingTitle)
-                greetingText: Tr.tr(controller.greetingText)
+                // Translated already, or the panel's own words.
+                greetingTitle: controller.greetingTitle
+                greetingText: controller.greetingText
                 version: controller.version
             }
 

@@ -3,8 +3,7 @@ import QtQuick
 import Ombrix
 
 // One titled row of the search page: the title with the number of tiles, then the tiles in a
-// horizontal, lazily built list; while the row's list loads a spinner, and when it failed the
-// error with "Retry".
+// horizontal, lazily built list; while the row's list loads a spinner.
 FocusScope {
     id: row
 
@@ -18,9 +17,7 @@ FocusScope {
     property string tilePrefix: "tile_"
 
     signal activated(int index)
-    signal retry()
 
-    readonly property bool _failed: model !== null && model.error !== ""
     readonly property bool _loading: model !== null && model.loading
 
     visible: model !== null && model.shown
@@ -51,7 +48,7 @@ FocusScope {
             id: list
             objectName: row.objectName + "List"
             anchors.fill: parent
-            visible: !row._failed && !row._loading
+            visible: !row._loading
             orientation: ListView.Horizontal
             spacing: 14
             clip: false
@@ -106,53 +103,6 @@ FocusScope {
             color: Theme.current.accentText
             Accessible.role: Accessible.Animation
             Accessible.name: Tr.tr("infoLoading")
-        }
-
-        Row {
-            objectName: row.objectName + "Error"
-            visible: row._failed
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 14
-
-            MaterialIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "cloud_off"
-                size: 32
-                color: Theme.muted
-            }
-            Text {
-                textFormat: Text.PlainText
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, row.width - 200)
-                text: row._failed ? Tr.tr(row.model.error) : ""
-                wrapMode: Text.Wrap
-                color: Theme.fg
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            FocusTile {
-                id: retryTile
-                objectName: row.objectName + "Retry"
-                anchors.verticalCenter: parent.verticalCenter
-                filled: true
-                radius: 16
-                horizontalPadding: 22
-                verticalPadding: 10
-                action: () => row.retry()
-                Accessible.name: Tr.tr("retry") + ", " + row.title
-
-                Text {
-                    textFormat: Text.PlainText
-                    text: Tr.tr("retry")
-                    color: retryTile.foreground
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
-                    font.bold: true
-                }
-            }
         }
     }
 }

@@ -160,7 +160,6 @@ BgScaffold {
                     rowHeight: screen.phone ? 120 : 160
                     tileWidth: screen.phone ? 120 : 170
                     onActivated: index => screen.play(index)
-                    onRetry: search.retry("live")
                 }
                 SearchRow {
                     objectName: "rowMovies"
@@ -171,7 +170,6 @@ BgScaffold {
                     rowHeight: screen.phone ? 175 : 255
                     tileWidth: screen.phone ? 100 : 150
                     onActivated: index => screen.open("movie", index)
-                    onRetry: search.retry("movie")
                 }
                 SearchRow {
                     objectName: "rowSeries"
@@ -182,7 +180,6 @@ BgScaffold {
                     rowHeight: screen.phone ? 175 : 255
                     tileWidth: screen.phone ? 100 : 150
                     onActivated: index => screen.open("series", index)
-                    onRetry: search.retry("series")
                 }
             }
         }
