@@ -12,7 +12,7 @@ struct CountedWord {
     std::array<const char*, 6> arabic;
 };
 
-constexpr std::array<CountedWord, 4> kCountedWords{{
+constexpr std::array<CountedWord, 5> kCountedWords{{
     {"seasons",
      {"1 season", "{n} seasons"},
      {"لا مواسم", "موسم واحد", "موسمان", "{n} مواسم", "{n} موسمًا", "{n} موسم"}},
@@ -25,6 +25,10 @@ constexpr std::array<CountedWord, 4> kCountedWords{{
     {"channels",
      {"1 channel", "{n} channels"},
      {"لا قنوات", "قناة واحدة", "قناتان", "{n} قنوات", "{n} قناة", "{n} قناة"}},
+    // After "in" ("خلال"): the dual in the genitive.
+    {"seconds",
+     {"1 s", "{n} s"},
+     {"0 ثانية", "ثانية واحدة", "ثانيتين", "{n} ثوانٍ", "{n} ثانية", "{n} ثانية"}},
 }};
 
 } // namespace

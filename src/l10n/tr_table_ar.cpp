@@ -222,7 +222,7 @@ const std::array<TrEntry, 284> kArabicTable{{
     {"frameRate", "مطابقة معدل الإطارات"},
     {"autoNext", "تشغيل الحلقة التالية تلقائياً"},
     {"autoNextHint", "عند انتهاء الحلقة تبدأ الحلقة التالية بعد عدّ تنازلي قصير"},
-    {"nextEpisodeIn", "الحلقة التالية خلال {n} ثانية"},
+    {"nextEpisodeIn", "الحلقة التالية خلال {n}"},
     {"playNow", "شغّل الآن"},
     {"on", "تشغيل"},
     {"frameRate_off", "إيقاف"},

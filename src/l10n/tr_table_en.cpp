@@ -225,7 +225,7 @@ const std::array<TrEntry, 283> kEnglishTable{{
     {"frameRate", "Match frame rate"},
     {"autoNext", "Play the next episode automatically"},
     {"autoNextHint", "When an episode ends, the next one starts after a short countdown"},
-    {"nextEpisodeIn", "Next episode in {n} s"},
+    {"nextEpisodeIn", "Next episode in {n}"},
     {"playNow", "Play now"},
     {"on", "On"},
     {"frameRate_off", "Off"},

@@ -399,7 +399,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(h->item("nextEpisodeCard"), 30'000);
         QCOMPARE(h->text("nextEpisodeText"), language == "en"
                                                  ? QString("Next episode in 10 s")
-                                                 : QString("الحلقة التالية خلال 10 ثانية"));
+                                                 : QString("الحلقة التالية خلال 10 ثوانٍ"));
         QVERIFY(h->item("nextEpisodeCancel"));
         QTRY_COMPARE(h->focusName(), QString("nextEpisodePlay"));
         QCOMPARE(h->topName(), QString("playerScreen"));

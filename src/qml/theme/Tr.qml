@@ -10,7 +10,7 @@ QtObject {
     function tr(key) {
         return Translator.textIn(lang, key);
     }
-    // "3 seasons": the count with its word ("seasons", "items", "days", "channels") in the
+    // "3 seasons": the count with its word ("seasons", "items", "days", "channels", "seconds") in the
     // language's plural form.
     function count(word, n) {
         return Translator.countIn(lang, word, n);

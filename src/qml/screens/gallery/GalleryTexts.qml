@@ -24,7 +24,7 @@ Column {
         text: Tr.tr("perr_limit").replace(/\{active\}/g, "2").replace(/\{max\}/g, "2")
     }
     Line {
-        text: Tr.tr("nextEpisodeIn").replace(/\{n\}/g, "9") + "   ·   "
+        text: Tr.tr("nextEpisodeIn").replace(/\{n\}/g, Tr.count("seconds", 9)) + "   ·   "
               + Tr.tr("pairOr").replace("{url}", "ombrix.tv/pair")
     }
     Line {

@@ -33,7 +33,7 @@ Rectangle {
             objectName: "nextEpisodeText"
             textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Tr.tr("nextEpisodeIn").replace(/\{n\}/g, String(card.count))
+            text: Tr.tr("nextEpisodeIn").replace(/\{n\}/g, Tr.count("seconds", card.count))
             color: "white"
             font.family: Theme.fontFamily
             font.pixelSize: 18
