@@ -8,7 +8,7 @@
 //    query growing and shrinking as a viewer types (target: under 2 ms per query, median).
 
 #include "accounts/app_state_fixture.h"
-#include "controllers/live/live_screen_controller.h"
+#include "controllers/browse/browse_controller.h"
 #include "fakes/catalogue_generator.h"
 
 #include <QCoreApplication>
@@ -39,11 +39,12 @@ AppStateFixture& fixture() {
 }
 
 // A controller started on the shared state, returned once its list is filled.
-std::unique_ptr<LiveScreenController> openLive() {
-    auto controller = std::make_unique<LiveScreenController>();
+std::unique_ptr<BrowseController> openLive() {
+    auto controller = std::make_unique<BrowseController>();
+    controller->setSection(QStringLiteral("live"));
     controller->setAppState(fixture().state.get());
     controller->start();
-    while (controller->channels()->count() == 0 && controller->channelsError().isEmpty())
+    while (controller->items()->count() == 0 && controller->itemsError().isEmpty())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     return controller;
 }
@@ -52,7 +53,7 @@ void BM_OpenLive(benchmark::State& state) {
     openLive(); // fills the client's cache
     for (auto _ : state) {
         auto controller = openLive();
-        if (controller->channels()->count() == 0)
+        if (controller->items()->count() == 0)
             state.SkipWithError("no channels");
         state.PauseTiming();
         controller.reset();
@@ -67,7 +68,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     qsizetype i = 0;
     for (auto _ : state) {
         controller->search(typed.at(i++ % typed.size()));
-        benchmark::DoNotOptimize(controller->channels()->count());
+        benchmark::DoNotOptimize(controller->items()->count());
     }
 }
 

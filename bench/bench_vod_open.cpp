@@ -17,7 +17,7 @@
 // usage: bench_vod_open [runs per case, default 30]
 
 #include "app/startup.h"
-#include "controllers/vod/vod_screen_controller.h"
+#include "controllers/browse/browse_controller.h"
 #include "fakes/catalogue_generator.h"
 #include "fakes/fake_xtream_server.h"
 #include "models/account.h"
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     }
 
     auto* screen = qobject_cast<QQuickItem*>(loader->property("item").value<QObject*>());
-    auto* controller = screen->property("controller").value<VodScreenController*>();
+    auto* controller = screen->property("controller").value<BrowseController*>();
     const QStringList ids = movies.result().index->categoryIds();
     Figures categoryCall, categoryFrame;
     for (int i = 0; i < runs; ++i) {
@@ -209,8 +209,9 @@ int main(int argc, char** argv) {
     }
 
     // The same calls with no view attached: what the models themselves cost.
-    VodScreenController bare;
-    bare.setServices(startup.settings(), startup.translator());
+    BrowseController bare;
+    bare.setSettings(startup.settings());
+    bare.setTranslator(startup.translator());
     bare.setSection(QStringLiteral("movie"));
     bare.setAppState(startup.appState());
     bare.classBegin();

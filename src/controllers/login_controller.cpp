@@ -266,7 +266,7 @@ void LoginController::_setError(const QString& key) {
     emit errorChanged();
 }
 
-void LoginController::_submit() {
+void LoginController::submit() {
     if (_busy || _left || !_appState)
         return;
     const QStringList blank = _blankRequired();
@@ -299,7 +299,7 @@ void LoginController::_submit() {
             if (done.isCanceled())
                 throw AsyncCanceled();
         } catch (const XtreamException& failure) {
-            _setError(_codeKey(failure.code()));
+            _setError(codeKey(failure.code()));
             _setBusy(false);
             return;
         } catch (...) {
@@ -315,7 +315,7 @@ void LoginController::_submit() {
     });
 }
 
-void LoginController::_fromPhone(const QString& username, const QString& password,
+void LoginController::submitFromPhone(const QString& username, const QString& password,
                                  const QString& code) {
     if (_busy || username.isEmpty())
         return;
@@ -323,5 +323,5 @@ void LoginController::_fromPhone(const QString& username, const QString& passwor
     setUsername(username);
     setPassword(password);
     setCode(code);
-    _submit();
+    submit();
 }

@@ -99,13 +99,13 @@ public:
     // The screen's creation: fixes the form, asks the panel for its texts and, in the first-run
     // form with a panel, starts the assignment check.
     Q_INVOKABLE void start();
-    Q_INVOKABLE void _submit();
-    Q_INVOKABLE void _fromPhone(const QString& username, const QString& password,
-                                const QString& code);
-    Q_INVOKABLE void _checkAssigned();
-    Q_INVOKABLE void _goHome();
-    Q_INVOKABLE void _parsePastedLink();
-    Q_INVOKABLE QString _codeKey(const QString& key) const { return codeKeyFor(key, apple()); }
+    // Signs in with the form's details.
+    Q_INVOKABLE void submit();
+    // Signs in with the details the phone sent.
+    Q_INVOKABLE void submitFromPhone(const QString& username, const QString& password,
+                                     const QString& code);
+    // The key of a code-related text on this system (codeKeyFor).
+    Q_INVOKABLE QString codeKey(const QString& key) const { return codeKeyFor(key, apple()); }
     // The key of a code-related text: the "code" wording (key + "C") except on Apple systems.
     static QString codeKeyFor(const QString& key, bool apple);
 
@@ -129,6 +129,9 @@ signals:
     void goPlaylists();
 
 private:
+    void _checkAssigned();
+    void _goHome();
+    void _parsePastedLink();
     void _setBusy(bool busy);
     void _setError(const QString& key);
     void _stopChecking();

@@ -14,8 +14,8 @@ PairController::PairController(QObject* parent) : QObject(parent) {
     _retry.setInterval(20000);
     _retry.setSingleShot(true);
     connect(&_countdown, &QTimer::timeout, this, &PairController::_tick);
-    connect(&_poll, &QTimer::timeout, this, &PairController::_check);
-    connect(&_retry, &QTimer::timeout, this, &PairController::_start);
+    connect(&_poll, &QTimer::timeout, this, &PairController::poll);
+    connect(&_retry, &QTimer::timeout, this, &PairController::requestCode);
 }
 
 PairController::~PairController() = default;
@@ -56,7 +56,7 @@ QString PairController::formatRemaining(int seconds) {
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-void PairController::_start() {
+void PairController::requestCode() {
     _countdown.stop();
     _poll.stop();
     _retry.stop();
@@ -90,10 +90,10 @@ void PairController::_tick() {
     --_seconds;
     emit changed();
     if (_seconds < 1)
-        _start();
+        requestCode();
 }
 
-void PairController::_check() {
+void PairController::poll() {
     if (_polling || _code.isEmpty())
         return;
     const auto panel = _panelApi();
@@ -116,9 +116,9 @@ void PairController::_check() {
                         JsonRead::textOf(answer->value("password")),
                         JsonRead::textOf(answer->value("code")));
             if (alive)
-                _start();
+                requestCode();
         } else if (status == QLatin1String("expired")) {
-            _start();
+            requestCode();
         }
     });
 }

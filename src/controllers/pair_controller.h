@@ -58,9 +58,9 @@ public:
     static QString formatRemaining(int seconds);
 
     // Gets a new code; the card calls it once when it is created.
-    Q_INVOKABLE void _start();
+    Q_INVOKABLE void requestCode();
     // Polls the panel once, unless a poll is in flight or there is no code.
-    Q_INVOKABLE void _check();
+    Q_INVOKABLE void poll();
 
 signals:
     void changed();

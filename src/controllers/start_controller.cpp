@@ -20,7 +20,7 @@ StartController::Route StartController::firstRoute() const {
     return _appState && _appState->accountCount() > 0 ? Playlists : Login;
 }
 
-void StartController::_check() {
+void StartController::check() {
     if (_checked || !_appState)
         return;
     _checked = true;

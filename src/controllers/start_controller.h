@@ -28,7 +28,7 @@ public:
 
     Route firstRoute() const;
     // Asks once whether the current account works; `accountFailed` when it does not.
-    Q_INVOKABLE void _check();
+    Q_INVOKABLE void check();
 
 signals:
     void appStateChanged();

@@ -8,6 +8,15 @@ PlayItem PlayItem::channel(const LiveStream& channel, const QString& url, int po
             QString(),    SavedItem::live(channel)};
 }
 
+QVariantList PlayItem::channelList(const QList<LiveStream>& channels,
+                                   const std::function<QString(const LiveStream&)>& urlOf) {
+    QVariantList items;
+    items.reserve(channels.size());
+    for (int i = 0; i < channels.size(); ++i)
+        items << channel(channels.at(i), urlOf(channels.at(i)), i + 1).toVariant();
+    return items;
+}
+
 PlayItem PlayItem::fromVariant(const QVariantMap& map) {
     PlayItem item{map.value(QStringLiteral("title")).toString(),
                   map.value(QStringLiteral("url")).toString(),

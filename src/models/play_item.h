@@ -2,10 +2,13 @@
 
 #include "models/saved_item.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // One entry the player can play, built by the screen that opens it.
@@ -20,6 +23,10 @@ struct PlayItem {
 
     // A channel of a zapping list; `position` counts from 1.
     static PlayItem channel(const LiveStream& channel, const QString& url, int position);
+    // A zapping list in the map form the player takes: each channel at its position, its
+    // stream address from `urlOf`.
+    static QVariantList channelList(const QList<LiveStream>& channels,
+                                    const std::function<QString(const LiveStream&)>& urlOf);
 
     // Keys are the field names; "saved" holds the SavedItem's JSON form and is absent without one.
     static PlayItem fromVariant(const QVariantMap& map);

@@ -1,5 +1,5 @@
+#include "controllers/browse/browse_controller.h"
 #include "controllers/browse/category_list_model.h"
-#include "controllers/live/live_screen_controller.h"
 #include "controllers/settings/hidden_categories_controller.h"
 #include "screen_harness.h"
 #include "services/accounts/personal_library.h"
@@ -146,7 +146,8 @@ private slots:
         QVERIFY(s);
         ScreenHarness& h = *s->h;
         QTRY_COMPARE(rows(*s).size(), 3);
-        LiveScreenController live;
+        BrowseController live;
+        live.setSection("live");
         live.setAppState(h.state());
         live.start();
         const auto ids = [&] {

@@ -1,6 +1,6 @@
+#include "controllers/browse/browse_controller.h"
+#include "controllers/browse/browse_item_model.h"
 #include "controllers/browse/category_list_model.h"
-#include "controllers/live/live_channel_model.h"
-#include "controllers/live/live_screen_controller.h"
 #include "models/play_item.h"
 #include "screen_harness.h"
 #include "services/accounts/personal_library.h"
@@ -16,7 +16,7 @@ class TestLiveScreen : public QObject {
 
     struct Live {
         std::unique_ptr<ScreenHarness> h = std::make_unique<ScreenHarness>();
-        LiveScreenController* controller = nullptr;
+        BrowseController* controller = nullptr;
         std::unique_ptr<QAbstractItemModelTester> categoriesTester;
         std::unique_ptr<QAbstractItemModelTester> channelsTester;
 
@@ -48,13 +48,13 @@ class TestLiveScreen : public QObject {
         if (!QTest::qWaitFor([&] { return h.item("liveScreen"); }))
             return nullptr;
         live->controller =
-            qvariant_cast<LiveScreenController*>(h.item("liveScreen")->property("controller"));
+            qvariant_cast<BrowseController*>(h.item("liveScreen")->property("controller"));
         if (!live->controller)
             return nullptr;
         live->categoriesTester = std::make_unique<QAbstractItemModelTester>(
             live->controller->categories(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         live->channelsTester = std::make_unique<QAbstractItemModelTester>(
-            live->controller->channels(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            live->controller->items(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         // The section is ready once the focus is on the selected category.
         if (!QTest::qWaitFor([&] {
                 return !live->controller->selectedId().isEmpty() &&
@@ -66,7 +66,7 @@ class TestLiveScreen : public QObject {
 
     static QStringList names(const Live& live) {
         QStringList out;
-        const LiveChannelModel* model = live.controller->channels();
+        const BrowseItemModel* model = live.controller->items();
         for (int row = 0; row < model->rowCount(); ++row)
             out << model->index(row, 0).data(CatalogueModel::TitleRole).toString();
         return out;
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(live);
         QCOMPARE(live->controller->selectedId(), selected);
         QTRY_COMPARE(categoryIds(*live), rows);
-        QTRY_VERIFY(!live->controller->channelsLoading());
+        QTRY_VERIFY(!live->controller->itemsLoading());
         if (selected == "all") {
             QCOMPARE(names(*live), QStringList());
             QTRY_VERIFY(live->h->item("asyncEmpty"));
@@ -205,7 +205,7 @@ private slots:
         press(*live, "category_fav");
         QTRY_COMPARE(names(*live), QStringList{"beIN Sports 1"});
         QCOMPARE(
-            live->controller->channels()->index(0, 0).data(LiveChannelModel::FavoriteRole).toBool(),
+            live->controller->items()->index(0, 0).data(BrowseItemModel::FavoriteRole).toBool(),
             true);
         press(*live, "heart_0");
         QTRY_VERIFY(live->h->item("asyncEmpty"));
@@ -222,17 +222,13 @@ private slots:
         const SavedItem saved = live->library()->favoritesOf("live").first();
         QCOMPARE(saved.id, QString("102"));
         QCOMPARE(saved.toLive().num, 2);
-        QVERIFY(live->controller->channels()
-                    ->index(1, 0)
-                    .data(LiveChannelModel::FavoriteRole)
-                    .toBool());
+        QVERIFY(
+            live->controller->items()->index(1, 0).data(BrowseItemModel::FavoriteRole).toBool());
         QTRY_COMPARE(categoryIds(*live).at(1), QString("fav=1"));
         press(*live, "heart_1");
         QTRY_COMPARE(live->library()->favoritesOf("live").size(), 0);
-        QVERIFY(!live->controller->channels()
-                     ->index(1, 0)
-                     .data(LiveChannelModel::FavoriteRole)
-                     .toBool());
+        QVERIFY(
+            !live->controller->items()->index(1, 0).data(BrowseItemModel::FavoriteRole).toBool());
     }
 
     // Enter on a channel opens the player on the whole shown list at that channel, with its

@@ -82,7 +82,7 @@ private slots:
             if (!f.pair.code().isEmpty() && (shown.isEmpty() || shown.last() != line))
                 shown << line;
         });
-        f.pair._start();
+        f.pair.requestCode();
         QTRY_COMPARE(f.pair.code(), QString("111111"));
         QCOMPARE(f.pair.url(), QString("https://panel.example.com/p?c=111111"));
         QCOMPARE(f.pair.page(), QString("panel.example.com/pair")); // scheme dropped for display
@@ -98,7 +98,7 @@ private slots:
         PairFixture f;
         f.offer("333333", 600);
         QSignalSpy paired(&f.pair, &PairController::paired);
-        f.pair._start();
+        f.pair.requestCode();
         QTRY_COMPARE(f.pair.code(), QString("333333"));
         QTRY_VERIFY(f.count("pair_poll") >= 1); // waiting answers change nothing
         QCOMPARE(paired.count(), 0);
@@ -118,7 +118,7 @@ private slots:
     void anExpiredAnswerStartsAgain() {
         PairFixture f;
         f.offer("555555", 600);
-        f.pair._start();
+        f.pair.requestCode();
         QTRY_COMPARE(f.pair.code(), QString("555555"));
         f.offer("666666", 600);
         f.panel.setAnswer("pair_poll", QJsonObject{{"status", "expired"}});
@@ -128,7 +128,7 @@ private slots:
     void aSlowPanelNeverHasTwoPollsInFlight() {
         PairFixture f;
         f.offer("777777", 600);
-        f.pair._start();
+        f.pair.requestCode();
         QTRY_COMPARE(f.pair.code(), QString("777777"));
         QTRY_VERIFY(f.pair.polling() || f.count("pair_poll") > 0);
         QTRY_VERIFY(!f.pair.polling());
@@ -147,7 +147,7 @@ private slots:
         PairFixture f;
         f.panel.setBehaviour(0, FakePanel::Behaviour::Refuse);
         QSignalSpy changed(&f.pair, &PairController::changed);
-        f.pair._start();
+        f.pair.requestCode();
         // Every attempt ends without an answer, leaves the card loading and is tried again.
         QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 3, 5000);
         QVERIFY(f.pair.code().isEmpty());

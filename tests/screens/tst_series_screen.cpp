@@ -1,6 +1,6 @@
+#include "controllers/browse/browse_controller.h"
 #include "controllers/vod/episode_list_model.h"
 #include "controllers/vod/series_detail_controller.h"
-#include "controllers/vod/vod_screen_controller.h"
 #include "models/play_item.h"
 #include "screen_harness.h"
 #include "services/accounts/personal_library.h"
@@ -227,7 +227,7 @@ private slots:
         h.click(h.item("tab_series"));
         QTRY_VERIFY(h.item("seriesScreen"));
         auto* controller =
-            qvariant_cast<VodScreenController*>(h.item("seriesScreen")->property("controller"));
+            qvariant_cast<BrowseController*>(h.item("seriesScreen")->property("controller"));
         QVERIFY(controller);
         QAbstractItemModelTester itemsTester(
             controller->items(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -296,9 +296,10 @@ private slots:
         h.seed({h.account("a1")}, "a1");
         h.start(false);
         h.startup->settings()->setSort("series", "added");
-        VodScreenController controller;
+        BrowseController controller;
         controller.setSection("series");
-        controller.setServices(h.startup->settings(), h.startup->translator());
+        controller.setSettings(h.startup->settings());
+        controller.setTranslator(h.startup->translator());
         controller.setAppState(h.state());
         QAbstractItemModelTester tester(controller.items(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);

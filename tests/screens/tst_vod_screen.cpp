@@ -1,6 +1,6 @@
+#include "controllers/browse/browse_controller.h"
 #include "controllers/browse/category_list_model.h"
 #include "controllers/vod/movie_detail_controller.h"
-#include "controllers/vod/vod_screen_controller.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
 #include "screen_harness.h"
@@ -18,7 +18,7 @@ class TestVodScreen : public QObject {
 
     struct Movies {
         std::unique_ptr<ScreenHarness> h = std::make_unique<ScreenHarness>();
-        VodScreenController* controller = nullptr;
+        BrowseController* controller = nullptr;
         std::unique_ptr<QAbstractItemModelTester> categoriesTester;
         std::unique_ptr<QAbstractItemModelTester> itemsTester;
 
@@ -59,7 +59,7 @@ class TestVodScreen : public QObject {
         if (!QTest::qWaitFor([&] { return h.item("vodScreen"); }))
             return nullptr;
         movies->controller =
-            qvariant_cast<VodScreenController*>(h.item("vodScreen")->property("controller"));
+            qvariant_cast<BrowseController*>(h.item("vodScreen")->property("controller"));
         if (!movies->controller)
             return nullptr;
         movies->categoriesTester = std::make_unique<QAbstractItemModelTester>(
@@ -77,7 +77,7 @@ class TestVodScreen : public QObject {
 
     static QStringList names(const Movies& movies) {
         QStringList out;
-        const CatalogueModel* model = movies.controller->items();
+        const BrowseItemModel* model = movies.controller->items();
         for (int row = 0; row < model->rowCount(); ++row)
             out << model->index(row, 0).data(CatalogueModel::TitleRole).toString();
         return out;

@@ -5,18 +5,18 @@ CatalogueModel::CatalogueModel(QObject* parent) : CatalogueRowsModel(parent) {}
 CatalogueModel::~CatalogueModel() = default;
 
 void CatalogueModel::setCatalogue(LiveCatalogue catalogue) {
-    _setSource(std::make_shared<CatalogueSourceOf<LiveStream>>(std::move(catalogue)));
+    setSource(std::make_shared<CatalogueSourceOf<LiveStream>>(std::move(catalogue)));
 }
 
 void CatalogueModel::setCatalogue(VodCatalogue catalogue) {
-    _setSource(std::make_shared<CatalogueSourceOf<VodStream>>(std::move(catalogue)));
+    setSource(std::make_shared<CatalogueSourceOf<VodStream>>(std::move(catalogue)));
 }
 
 void CatalogueModel::setCatalogue(SeriesCatalogue catalogue) {
-    _setSource(std::make_shared<CatalogueSourceOf<Series>>(std::move(catalogue)));
+    setSource(std::make_shared<CatalogueSourceOf<Series>>(std::move(catalogue)));
 }
 
-void CatalogueModel::_setSource(std::shared_ptr<const CatalogueSource> source) {
+void CatalogueModel::setSource(std::shared_ptr<const CatalogueSource> source) {
     beginResetModel();
     _source = std::move(source);
     _reset();

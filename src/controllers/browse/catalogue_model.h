@@ -26,6 +26,7 @@ public:
     void setCatalogue(LiveCatalogue catalogue);
     void setCatalogue(VodCatalogue catalogue);
     void setCatalogue(SeriesCatalogue catalogue);
+    void setSource(std::shared_ptr<const CatalogueSource> source);
 
     // One category in a sort mode (sortModes(); anything else is server order).
     Q_INVOKABLE void select(const QString& categoryId, const QString& mode);
@@ -45,7 +46,6 @@ signals:
     void filterChanged();
 
 private:
-    void _setSource(std::shared_ptr<const CatalogueSource> source);
     void _reset();
     QList<int> _selectedRows() const;
 

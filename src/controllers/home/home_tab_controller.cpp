@@ -247,11 +247,9 @@ QVariantList HomeTabController::channelItems() const {
     const Startup* startup = Startup::of(qmlEngine(this));
     const QString format =
         startup && startup->settings() ? startup->settings()->liveFormat() : QStringLiteral("ts");
-    QVariantList items;
-    const auto& entries = _lastChannels.entries();
-    for (int i = 0; i < entries.size(); ++i) {
-        const LiveStream channel = entries.at(i).item.toLive();
-        items << PlayItem::channel(channel, api->liveUrl(channel.id, format), i + 1).toVariant();
-    }
-    return items;
+    QList<LiveStream> channels;
+    for (const auto& entry : _lastChannels.entries())
+        channels << entry.item.toLive();
+    return PlayItem::channelList(
+        channels, [&](const LiveStream& channel) { return api->liveUrl(channel.id, format); });
 }

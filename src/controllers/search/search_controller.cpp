@@ -276,18 +276,13 @@ QVariantList SearchController::playItems(int row) const {
     if (!api || row < 0 || row >= _channels.count())
         return {};
     const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");
-    QVariantList items;
-    items.reserve(_channels.count());
-    for (int i = 0; i < _channels.count(); ++i) {
-        const LiveStream* channel = _channels.recordAt<LiveStream>(i);
-        if (!channel)
-            continue;
-        const PlayItem item{channel->name, api->liveUrl(channel->id, format),
-                            channel->icon, QString::number(i + 1),
-                            QString(),     SavedItem::live(*channel)};
-        items << item.toVariant();
-    }
-    return items;
+    QList<LiveStream> channels;
+    channels.reserve(_channels.count());
+    for (int i = 0; i < _channels.count(); ++i)
+        if (const LiveStream* channel = _channels.recordAt<LiveStream>(i))
+            channels << *channel;
+    return PlayItem::channelList(
+        channels, [&](const LiveStream& channel) { return api->liveUrl(channel.id, format); });
 }
 
 QVariant SearchController::entryAt(const QString& kind, int row) const {

@@ -84,7 +84,7 @@ BgScaffold {
                     width: 250
                     anchors.verticalCenter: parent.verticalCenter
                     sourceComponent: PairCard {
-                        onPaired: (username, password, code) => login._fromPhone(username, password,
+                        onPaired: (username, password, code) => login.submitFromPhone(username, password,
                                                                                  code)
                     }
                 }

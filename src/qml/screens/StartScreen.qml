@@ -18,7 +18,7 @@ Item {
         id: starter
         appState: AppState
         onAccountFailed: routes.playlists()
-        Component.onCompleted: _check()
+        Component.onCompleted: check()
     }
 
     StackView.onActivated: home.restoreFocus()

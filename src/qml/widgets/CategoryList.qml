@@ -26,7 +26,7 @@ FocusScope {
 
     onEditingChanged: _applyEditing()
     onModelChanged: _applyEditing()
-    onRefocusChanged: Qt.callLater(list._refocus)
+    onRefocusChanged: Qt.callLater(list.focusSelected)
 
     function _applyEditing() {
         if (model)
@@ -48,7 +48,8 @@ FocusScope {
         scroll.restart();
     }
 
-    function _refocus() {
+    // Puts the focus on the selected row, brought into view.
+    function focusSelected() {
         if (!list.visible || !model)
             return;
         const row = model.indexOf(selectedId);

@@ -25,7 +25,7 @@ Rectangle {
         objectName: "pairController"
         appState: AppState
         onPaired: (username, password, code) => card.paired(username, password, code)
-        Component.onCompleted: _start()
+        Component.onCompleted: requestCode()
     }
 
     Column {

@@ -11,7 +11,7 @@ BgScaffold {
     Accessible.name: Tr.tr("home")
 
     property StackView navigator: StackView.view
-    // Found by pages through shell.js to switch sections.
+    // Handed to the pages that switch sections.
     readonly property HomeSections homeSections: sections
     readonly property bool phone: Browse.isPhone(width, height)
     readonly property bool exitOpen: exitDialog.opened
@@ -153,6 +153,7 @@ BgScaffold {
             HomeTab {
                 navigator: home.navigator
                 phone: home.phone
+                homeSections: home.homeSections
             }
         }
     }

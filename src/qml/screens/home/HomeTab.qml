@@ -11,6 +11,8 @@ Item {
 
     property StackView navigator: null
     property bool phone: false
+    // The home screen's sections, which the section cards switch.
+    property HomeSections homeSections: null
 
     // A channel plays the strip's channels from its own; a poster opens its detail page.
     function _open(kind, row, posters) {
@@ -84,7 +86,7 @@ Item {
                     icon: "live_tv"
                     colors: ["#E5484D", "#A8262B"]
                     autofocus: true
-                    action: () => Shell.goToTab(tab, "live")
+                    action: () => Shell.goToTab(tab.homeSections, "live")
                 }
                 SectionCard {
                     objectName: "cardMovies"
@@ -94,7 +96,7 @@ Item {
                     subtitle: Tr.tr("moviesSub")
                     icon: "movie"
                     colors: ["#3B82F6", "#1E4FB8"]
-                    action: () => Shell.goToTab(tab, "movie")
+                    action: () => Shell.goToTab(tab.homeSections, "movie")
                 }
                 SectionCard {
                     objectName: "cardSeries"
@@ -104,7 +106,7 @@ Item {
                     subtitle: Tr.tr("seriesSub")
                     icon: "video_library"
                     colors: ["#C9911C", "#8A5A05"]
-                    action: () => Shell.goToTab(tab, "series")
+                    action: () => Shell.goToTab(tab.homeSections, "series")
                 }
                 SectionCard {
                     objectName: "cardFavorites"

@@ -1,12 +1,8 @@
 .pragma library
 
-// Switches the nearest home screen above context to the section id (its `homeSections`); a page
-// outside a home screen changes nothing.
-function goToTab(context, id) {
-    for (let item = context; item; item = item.parent) {
-        if (item.homeSections) {
-            item.homeSections.go(id);
-            return;
-        }
-    }
+// Switches the home screen's sections (the HomeSections it hands to its pages) to the section
+// id; a page shown outside a home screen has none and changes nothing.
+function goToTab(sections, id) {
+    if (sections)
+        sections.go(id);
 }

@@ -7,7 +7,7 @@ import Ombrix
 FocusScope {
     id: pane
 
-    property LiveScreenController controller: null
+    property BrowseController controller: null
     property bool phone: false
     property int previewRow: -1
     readonly property int shownRow: previewRow >= 0 && previewRow < list.count ? previewRow : 0
@@ -22,7 +22,7 @@ FocusScope {
     property int _revision: 0
 
     Connections {
-        target: pane.controller ? pane.controller.channels : null
+        target: pane.controller ? pane.controller.items : null
         function onModelReset() {
             pane._revision++;
         }
@@ -42,16 +42,16 @@ FocusScope {
             Layout.fillWidth: true
             Layout.preferredWidth: 5
             focus: true
-            model: pane.controller ? pane.controller.channels : null
+            model: pane.controller ? pane.controller.items : null
             previewRow: pane.shownRow
             onPreviewed: row => pane.previewed(row)
             onActivated: row => pane.playRequested(row)
             onFavoriteToggled: row => pane.controller.toggleFavorite(row)
-            removable: pane.controller ? pane.controller.recentShown : false
+            removable: pane.controller ? pane.controller.recentsShown : false
             onMenuAsked: (row, tile) => tileMenu.ask(tile, [{
                 name: "menuRemoveRecent", icon: "remove_circle_outline",
                 label: Tr.tr("removeFromList"),
-                action: () => pane.controller.removeFromRecent(row)
+                action: () => pane.controller.removeFromRecents(row)
             }])
         }
         TileMenu {
@@ -66,7 +66,7 @@ FocusScope {
             phone: pane.phone
             // Read again whenever the list is replaced, even at the same row.
             channel: pane._revision >= 0 && pane.controller && list.count > 0
-                     ? pane.controller.channelAt(pane.shownRow) : ({})
+                     ? pane.controller.previewAt(pane.shownRow) : ({})
             action: () => pane.playRequested(pane.shownRow)
         }
     }

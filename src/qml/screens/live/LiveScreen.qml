@@ -12,7 +12,7 @@ BrowseLayout {
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.tr("live")
 
-    readonly property LiveScreenController controller: live
+    readonly property BrowseController controller: live
     // Back from the player, the focus returns to the channel that was played.
     property bool _backFromPlayer: false
     // Row of the channel the preview shows; -1 until a row took the focus (the first then).
@@ -29,7 +29,7 @@ BrowseLayout {
         }
         const list = categoryAsync.item;
         if (list && live.selectedId !== "")
-            Qt.callLater(list._refocus);
+            Qt.callLater(list.focusSelected);
         else
             categoryAsync.forceActiveFocus();
     }
@@ -57,9 +57,12 @@ BrowseLayout {
         navigator: screen.navigator
     }
 
-    LiveScreenController {
+    BrowseController {
         id: live
+        section: "live"
         appState: AppState
+        settings: Settings
+        translator: Translator
         onSelectedIdChanged: {
             screen.previewRow = -1;
             // The first selection: the viewer who waited on the section lands on it.
@@ -69,7 +72,7 @@ BrowseLayout {
         onQueryChanged: screen.previewRow = -1
     }
     Connections {
-        target: live.channels
+        target: live.items
         // A new list: the preview starts again from its first channel.
         function onModelReset() {
             screen.previewRow = -1;
@@ -108,10 +111,10 @@ BrowseLayout {
     itemPane: AsyncView {
         id: channelAsync
         objectName: "channelAsync"
-        loading: live.channelsLoading
-        error: live.channelsError
-        empty: live.channels.count === 0
-        onRetry: live.retryChannels()
+        loading: live.itemsLoading
+        error: live.itemsError
+        empty: live.items.count === 0
+        onRetry: live.retryItems()
         content: LiveChannelPane {
             controller: live
             phone: screen.phone

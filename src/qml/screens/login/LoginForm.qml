@@ -111,7 +111,7 @@ Column {
         password: true
         textDirection: Qt.LeftToRight
         validator: () => form._requiredError("password")
-        submitAction: form.controller.codeMode ? null : () => form.controller._submit()
+        submitAction: form.controller.codeMode ? null : () => form.controller.submit()
         text: form.controller.password
         onTextChanged: form.controller.password = text
     }
@@ -128,7 +128,7 @@ Column {
         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
         textDirection: Qt.LeftToRight
         validator: () => visible ? form._requiredError("server") : ""
-        submitAction: () => form.controller._submit()
+        submitAction: () => form.controller.submit()
         text: form.controller.server
         onTextChanged: form.controller.server = text
     }
@@ -138,11 +138,11 @@ Column {
         objectName: "codeField"
         width: parent.width
         visible: form.controller.codeMode && !form.controller.serverSignIn
-        label: Tr.tr(form.controller._codeKey("resellerCode"))
+        label: Tr.tr(form.controller.codeKey("resellerCode"))
         icon: form.controller.apple ? "dns" : "vpn_key"
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
         textDirection: Qt.LeftToRight
-        submitAction: () => form.controller._submit()
+        submitAction: () => form.controller.submit()
         text: form.controller.code
         onTextChanged: form.controller.code = text
     }
@@ -169,7 +169,7 @@ Column {
                 id: modeLabel
                 textFormat: Text.PlainText
                 anchors.centerIn: parent
-                text: Tr.tr(form.controller.serverMode ? form.controller._codeKey("useHostCode")
+                text: Tr.tr(form.controller.serverMode ? form.controller.codeKey("useHostCode")
                                                         : "useServerUrl")
                 color: Theme.current.accentText
                 font.pixelSize: 14
@@ -200,7 +200,7 @@ Column {
         radius: 16
         filled: true
         enabled: !form.controller.busy
-        action: () => form.controller._submit()
+        action: () => form.controller.submit()
         Accessible.name: Tr.tr("loginBtn")
 
         Text {

@@ -14,13 +14,13 @@ BrowseLayout {
 
     // "movie" or "series".
     property string section: "movie"
-    readonly property VodScreenController controller: vod
+    readonly property BrowseController controller: vod
 
     // The focus goes to the selected category; before the categories arrive, to their pane.
     function focusInitial() {
         const list = categoryAsync.item;
         if (list && vod.selectedId !== "")
-            Qt.callLater(list._refocus);
+            Qt.callLater(list.focusSelected);
         else
             categoryAsync.forceActiveFocus();
     }
@@ -49,10 +49,12 @@ BrowseLayout {
         navigator: screen.navigator
     }
 
-    VodScreenController {
+    BrowseController {
         id: vod
-        appState: AppState
         section: screen.section
+        appState: AppState
+        settings: Settings
+        translator: Translator
         onSelectedIdChanged: {
             // The first selection: the viewer who waited on the section lands on it.
             if (screen.visible && !screen.searchField.input.activeFocus && !screen._listFocused())
@@ -105,11 +107,11 @@ BrowseLayout {
             Accessible.role: Accessible.List
             Accessible.name: Tr.tr("items")
             onActivated: row => screen.open(row)
-            removable: vod.resumeShown
+            removable: vod.recentsShown
             onMenuAsked: (row, card) => tileMenu.ask(card, [{
                 name: "menuRemoveRecent", icon: "remove_circle_outline",
                 label: Tr.tr("removeFromList"),
-                action: () => vod.removeFromResume(row)
+                action: () => vod.removeFromRecents(row)
             }])
         }
     }

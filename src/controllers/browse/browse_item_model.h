@@ -11,13 +11,13 @@
 class CatalogueModel;
 class PersonalLibrary;
 
-// The channel list of the live screen: whichever catalogue model holds the shown channels (the
+// The item list of a browse section: whichever catalogue model holds the shown items (the
 // cached catalogue, or the viewer's favourites or recents), plus each row's position in the
-// shown list and whether the channel is a favourite, which follows the library.
-class LiveChannelModel : public QIdentityProxyModel {
+// shown list and whether the item is one of the section's favourites, which follows the library.
+class BrowseItemModel : public QIdentityProxyModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("the live screen's controller owns its channel list")
+    QML_UNCREATABLE("a browse controller owns its item list")
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
@@ -27,12 +27,16 @@ public:
     };
     Q_ENUM(Roles)
 
-    explicit LiveChannelModel(QObject* parent = nullptr);
+    explicit BrowseItemModel(QObject* parent = nullptr);
 
+    // The favourites' kind: "live", "movie" or "series".
+    void setSection(const QString& section);
     void setLibrary(PersonalLibrary* library);
-    // Shows the rows of `model` (a catalogue model over channels).
+    // Shows the rows of `model`.
     void show(CatalogueModel* model);
+    const CatalogueModel* shown() const;
 
+    // The channel of a row when the shown list holds channels.
     std::optional<LiveStream> channelAt(int row) const;
     int count() const { return rowCount(); }
 
@@ -46,6 +50,7 @@ private:
     void _favoritesChanged();
     void _countMayHaveChanged();
 
+    QString _section = QStringLiteral("live");
     QPointer<PersonalLibrary> _library;
     int _count = 0;
 };

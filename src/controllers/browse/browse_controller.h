@@ -1,16 +1,18 @@
 #pragma once
 
 #include "controllers/browse/browse_categories.h"
+#include "controllers/browse/browse_item_model.h"
+#include "controllers/browse/browse_section.h"
 #include "controllers/browse/catalogue_model.h"
 #include "controllers/browse/category_list_model.h"
-#include "models/category.h"
 #include "models/saved_item.h"
-#include "services/catalogue/catalogue.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
@@ -21,25 +23,32 @@ class Settings;
 class Translator;
 class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/settings/settings.h")
+Q_MOC_INCLUDE("l10n/translator.h")
 
-// What the movies or the series section shows: the pseudo-categories "resume", "fav" and "all"
-// and the visible categories in the viewer's order with their counts, and the posters of the
-// selection, or of a search over every visible category, in the section's sort mode. "resume"
-// keeps the library's order (newest first); everything else is sorted.
-// The whole list is asked for once (the client caches it): every category, "all", the search
-// and the counts are worked out from it and from the orders its index already holds.
-class VodScreenController : public QObject, public QQmlParserStatus {
+// What a browse section (live, movies or series) shows: its recents and favourites rows, "all"
+// and the visible categories in the viewer's order, each with its count; the items of the
+// selection or of a search over every visible category, in the section's sort mode where it
+// sorts. The whole list is asked for once (the client caches it): every category, "all", the
+// search and the counts are worked out from it and from the orders its index already holds.
+class BrowseController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
-    // "movie" or "series"; set once, before the screen is complete.
+    // Where the stream format, the sort modes and the labels come from.
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
+    // "live", "movie" or "series"; set once, before the screen is complete.
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged FINAL)
     Q_PROPERTY(CategoryListModel* categories READ categories CONSTANT FINAL)
-    Q_PROPERTY(CatalogueModel* items READ items CONSTANT FINAL)
-    // A category id, "resume", "fav" or "all"; empty until the categories arrive.
+    Q_PROPERTY(BrowseItemModel* items READ items CONSTANT FINAL)
+    // A category id, the recents' or the favourites' id, or "all"; empty until the categories
+    // arrive.
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedIdChanged FINAL)
+    // The trimmed search text; not empty: the items are the search's results.
     Q_PROPERTY(QString query READ query NOTIFY queryChanged FINAL)
     Q_PROPERTY(bool categoriesLoading READ categoriesLoading NOTIFY categoriesStateChanged FINAL)
     // A translation key; empty without an error.
@@ -47,27 +56,26 @@ class VodScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool itemsLoading READ itemsLoading NOTIFY itemsStateChanged FINAL)
     Q_PROPERTY(QString itemsError READ itemsError NOTIFY itemsStateChanged FINAL)
     Q_PROPERTY(bool hasCustomOrder READ hasCustomOrder NOTIFY categoriesStateChanged FINAL)
-    // "Continue watching" is shown: its tiles can be taken off it.
-    Q_PROPERTY(bool resumeShown READ resumeShown NOTIFY selectedIdChanged FINAL)
+    // The recents ("Recent", "Continue watching") are shown: their rows can be taken off them.
+    Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY selectedIdChanged FINAL)
 
 public:
-    static inline const QString kResume = QStringLiteral("resume");
-    static inline const QString kFavorites = QStringLiteral("fav");
-    static inline const QString kAll = QStringLiteral("all");
-    static inline const QString kMovie = QStringLiteral("movie");
-    static inline const QString kSeries = QStringLiteral("series");
+    static inline const QString kAll = BrowseCategories::kAll;
 
-    explicit VodScreenController(QObject* parent = nullptr);
+    explicit BrowseController(QObject* parent = nullptr);
+    ~BrowseController() override;
 
-    AppState* appState() const { return _appState; }
+    AppState* appState() const;
     void setAppState(AppState* appState);
-    QString section() const { return _categories.section(); }
+    Settings* settings() const;
+    void setSettings(Settings* settings);
+    Translator* translator() const;
+    void setTranslator(Translator* translator);
+    QString section() const { return _section->key; }
     void setSection(const QString& section);
-    // Where the sort modes and the labels come from; QML finds them through start-up.
-    void setServices(Settings* settings, Translator* translator);
 
     CategoryListModel* categories() { return _categories.rows(); }
-    CatalogueModel* items() { return &_items; }
+    BrowseItemModel* items() { return &_items; }
     QString selectedId() const { return _selectedId; }
     QString query() const { return _query; }
     bool categoriesLoading() const { return !_categories.loaded() && _categoriesError.isEmpty(); }
@@ -75,7 +83,7 @@ public:
     bool itemsLoading() const { return _itemsLoading; }
     QString itemsError() const { return _itemsError; }
     bool hasCustomOrder() const { return _categories.hasCustomOrder(); }
-    bool resumeShown() const { return _selectedId == kResume; }
+    bool recentsShown() const { return _selectedId == _section->recents.id; }
 
     // Loads the categories and the list; QML does this once the screen is complete.
     void start();
@@ -84,21 +92,29 @@ public:
     Q_INVOKABLE void search(const QString& text);
     // The sort mode of the section was changed: the shown list is ordered again.
     Q_INVOKABLE void resort();
-    // The record of a shown row (a VodStream or a Series) for its detail page; invalid out of
-    // range.
-    Q_INVOKABLE QVariant entryAt(int row) const { return _items.entryAt(row); }
+    Q_INVOKABLE void toggleFavorite(int row);
+    // Takes a shown row of the recents off them.
+    Q_INVOKABLE void removeFromRecents(int row);
+    // The record of a shown row (a LiveStream, VodStream or Series) for its detail page;
+    // invalid out of range.
+    Q_INVOKABLE QVariant entryAt(int row) const;
+    // A row for the preview: "id", "name", "logo"; empty out of range.
+    Q_INVOKABLE QVariantMap previewAt(int row) const;
+    // The shown list as play items (PlayItem maps); the player starts at `row`. Empty when
+    // `row` is not shown or the section's rows open pages.
+    Q_INVOKABLE QVariantList playItems(int row) const;
+    // Moves a visible category by delta places in the viewer's order.
     Q_INVOKABLE void moveCategory(const QString& id, int delta);
     Q_INVOKABLE void resetOrder();
     Q_INVOKABLE void retryCategories();
     Q_INVOKABLE void retryItems();
-    // Takes a shown row of "Continue watching" off it (and off the recents).
-    Q_INVOKABLE void removeFromResume(int row);
 
     void classBegin() override {}
-    void componentComplete() override;
+    void componentComplete() override { start(); }
 
 signals:
     void appStateChanged();
+    void servicesChanged();
     void sectionChanged();
     void selectedIdChanged();
     void queryChanged();
@@ -106,41 +122,39 @@ signals:
     void itemsStateChanged();
 
 private:
-    bool _isSeries() const { return section() == kSeries; }
     void _loadCategories();
-    void _loadCatalogue();
+    void _loadListing();
     void _clientChanged();
-    void _catalogueArrived();
     void _libraryChanged();
     void _rebuildCategories();
     void _showItems();
-    void _showSaved(const QList<SavedItem>& saved, const QString& mode);
-    void _showCatalogue();
     void _setItemsState(bool loading, const QString& error);
     QList<SavedItem> _savedOf(const QString& id) const;
     QString _sortMode() const;
     const CatalogueIndex* _index() const;
-    bool _isCurrent(const std::shared_ptr<XtreamApi>& api) const;
+    // The account state is read here only: its client, its library.
+    std::shared_ptr<XtreamApi> _api() const;
+    PersonalLibrary* _library() const;
 
+    const BrowseSection* _section;
     QPointer<AppState> _appState;
     QPointer<Settings> _settings;
     QPointer<Translator> _translator;
     bool _started = false;
 
-    BrowseCategories _categories{kMovie};
+    BrowseCategories _categories;
     QString _categoriesError;
-    std::optional<VodCatalogue> _movies;
-    std::optional<SeriesCatalogue> _series;
-    QString _catalogueError;
+    BrowseListing _listing;
+    QString _listingError;
 
     QString _selectedId;
     QString _query;
     bool _itemsLoading = true;
     QString _itemsError;
-    // The viewer's items shown instead of the catalogue, to tell whether a library change
-    // touches the list.
+    // The favourites or recents shown, to tell whether a library change touches the list.
     std::optional<QList<SavedItem>> _savedShown;
-    bool _catalogueShown = false;
 
-    CatalogueModel _items;
+    CatalogueModel _listed; // the cached list: a category, "all", a search
+    CatalogueModel _saved;  // favourites or recents, in the library's order or sorted
+    BrowseItemModel _items;
 };

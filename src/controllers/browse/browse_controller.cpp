@@ -1,0 +1,339 @@
+#include "controllers/browse/browse_controller.h"
+
+#include "controllers/browse/library_link.h"
+#include "controllers/browse/xtream_result.h"
+#include "l10n/translator.h"
+#include "models/play_item.h"
+#include "services/accounts/app_state.h"
+#include "services/accounts/personal_library.h"
+#include "services/async.h"
+#include "services/settings/settings.h"
+#include "services/xtream/xtream_api.h"
+#include "services/xtream/xtream_exception.h"
+
+BrowseController::BrowseController(QObject* parent)
+    : QObject(parent), _section(&BrowseSection::of(QString())), _categories(_section->key) {
+    // The proxy takes its role names from its source; it has one from the start, so the view
+    // knows them before anything arrives.
+    _items.setSection(_section->key);
+    _items.show(&_listed);
+    _listed.select(QStringList(), QString());
+}
+
+BrowseController::~BrowseController() {
+    // The proxy lets go of its source before the source goes.
+    _items.setSourceModel(nullptr);
+}
+
+// ---- the way in -------------------------------------------------------------------------------
+
+std::shared_ptr<XtreamApi> BrowseController::_api() const {
+    return _appState ? _appState->api() : nullptr;
+}
+
+PersonalLibrary* BrowseController::_library() const {
+    return _appState ? _appState->library() : nullptr;
+}
+
+AppState* BrowseController::appState() const {
+    return _appState;
+}
+
+Settings* BrowseController::settings() const {
+    return _settings;
+}
+
+Translator* BrowseController::translator() const {
+    return _translator;
+}
+
+void BrowseController::setAppState(AppState* appState) {
+    if (appState == _appState)
+        return;
+    PersonalLibrary* library =
+        relinkLibrary(this, _appState.data(), appState, &BrowseController::_libraryChanged);
+    if (_appState)
+        disconnect(_appState, &AppState::clientChanged, this, nullptr);
+    _appState = appState;
+    if (_appState)
+        connect(_appState, &AppState::clientChanged, this, &BrowseController::_clientChanged);
+    _categories.setLibrary(library);
+    _listed.setLibrary(library);
+    _saved.setLibrary(library);
+    _items.setLibrary(library);
+    emit appStateChanged();
+    _rebuildCategories();
+}
+
+void BrowseController::setSettings(Settings* settings) {
+    if (settings == _settings)
+        return;
+    _settings = settings;
+    emit servicesChanged();
+}
+
+void BrowseController::setTranslator(Translator* translator) {
+    if (translator == _translator)
+        return;
+    if (_translator)
+        disconnect(_translator, nullptr, this, nullptr);
+    _translator = translator;
+    if (_translator)
+        connect(_translator, &Translator::langChanged, this, &BrowseController::_rebuildCategories);
+    emit servicesChanged();
+    _rebuildCategories();
+}
+
+void BrowseController::setSection(const QString& section) {
+    const BrowseSection* value = &BrowseSection::of(section);
+    if (value == _section || _started)
+        return;
+    _section = value;
+    _categories.setSection(_section->key);
+    _items.setSection(_section->key);
+    emit sectionChanged();
+    _rebuildCategories();
+}
+
+void BrowseController::start() {
+    if (_started)
+        return;
+    _started = true;
+    _loadCategories();
+    _loadListing();
+    _showItems();
+}
+
+const CatalogueIndex* BrowseController::_index() const {
+    return _listing ? &_listing->index() : nullptr;
+}
+
+// ---- loads ------------------------------------------------------------------------------------
+
+void BrowseController::_loadCategories() {
+    const auto api = _api();
+    _categoriesError.clear();
+    if (!api) {
+        _categoriesError = XtreamException::connectionError;
+        emit categoriesStateChanged();
+        return;
+    }
+    emit categoriesStateChanged();
+    whenFinished(this, _section->categories(*api), [this, api](QFuture<QList<Category>> future) {
+        if (_api() != api)
+            return; // another account is current now
+        _categories.setServer(xtreamResult(future, &_categoriesError));
+        if (!_categories.loaded()) {
+            emit categoriesStateChanged();
+            _showItems();
+            return;
+        }
+        _categories.updateVisible(_index());
+        if (_selectedId.isEmpty()) {
+            _selectedId = _categories.firstId();
+            emit selectedIdChanged();
+        }
+        emit categoriesStateChanged();
+        _rebuildCategories();
+        _showItems();
+    });
+}
+
+void BrowseController::_loadListing() {
+    const auto api = _api();
+    _listingError.clear();
+    if (!api) {
+        _listingError = XtreamException::connectionError;
+        return;
+    }
+    whenFinished(this, _section->listing(*api), [this, api](QFuture<BrowseListing> future) {
+        if (_api() != api)
+            return;
+        _listing = xtreamResult(future, &_listingError).value_or(nullptr);
+        if (_listing) {
+            _listed.setSource(_listing);
+            _categories.countFrom(_listing->index());
+        }
+        _rebuildCategories();
+        _showItems();
+    });
+}
+
+// The old client's answers are never applied: everything is asked again of the new one.
+void BrowseController::_clientChanged() {
+    if (!_started)
+        return;
+    _loadCategories();
+    _loadListing();
+    _showItems();
+}
+
+void BrowseController::retryCategories() {
+    if (!_categoriesError.isEmpty())
+        _loadCategories();
+    // The counts come from the list.
+    if (!_listingError.isEmpty())
+        _loadListing();
+    _showItems();
+}
+
+void BrowseController::retryItems() {
+    if (!_listingError.isEmpty())
+        _loadListing();
+    if (!_categoriesError.isEmpty())
+        _loadCategories();
+    _showItems();
+}
+
+// ---- categories -------------------------------------------------------------------------------
+
+QList<SavedItem> BrowseController::_savedOf(const QString& id) const {
+    const PersonalLibrary* library = _library();
+    if (!library)
+        return {};
+    if (id == _section->favorites.id)
+        return library->favoritesOf(_section->key);
+    return _section->recentsOf(*library);
+}
+
+void BrowseController::_rebuildCategories() {
+    const BrowseSection::Saved& recents = _section->recents;
+    const BrowseSection::Saved& favorites = _section->favorites;
+    _categories.rebuild(
+        {{recents.id, recents.labelKey, recents.icon, int(_savedOf(recents.id).size())},
+         {favorites.id, favorites.labelKey, favorites.icon, int(_savedOf(favorites.id).size())}},
+        _translator);
+}
+
+void BrowseController::moveCategory(const QString& id, int delta) {
+    _categories.move(id, delta);
+}
+
+void BrowseController::resetOrder() {
+    _categories.resetOrder();
+}
+
+// Favourites, recents, positions, hidden categories and the order all live in the library.
+void BrowseController::_libraryChanged() {
+    const bool visibleChanged = _categories.updateVisible(_index());
+    _rebuildCategories();
+    emit categoriesStateChanged();
+    const bool savedChanged = _savedShown && *_savedShown != _savedOf(_selectedId);
+    if (savedChanged || (visibleChanged && (!_query.isEmpty() || _selectedId == kAll)))
+        _showItems();
+}
+
+// ---- items ------------------------------------------------------------------------------------
+
+void BrowseController::selectCategory(const QString& id) {
+    if (id.isEmpty() || id == _selectedId)
+        return;
+    _selectedId = id;
+    emit selectedIdChanged();
+    _showItems();
+}
+
+void BrowseController::search(const QString& text) {
+    const QString query = text.trimmed();
+    if (query == _query)
+        return;
+    _query = query;
+    emit queryChanged();
+    _showItems();
+}
+
+void BrowseController::resort() {
+    _showItems();
+}
+
+QString BrowseController::_sortMode() const {
+    return _section->sortable && _settings ? _settings->sortOf(_section->key) : QString();
+}
+
+void BrowseController::_setItemsState(bool loading, const QString& error) {
+    if (loading == _itemsLoading && error == _itemsError)
+        return;
+    _itemsLoading = loading;
+    _itemsError = error;
+    emit itemsStateChanged();
+}
+
+void BrowseController::_showItems() {
+    const bool searching = !_query.isEmpty();
+    const bool recents = _selectedId == _section->recents.id;
+    if (!searching && (recents || _selectedId == _section->favorites.id)) {
+        const QList<SavedItem> saved = _savedOf(_selectedId);
+        _savedShown = saved;
+        _saved.setSource(_section->listingOf(saved));
+        // The recents keep the library's order: newest first, whatever the sort mode.
+        _saved.selectAll(recents ? QString() : _sortMode());
+        _items.show(&_saved);
+        _setItemsState(false, {});
+        return;
+    }
+    _savedShown.reset();
+    _items.show(&_listed);
+    // "All" and a search keep only the visible categories, so they wait for those as well.
+    const bool overVisible = searching || _selectedId == kAll;
+    const bool ready = _listing && (!overVisible || _categories.loaded());
+    if (!ready || (_selectedId.isEmpty() && !searching)) {
+        _listed.setFilter(QString());
+        _listed.select(QStringList(), QString());
+        const QString error = !_listingError.isEmpty()                     ? _listingError
+                              : overVisible && !_categoriesError.isEmpty() ? _categoriesError
+                                                                           : QString();
+        _setItemsState(error.isEmpty(), error);
+        return;
+    }
+    _listed.setFilter(searching ? _query : QString());
+    if (overVisible)
+        _listed.select(_categories.visibleIds(), _sortMode());
+    else
+        _listed.select(_selectedId, _sortMode());
+    _setItemsState(false, {});
+}
+
+// ---- rows -------------------------------------------------------------------------------------
+
+QVariant BrowseController::entryAt(int row) const {
+    const CatalogueModel* shown = _items.shown();
+    return shown ? shown->entryAt(row) : QVariant();
+}
+
+void BrowseController::toggleFavorite(int row) {
+    PersonalLibrary* library = _library();
+    if (const auto item = savedItemOf(entryAt(row)); item && library)
+        library->toggleFavorite(*item);
+}
+
+void BrowseController::removeFromRecents(int row) {
+    PersonalLibrary* library = _library();
+    if (!library || !recentsShown() || row < 0 || row >= _items.count())
+        return;
+    const QString id = _items.index(row, 0).data(CatalogueModel::ItemIdRole).toString();
+    if (!id.isEmpty())
+        library->removeRecent(_section->key, id);
+}
+
+QVariantMap BrowseController::previewAt(int row) const {
+    if (row < 0 || row >= _items.count())
+        return {};
+    const QModelIndex index = _items.index(row, 0);
+    return {{QStringLiteral("id"), index.data(CatalogueModel::ItemIdRole)},
+            {QStringLiteral("name"), index.data(CatalogueModel::TitleRole)},
+            {QStringLiteral("logo"), index.data(CatalogueModel::ImageRole)}};
+}
+
+QVariantList BrowseController::playItems(int row) const {
+    const auto api = _api();
+    if (!api || !_section->streamUrl || row < 0 || row >= _items.count())
+        return {};
+    QList<LiveStream> channels;
+    channels.reserve(_items.count());
+    for (int i = 0; i < _items.count(); ++i)
+        if (const auto channel = _items.channelAt(i))
+            channels << *channel;
+    return PlayItem::channelList(channels, [&](const LiveStream& channel) {
+        return _section->streamUrl(*api, channel, _settings);
+    });
+}
