@@ -216,6 +216,9 @@ private slots:
         QTRY_COMPARE(names(*movies), (QStringList{"Inception", "Heat"}));
         press(h, "category_fav");
         QTRY_COMPARE(names(*movies), QStringList{"Amélie"});
+        // The hearts read the movies' favourites, not the channels'.
+        QVERIFY(
+            movies->controller->items()->index(0, 0).data(BrowseItemModel::FavoriteRole).toBool());
 
         search(h, " HEAT ");
         QTRY_COMPARE(names(*movies), QStringList{"Heat"});
