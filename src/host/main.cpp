@@ -6,6 +6,7 @@
 #include "services/logging/scrubbed_log.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -25,24 +26,34 @@ QString playableAddress(const QString& argument) {
     return QFileInfo(argument).absoluteFilePath();
 }
 
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrix"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ombrix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
+}
+
+// --help and --version answer on a terminal without a display: they are read on a plain core
+// application before the window system is needed. Anything else waits for the real parse.
+void answerHelpOrVersion(int& argc, char** argv, QCommandLineParser& parser) {
+    const QCoreApplication textOnly(argc, argv);
+    nameApplication();
+    if (!parser.parse(textOnly.arguments()))
+        return; // options of the window system, or a mistake the real parse reports
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp();
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Before anything can log: every handler installed later hands its lines on through this one.
     ScrubbedLog::install();
-    // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Ombrix"));
-    app.setOrganizationName(QStringLiteral("ombrix"));
-    app.setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
-    // As early as the data folder is known, so a crash of start-up itself is caught too.
-    if (!CrashGuard::install(CrashFiles::defaultFolder()))
-        qWarning("crashes of this run cannot be recorded: no application data folder");
-    // Before the theme picks its families.
-    BundledFonts::load(BundledFonts::defaultFolders());
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Ombrix plays the live channels, films and series of an IPTV service."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption deployment("deployment", "Deployment settings file.", "file");
@@ -54,6 +65,19 @@ int main(int argc, char* argv[]) {
     parser.addOptions({deployment, screenshot, delay, gallery});
     parser.addPositionalArgument(
         "address", "A stream address (http, https) or a media file to play at once.", "[address]");
+    answerHelpOrVersion(argc, argv, parser);
+
+    // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    nameApplication();
+    // The desktop finds the window's menu entry and icon by it (Wayland's app id, MPRIS).
+    QGuiApplication::setDesktopFileName(QStringLiteral("ombrix"));
+    // As early as the data folder is known, so a crash of start-up itself is caught too.
+    if (!CrashGuard::install(CrashFiles::defaultFolder()))
+        qWarning("crashes of this run cannot be recorded: no application data folder");
+    // Before the theme picks its families.
+    BundledFonts::load(BundledFonts::defaultFolders());
     parser.process(app);
 
     StartupOptions options;
