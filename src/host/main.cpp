@@ -32,17 +32,15 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
 }
 
-// --help and --version answer on a terminal without a display: they are read on a plain core
-// application before the window system is needed. Anything else waits for the real parse.
-void answerHelpOrVersion(int& argc, char** argv, QCommandLineParser& parser) {
-    const QCoreApplication textOnly(argc, argv);
-    nameApplication();
-    if (!parser.parse(textOnly.arguments()))
-        return; // options of the window system, or a mistake the real parse reports
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp();
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+// --help and --version answer on a terminal without a display, so they are recognised before
+// an application is made: a core one is enough for them, and the program has only ever one.
+bool asksOnlyForText(int argc, char** argv, QCommandLineParser& parser) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // A failure (an option of the window system, a mistake) is reported by the real parse.
+    return parser.parse(arguments) &&
+           (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")));
 }
 
 } // namespace
@@ -65,7 +63,12 @@ int main(int argc, char* argv[]) {
     parser.addOptions({deployment, screenshot, delay, gallery});
     parser.addPositionalArgument(
         "address", "A stream address (http, https) or a media file to play at once.", "[address]");
-    answerHelpOrVersion(argc, argv, parser);
+    if (asksOnlyForText(argc, argv, parser)) {
+        const QCoreApplication textOnly(argc, argv);
+        nameApplication();
+        parser.process(textOnly); // prints the text and exits
+        return 0;
+    }
 
     // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
