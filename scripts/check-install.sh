@@ -41,8 +41,12 @@ for file in "$desktop" "$metainfo" "$prefix/share/icons/hicolor/scalable/apps/om
   [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
-  [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/ombrix.png" ] ||
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/ombrix.png"
+  if [ ! -s "$icon" ]; then
     fail "no ${size}x${size} icon"
+  elif command -v file >/dev/null && ! file "$icon" | grep -q "PNG image data, $size x $size,"; then
+    fail "the ${size}x${size} icon is $(file -b "$icon")"
+  fi
 done
 [ -f "$desktop" ] && { desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"; }
 [ -f "$metainfo" ] && { appstreamcli validate --no-net "$metainfo" || fail "appstreamcli: $metainfo"; }
