@@ -7,12 +7,11 @@ packages=(
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
-  qml6-module-qt5compat-graphicaleffects qml6-module-qttest
-  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite libqt6opengl6-dev
+  qml6-module-qt5compat-graphicaleffects libqt6sql6-sqlite libqt6opengl6-dev
   libmpv-dev libsimdjson-dev qtkeychain-qt6-dev libqrencode-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth xdotool libgl1-mesa-dri ffmpeg mpv
-  at-spi2-core python3-pyatspi
+  at-spi2-core python3-pyatspi desktop-file-utils appstream
   fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont curl ca-certificates
 )
 missing=()

@@ -6,6 +6,7 @@
 #include "services/logging/scrubbed_log.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -25,24 +26,32 @@ QString playableAddress(const QString& argument) {
     return QFileInfo(argument).absoluteFilePath();
 }
 
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrix"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ombrix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
+}
+
+// --help and --version answer on a terminal without a display, so they are recognised before
+// an application is made: a core one is enough for them, and the program has only ever one.
+bool asksOnlyForText(int argc, char** argv, QCommandLineParser& parser) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // A failure (an option of the window system, a mistake) is reported by the real parse.
+    return parser.parse(arguments) &&
+           (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Before anything can log: every handler installed later hands its lines on through this one.
     ScrubbedLog::install();
-    // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Ombrix"));
-    app.setOrganizationName(QStringLiteral("ombrix"));
-    app.setApplicationVersion(QStringLiteral(OMBRIX_VERSION));
-    // As early as the data folder is known, so a crash of start-up itself is caught too.
-    if (!CrashGuard::install(CrashFiles::defaultFolder()))
-        qWarning("crashes of this run cannot be recorded: no application data folder");
-    // Before the theme picks its families.
-    BundledFonts::load(BundledFonts::defaultFolders());
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Ombrix plays the live channels, films and series of an IPTV service."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption deployment("deployment", "Deployment settings file.", "file");
@@ -54,6 +63,24 @@ int main(int argc, char* argv[]) {
     parser.addOptions({deployment, screenshot, delay, gallery});
     parser.addPositionalArgument(
         "address", "A stream address (http, https) or a media file to play at once.", "[address]");
+    if (asksOnlyForText(argc, argv, parser)) {
+        const QCoreApplication textOnly(argc, argv);
+        nameApplication();
+        parser.process(textOnly); // prints the text and exits
+        return 0;
+    }
+
+    // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    nameApplication();
+    // The desktop finds the window's menu entry and icon by it (Wayland's app id, MPRIS).
+    QGuiApplication::setDesktopFileName(QStringLiteral("ombrix"));
+    // As early as the data folder is known, so a crash of start-up itself is caught too.
+    if (!CrashGuard::install(CrashFiles::defaultFolder()))
+        qWarning("crashes of this run cannot be recorded: no application data folder");
+    // Before the theme picks its families.
+    BundledFonts::load(BundledFonts::defaultFolders());
     parser.process(app);
 
     StartupOptions options;

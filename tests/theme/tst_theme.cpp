@@ -385,8 +385,8 @@ Row {
             {"pairMuted", "pairCard"},
             {"pairWait", "pairCard"},
         };
-        auto role = [&](const QString& spec) {
-            const QStringList parts = spec.split('@');
+        auto role = [&](const QString& roleAndAlpha) {
+            const QStringList parts = roleAndAlpha.split('@');
             const QMetaObject& meta = ThemeData::staticMetaObject;
             const int index = meta.indexOfProperty(qPrintable(parts.first()));
             QColor colour =

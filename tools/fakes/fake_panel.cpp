@@ -133,8 +133,8 @@ void FakePanel::setReply(const QString& action, int status, const QByteArray& bo
     _replies.insert(action, {status, body});
 }
 
-void FakePanel::setStreamedReply(const QString& action, const StreamedBody::Spec& spec) {
-    _streamed.insert(action, spec);
+void FakePanel::setStreamedReply(const QString& action, const StreamedBody::Shape& shape) {
+    _streamed.insert(action, shape);
 }
 
 QList<FakePanel::Request> FakePanel::requestsTo(int base) const {

@@ -55,7 +55,7 @@ public:
     // Any status and raw body for an action.
     void setReply(const QString& action, int status, const QByteArray& body);
     // A long 200 answer for an action, written as the client takes it.
-    void setStreamedReply(const QString& action, const StreamedBody::Spec& spec);
+    void setStreamedReply(const QString& action, const StreamedBody::Shape& shape);
     // Body bytes of the last streamed answer that left the panel.
     qint64 streamedBytes() const { return _streamedBytes; }
 
@@ -81,7 +81,7 @@ private:
     QString _appKey;
     std::vector<std::unique_ptr<Base>> _bases;
     QHash<QString, Reply> _replies;
-    QHash<QString, StreamedBody::Spec> _streamed;
+    QHash<QString, StreamedBody::Shape> _streamed;
     qint64 _streamedBytes = 0;
     QList<Request> _requests;
 };

@@ -361,8 +361,8 @@ void FakeXtreamServer::_read(int i, QTcpSocket* socket) {
         _respond(i, socket, request);
 }
 
-void FakeXtreamServer::setStreamedReply(const QString& action, const StreamedBody::Spec& spec) {
-    _streamed.insert(action, spec);
+void FakeXtreamServer::setStreamedReply(const QString& action, const StreamedBody::Shape& shape) {
+    _streamed.insert(action, shape);
 }
 
 void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& request) {

@@ -112,7 +112,7 @@ public:
                   const QByteArray& contentType = "application/json");
     void clearReplies() { _replies.clear(); }
     // A long 200 answer for an action, written as the client takes it.
-    void setStreamedReply(const QString& action, const StreamedBody::Spec& spec);
+    void setStreamedReply(const QString& action, const StreamedBody::Shape& shape);
     // Body bytes of the last streamed answer that left the server.
     qint64 streamedBytes() const { return _streamedBytes; }
 
@@ -164,7 +164,7 @@ private:
     // A year ahead of the start, so an account shown as Active is not also shown as expired.
     qint64 _expiry = 0;
     QHash<QString, Reply> _replies;
-    QHash<QString, StreamedBody::Spec> _streamed;
+    QHash<QString, StreamedBody::Shape> _streamed;
     qint64 _streamedBytes = 0;
     QList<Request> _requests;
     StreamFiles _streamFiles;

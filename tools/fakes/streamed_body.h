@@ -12,13 +12,13 @@ class QTcpSocket;
 class StreamedBody : public QObject {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Shape {
         QByteArray prefix; // opens the object and a text value, e.g. {"pad":"
         qint64 total = 0;
         bool announceLength = true;
     };
 
-    StreamedBody(QTcpSocket* socket, const Spec& spec);
+    StreamedBody(QTcpSocket* socket, const Shape& shape);
     qint64 sent() const { return _sent; }
 
 signals:
@@ -28,7 +28,7 @@ private:
     void _fill();
 
     QTcpSocket* _socket;
-    Spec _spec;
+    Shape _shape;
     qint64 _queued = 0; // body bytes handed to the socket
     qint64 _sent = 0;   // body bytes the socket wrote
     qint64 _head = 0;   // header bytes still to be written
