@@ -25,6 +25,7 @@
 // a template CatchupTemplate refuses, times that are no programme) gives an empty text.
 namespace M3uCatchup {
 
+// The archive's days (CatchupWindow); address() builds an address whatever they say.
 bool isPlayable(const CatchupSource& source, const QDateTime& start, const QDateTime& end,
                 const QDateTime& now);
 
