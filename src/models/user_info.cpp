@@ -4,7 +4,7 @@
 
 using namespace JsonRead;
 
-UserInfo UserInfo::fromJson(const QJsonObject& json) {
+UserInfo UserInfo::fromJson(const QJsonObject& json, const QJsonObject& serverInfo) {
     UserInfo u;
     u.status = textOf(json.value(QLatin1String("status")));
     const qint64 exp = intOr(json.value(QLatin1String("exp_date")));
@@ -14,6 +14,8 @@ UserInfo UserInfo::fromJson(const QJsonObject& json) {
     u.maxConnections = intOr(json.value(QLatin1String("max_connections")));
     u.activeCons = intOr(json.value(QLatin1String("active_cons")));
     u.isTrial = textOf(json.value(QLatin1String("is_trial"))) == QLatin1String("1");
+    const QLatin1String zone("timezone");
+    u.timeZone = textOf(serverInfo.contains(zone) ? serverInfo.value(zone) : json.value(zone));
     return u;
 }
 
@@ -25,5 +27,6 @@ QJsonObject UserInfo::toJson() const {
         {QLatin1String("max_connections"), maxConnections},
         {QLatin1String("active_cons"), activeCons},
         {QLatin1String("is_trial"), isTrial ? QStringLiteral("1") : QStringLiteral("0")},
+        {QLatin1String("timezone"), timeZone},
     };
 }

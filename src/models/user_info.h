@@ -14,9 +14,16 @@ struct UserInfo {
     qint64 maxConnections = 0;
     qint64 activeCons = 0;
     bool isTrial = false;
+    // The server's time zone as sent in the sign-in answer's "server_info" ("timezone"), an IANA
+    // name such as "Europe/Istanbul" in which its archive addresses write times; maybe empty or
+    // no zone at all.
+    QString timeZone;
 
-    static UserInfo fromJson(const QJsonObject& json);
-    // Written so that fromJson reads it back unchanged ("is_trial" as "1" or "0").
+    // `json` is the answer's "user_info" or what toJson wrote; `serverInfo` the answer's
+    // "server_info", whose "timezone" is taken when it holds one.
+    static UserInfo fromJson(const QJsonObject& json, const QJsonObject& serverInfo = {});
+    // Written so that fromJson reads it back unchanged ("is_trial" as "1" or "0", the time zone
+    // as "timezone").
     QJsonObject toJson() const;
 
     bool operator==(const UserInfo&) const = default;

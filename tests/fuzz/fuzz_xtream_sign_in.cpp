@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!answer)
         return 0;
     const QJsonObject object = JsonRead::objectOf(*answer);
-    const UserInfo info = UserInfo::fromJson(JsonRead::objectOf(object.value("user_info")));
-    (void)JsonRead::textOf(object.value("server_info"));
+    const UserInfo info = UserInfo::fromJson(JsonRead::objectOf(object.value("user_info")),
+                                             JsonRead::objectOf(object.value("server_info")));
     const QByteArray stored = QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact);
     const UserInfo again = UserInfo::fromJson(JsonRead::documentOf(stored).object());
     if (!(again == info))

@@ -445,8 +445,19 @@ struct Fields : Context {
             r.categoryId = textOf(v, *this, true);
         else if (key == "num")
             r.num = intOf(v, *this).value_or(0);
+        else if (key == "tv_archive")
+            tvArchive = intOf(v, *this);
+        else if (key == "tv_archive_duration")
+            tvArchiveDuration = intOf(v, *this);
     }
-    void finish(LiveStream&) {}
+    void finish(LiveStream& r) {
+        r.archiveDays = LiveStream::archiveDaysOf(tvArchive, tvArchiveDuration);
+        tvArchive.reset();
+        tvArchiveDuration.reset();
+    }
+    // The archive values of the channel being read, which only together give its archiveDays.
+    std::optional<qint64> tvArchive;
+    std::optional<qint64> tvArchiveDuration;
 
     void read(VodStream& r, std::string_view key, od::value v) {
         if (key == "stream_id")
@@ -506,8 +517,8 @@ std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::er
         // One pass over the tokens; a record takes far more than the 2 bytes of `1,`, so a list of
         // scalars must not reserve records by its element count.
         constexpr qsizetype kMinRecordBytes = 48;
-        out.reserve(std::min(qsizetype(list.count_elements().value()),
-                             body.size() / kMinRecordBytes + 1));
+        out.reserve(
+            std::min(qsizetype(list.count_elements().value()), body.size() / kMinRecordBytes + 1));
         Fields fields;
         for (auto element : list) {
             od::value value = element.value();
