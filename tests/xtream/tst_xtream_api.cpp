@@ -94,6 +94,7 @@ private slots:
         const UserInfo info = resultOf(api->authenticate());
         QCOMPARE(info.status, "Active");
         QCOMPARE(info.maxConnections, 2);
+        QCOMPARE(info.timeZone, "UTC"); // from server_info, for catch-up start times
         resultOf(api->vodStreams("10"));
         QCOMPARE(_server->requests().size(), 2);
         const auto signIn = _server->requests().at(0);

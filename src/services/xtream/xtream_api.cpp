@@ -47,6 +47,11 @@ QList<EpgEntry> upcomingEntries(const QJsonValue& answer) {
     return entries;
 }
 
+// The sign-in answer's server facts (its time zone); a malformed one reads as none.
+QJsonObject serverInfoOf(const QJsonValue& answer) {
+    return JsonRead::objectOf(answer.toObject().value(QLatin1String("server_info")));
+}
+
 XtreamCheck checkOf(const XtreamReply& reply, const std::optional<XtreamDecoded>& decoded) {
     if (!reply.answered)
         return {std::nullopt, QStringLiteral("noanswer")};
@@ -59,7 +64,7 @@ XtreamCheck checkOf(const XtreamReply& reply, const std::optional<XtreamDecoded>
         const QJsonValue userInfo = answer.toObject().value(QLatin1String("user_info"));
         if (answer.isObject() && userInfo.isObject()) {
             if (auto info = acceptedUserInfo(answer))
-                return {UserInfo::fromJson(*info), QStringLiteral("ok")};
+                return {UserInfo::fromJson(*info, serverInfoOf(answer)), QStringLiteral("ok")};
             return {std::nullopt, QStringLiteral("auth")};
         }
         return {std::nullopt, QStringLiteral("server")};
@@ -350,10 +355,11 @@ QFuture<UserInfo> XtreamApi::authenticate() {
     return _promised<UserInfo>([&](auto finish) {
         _fetch(url, {.homeFirst = true}, [finish](const Outcome& outcome) {
             finish(outcome, [](const XtreamDecoded& d) {
-                const auto info = acceptedUserInfo(std::get<QJsonValue>(d));
+                const QJsonValue& answer = std::get<QJsonValue>(d);
+                const auto info = acceptedUserInfo(answer);
                 if (!info)
                     throw XtreamException(XtreamException::invalidLogin);
-                return UserInfo::fromJson(*info);
+                return UserInfo::fromJson(*info, serverInfoOf(answer));
             });
         });
     });
