@@ -157,9 +157,9 @@ bool GuideWriter::commit() {
         for (const char* sql :
              {"CREATE INDEX programme_at ON programme(channel, start)",
               // Open-ended programmes last until the next one of their channel.
-              "UPDATE programme SET stop = (SELECT MIN(n.start) FROM programme n WHERE "
-              "n.channel = programme.channel AND n.start > programme.start) WHERE stop = 0",
-              "DELETE FROM programme WHERE stop IS NULL OR stop <= start",
+              "UPDATE programme SET stop = coalesce((SELECT MIN(n.start) FROM programme n WHERE "
+              "n.channel = programme.channel AND n.start > programme.start), 0) WHERE stop = 0",
+              "DELETE FROM programme WHERE stop <= start",
               "CREATE INDEX channel_name_folded ON channel_name(folded)", "COMMIT"})
             if (!q.exec(QLatin1String(sql)))
                 return _fail(q.lastError().text());
