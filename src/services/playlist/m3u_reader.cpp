@@ -4,6 +4,8 @@
 #include "services/playlist/playlist_ids.h"
 #include "services/playlist/playlist_kind.h"
 
+#include <QVarLengthArray>
+
 #include <cstring>
 
 namespace {
@@ -41,7 +43,7 @@ struct Attribute {
 
 // The key="value" pairs of an #EXTINF or #EXTM3U line and the title after them.
 struct InfoLine {
-    QList<Attribute> attributes;
+    QVarLengthArray<Attribute, 16> attributes;
     std::optional<QByteArrayView> title;
 };
 
@@ -162,7 +164,12 @@ QString fileNameOf(const QString& url) {
 
 } // namespace
 
-M3uReader::M3uReader(QUrl playlistAddress) : _base(std::move(playlistAddress)) {
+M3uReader::M3uReader(QUrl playlistAddress, qint64 expectedBytes)
+    : _base(std::move(playlistAddress)) {
+    // About 250 bytes an entry in the playlists of large providers.
+    const qsizetype entries = qsizetype(qBound<qint64>(0, expectedBytes / 250, M3uLimits::kMaxEntries));
+    _result.entries.reserve(entries);
+    _urlHashes.reserve(entries);
     const QString scheme = _base.scheme().toLower();
     _baseIsWeb = _base.isValid() && (scheme == u"http" || scheme == u"https");
 }
@@ -219,7 +226,7 @@ M3uPlaylist M3uReader::finish() {
     if (!_partial.isEmpty() && !_skippingLongLine && !_result.cutShort)
         _line(_partial);
     _partial.clear();
-    PlaylistIds::assign(_result.entries);
+    PlaylistIds::assign(_result.entries, _urlHashes);
     return std::move(_result);
 }
 
@@ -271,6 +278,19 @@ void M3uReader::_header(QByteArrayView rest) {
     }
 }
 
+QString M3uReader::_shared(QByteArrayView value, Recent& recent) {
+    // Groups, catch-up modes and names that repeat the title come again and again: the same
+    // text is shared rather than made anew.
+    if (value.size() > M3uLimits::kMaxValueBytes)
+        return {};
+    value = trimmed(value);
+    if (value == QByteArrayView(recent.bytes))
+        return recent.text;
+    recent.bytes = value.toByteArray();
+    recent.text = QString::fromUtf8(value);
+    return recent.text;
+}
+
 void M3uReader::_info(QByteArrayView rest) {
     PlaylistEntry& e = _pending.entry;
     // Options seen since the last entry stay; a second #EXTINF replaces the first one's fields.
@@ -296,7 +316,7 @@ void M3uReader::_info(QByteArrayView rest) {
     }
     const InfoLine info = parseInfo(rest.sliced(p));
     if (info.title)
-        e.title = textOf(*info.title);
+        e.title = _shared(*info.title, _recentTitle);
     for (const Attribute& a : info.attributes) {
         if (!a.value)
             continue;
@@ -305,7 +325,7 @@ void M3uReader::_info(QByteArrayView rest) {
         if (equalsNoCase(k, "tvg-id"))
             e.tvgId = textOf(v);
         else if (equalsNoCase(k, "tvg-name"))
-            e.tvgName = textOf(v);
+            e.tvgName = _shared(v, _recentTitle);
         else if (equalsNoCase(k, "tvg-logo") || equalsNoCase(k, "logo")) {
             const QByteArrayView logo = trimmed(v);
             e.logo = isWebAddress(logo) && !hasControl(logo) ? textOf(logo) : QString();
@@ -316,7 +336,7 @@ void M3uReader::_info(QByteArrayView rest) {
         else if (equalsNoCase(k, "tvg-shift"))
             e.tvgShiftHours = shiftOf(v);
         else if (equalsNoCase(k, "catchup"))
-            e.catchup = textOf(v).toLower();
+            e.catchup = _shared(v, _recentCatchup).toLower();
         else if (equalsNoCase(k, "catchup-days"))
             e.catchupDays = boundedInt(v, 0, M3uLimits::kMaxCatchupDays);
         else if (equalsNoCase(k, "catchup-source"))
@@ -342,13 +362,17 @@ void M3uReader::_address(QByteArrayView line) {
     if (hasControl(line) || line.size() > M3uLimits::kMaxValueBytes)
         return;
     QString url;
+    quint64 urlHash = 0;
     if (isWebAddress(line)) {
         url = QString::fromUtf8(line);
+        urlHash = PlaylistIds::stableHash(line);
     } else if (!hasScheme(line) && _baseIsWeb) {
         const QUrl resolved = _base.resolved(QUrl(QString::fromUtf8(line)));
         const QString scheme = resolved.scheme().toLower();
-        if (resolved.isValid() && (scheme == u"http" || scheme == u"https"))
+        if (resolved.isValid() && (scheme == u"http" || scheme == u"https")) {
             url = resolved.toString();
+            urlHash = PlaylistIds::stableHash(url.toUtf8());
+        }
     }
     if (url.isEmpty())
         return;
@@ -358,6 +382,12 @@ void M3uReader::_address(QByteArrayView line) {
         e.group = pending.extGroup;
     if (e.title.isEmpty())
         e.title = !e.tvgName.isEmpty() ? e.tvgName : fileNameOf(e.url);
-    e.kind = PlaylistKinds::of(e.url, e.group, e.title);
+    // Entries come group by group: the group's words are worked out once per run of them.
+    if (e.group != _lastGroup || _result.entries.isEmpty()) {
+        _lastGroup = e.group;
+        _lastWords = PlaylistKinds::wordsOf(e.group);
+    }
+    e.kind = PlaylistKinds::of(e.url, _lastWords, e.title);
     _result.entries.append(std::move(e));
+    _urlHashes.append(urlHash);
 }

@@ -2,6 +2,7 @@
 
 #include "models/playlist_entry.h"
 #include "services/playlist/m3u_playlist.h"
+#include "services/playlist/playlist_kind.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,7 +21,8 @@
 // a quoted value may too. #EXTGRP, #EXTVLCOPT and #KODIPROP lines apply to the next entry.
 class M3uReader {
 public:
-    explicit M3uReader(QUrl playlistAddress = {});
+    // `expectedBytes` (the body's announced length, say) only lets the reader reserve room.
+    explicit M3uReader(QUrl playlistAddress = {}, qint64 expectedBytes = 0);
 
     void feed(QByteArrayView chunk);
     // The entries with their ids and kinds. The reader is spent afterwards.
@@ -36,6 +38,11 @@ private:
         QString extGroup;
     };
 
+    struct Recent {
+        QByteArray bytes;
+        QString text;
+    };
+    static QString _shared(QByteArrayView value, Recent& recent);
     void _line(QByteArrayView line);
     void _header(QByteArrayView rest);
     void _info(QByteArrayView rest);
@@ -51,4 +58,8 @@ private:
     qint64 _bytes = 0;
     Pending _pending;
     M3uPlaylist _result;
+    QList<quint64> _urlHashes; // beside the entries
+    Recent _recentTitle, _recentGroup, _recentCatchup;
+    QString _lastGroup;
+    PlaylistKinds::GroupWords _lastWords;
 };

@@ -11,18 +11,41 @@ class Categories {
 public:
     explicit Categories(QList<Category>& out) : _out(out) {}
     QString idOf(const QString& group) {
-        QString id = QLatin1String("g:") + group;
-        if (!_seen.contains(id)) {
-            _seen.insert(id);
-            _out.append({id, group});
+        // Entries come group by group: the last one is asked again most of the time.
+        if (_hasLast && group == _lastGroup)
+            return _lastId;
+        auto found = _ids.constFind(group);
+        if (found == _ids.cend()) {
+            found = _ids.insert(group, QLatin1String("g:") + group);
+            _out.append({*found, group});
         }
-        return id;
+        _hasLast = true;
+        _lastGroup = group;
+        _lastId = *found;
+        return _lastId;
     }
 
 private:
     QList<Category>& _out;
-    QSet<QString> _seen;
+    QHash<QString, QString> _ids;
+    bool _hasLast = false;
+    QString _lastGroup;
+    QString _lastId;
 };
+
+// The container, lower-cased; "mp4" when the address has no extension, as Xtream lists say.
+QString extensionOr(const QString& url) {
+    static const QString kMp4 = QStringLiteral("mp4"), kMkv = QStringLiteral("mkv");
+    const QStringView ext = PlaylistKinds::extensionViewOf(url);
+    if (ext.isEmpty() || ext == kMp4)
+        return kMp4;
+    return ext == kMkv ? kMkv : ext.toString().toLower();
+}
+
+quint64 keyOf(const QString& id) {
+    return PlaylistIds::stableHash(
+        QByteArrayView(reinterpret_cast<const char*>(id.utf16()), id.size() * 2));
+}
 
 // The show's name: the title before its episode mark, without the separators around it.
 QString showNameOf(const QString& title, qsizetype markAt) {
@@ -42,19 +65,23 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
     Categories live(out.liveCategories), movies(out.movieCategories),
         series(out.seriesCategories);
     QHash<QString, qsizetype> seriesRow;
-    out.entryRow.reserve(entries.size());
+    out.entryRows.reserve(entries.size());
+    qsizetype counts[3] = {0, 0, 0};
+    for (const PlaylistEntry& e : std::as_const(entries))
+        ++counts[int(e.kind)];
+    out.live.reserve(counts[int(PlaylistKind::Live)]);
+    out.movies.reserve(counts[int(PlaylistKind::Movie)]);
     for (qsizetype row = 0; row < entries.size(); ++row) {
         const PlaylistEntry& e = entries.at(row);
-        out.entryRow.insert(e.id, row);
+        out.entryRows.insert(keyOf(e.id), row);
         switch (e.kind) {
         case PlaylistKind::Live:
             out.live.append({e.id, e.title, e.logo, live.idOf(e.group),
                              e.channelNumber.value_or(int(out.live.size() + 1))});
             break;
         case PlaylistKind::Movie: {
-            const QString ext = PlaylistKinds::extensionOf(e.url);
             out.movies.append({e.id, e.title, e.logo, movies.idOf(e.group), std::nullopt,
-                               ext.isEmpty() ? QStringLiteral("mp4") : ext, 0});
+                               extensionOr(e.url), 0});
             break;
         }
         case PlaylistKind::Series: {
@@ -75,9 +102,8 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
             const int season = mark.at >= 0 ? mark.season : 1;
             QList<Episode>& episodes = info.seasons[season];
             const qint64 number = mark.at >= 0 ? mark.episode : episodes.size() + 1;
-            const QString ext = PlaylistKinds::extensionOf(e.url);
-            episodes.append({e.id, e.title, number, ext.isEmpty() ? QStringLiteral("mp4") : ext,
-                             e.logo, QString(), QString()});
+            episodes.append({e.id, e.title, number, extensionOr(e.url), e.logo, QString(),
+                             QString()});
             break;
         }
         }
@@ -93,6 +119,8 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
 }
 
 const PlaylistEntry* PlaylistCatalogue::entry(const QString& id) const {
-    const auto found = entryRow.constFind(id);
-    return found == entryRow.cend() ? nullptr : &entries.at(*found);
+    for (auto [at, end] = entryRows.equal_range(keyOf(id)); at != end; ++at)
+        if (entries.at(*at).id == id)
+            return &entries.at(*at);
+    return nullptr;
 }

@@ -26,7 +26,7 @@ struct PlaylistCatalogue {
     QList<Series> series;
     QHash<QString, SeriesInfo> seriesDetails; // by series id; episodes' ids are entry ids
     QList<PlaylistEntry> entries;
-    QHash<QString, qsizetype> entryRow; // entry id -> position in entries
+    QMultiHash<quint64, qsizetype> entryRows; // a key of the entry's id -> its position
 
     static PlaylistCatalogue of(QList<PlaylistEntry> entries);
 

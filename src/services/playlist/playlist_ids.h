@@ -21,5 +21,7 @@ quint64 stableHash(QByteArrayView bytes);
 QString hashText(const QString& text);
 
 void assign(QList<PlaylistEntry>& entries);
+// With each entry's stableHash of its address's UTF-8 bytes, as a reader has them.
+void assign(QList<PlaylistEntry>& entries, const QList<quint64>& urlHashes);
 
 } // namespace PlaylistIds

@@ -2,7 +2,7 @@
 
 #include "services/catalogue/folded_names.h"
 
-#include <array>
+#include <optional>
 
 namespace {
 
@@ -30,13 +30,8 @@ bool oneOf(QStringView word, std::initializer_list<const char16_t*> words) {
     return false;
 }
 
-struct GroupWords {
-    bool series = false;
-    bool movies = false;
-};
-
-GroupWords wordsOf(const QString& group) {
-    GroupWords out;
+PlaylistKinds::GroupWords foldedWordsOf(const QString& group) {
+    PlaylistKinds::GroupWords out;
     if (group.isEmpty())
         return out;
     const QString folded = FoldedNames::searchKey(group);
@@ -62,23 +57,40 @@ GroupWords wordsOf(const QString& group) {
     return out;
 }
 
-bool hasSegment(QStringView path, QStringView segment) {
-    return path.contains(segment, Qt::CaseInsensitive);
+// The kind a path segment names: "movie", "series" or "live", the first such segment.
+std::optional<PlaylistKind> kindOfPath(QStringView path) {
+    qsizetype start = 0;
+    while (start < path.size()) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            return std::nullopt; // the last segment is the file
+        const QStringView segment = path.sliced(start, end - start);
+        if (segment.compare(u"movie", Qt::CaseInsensitive) == 0)
+            return PlaylistKind::Movie;
+        if (segment.compare(u"series", Qt::CaseInsensitive) == 0)
+            return PlaylistKind::Series;
+        if (segment.compare(u"live", Qt::CaseInsensitive) == 0)
+            return PlaylistKind::Live;
+        start = end + 1;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 namespace PlaylistKinds {
 
-QString extensionOf(QStringView url) {
+QStringView extensionViewOf(QStringView url) {
     const QStringView path = pathOf(url);
     const qsizetype slash = path.lastIndexOf(u'/');
     const QStringView file = path.sliced(slash + 1);
     const qsizetype dot = file.lastIndexOf(u'.');
     if (dot < 0 || dot + 1 >= file.size() || file.size() - dot > 6)
         return {};
-    return file.sliced(dot + 1).toString().toLower();
+    return file.sliced(dot + 1);
 }
+
+QString extensionOf(QStringView url) { return extensionViewOf(url).toString().toLower(); }
 
 EpisodeMark episodeMarkOf(QStringView title) {
     const qsizetype n = title.size();
@@ -113,18 +125,18 @@ EpisodeMark episodeMarkOf(QStringView title) {
     return {};
 }
 
+GroupWords wordsOf(const QString& group) { return foldedWordsOf(group); }
+
 PlaylistKind of(QStringView url, const QString& group, QStringView title) {
-    const QStringView path = pathOf(url);
-    if (hasSegment(path, u"/movie/"))
-        return PlaylistKind::Movie;
-    if (hasSegment(path, u"/series/"))
-        return PlaylistKind::Series;
-    if (hasSegment(path, u"/live/"))
-        return PlaylistKind::Live;
-    const QString ext = extensionOf(url);
+    return of(url, wordsOf(group), title);
+}
+
+PlaylistKind of(QStringView url, GroupWords words, QStringView title) {
+    if (const auto named = kindOfPath(pathOf(url)))
+        return *named;
+    const QStringView ext = extensionViewOf(url);
     if (oneOf(ext, {u"ts", u"m3u8", u"m3u", u"mpd"}))
         return PlaylistKind::Live;
-    const GroupWords words = wordsOf(group);
     if (oneOf(ext, {u"mp4", u"mkv", u"avi", u"mov", u"wmv", u"flv", u"m4v", u"webm", u"mpg",
                     u"mpeg", u"divx", u"ogv"}))
         return words.series || episodeMarkOf(title).at >= 0 ? PlaylistKind::Series

@@ -22,8 +22,17 @@ namespace PlaylistKinds {
 
 PlaylistKind of(QStringView url, const QString& group, QStringView title);
 
+// What a group's name says, worked out once per group by a reader of many entries.
+struct GroupWords {
+    bool series = false;
+    bool movies = false;
+};
+GroupWords wordsOf(const QString& group);
+PlaylistKind of(QStringView url, GroupWords group, QStringView title);
+
 // The extension of the address's last path segment, lower-cased; empty when there is none.
 QString extensionOf(QStringView url);
+QStringView extensionViewOf(QStringView url); // as written
 
 // Season and episode from an "S01E02" / "s1 e2" mark in a title, and where the mark starts.
 struct EpisodeMark {
