@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(PlaylistIds::hashText("http://s/noid.mp4"),
                  QString::number(PlaylistIds::stableHash("http://s/noid.mp4"), 16)
                      .rightJustified(16, '0'));
-        QCOMPARE(PlaylistIds::stableHash("a"), 0xaf63dc4c8601ec8cULL);
+        QCOMPARE(PlaylistIds::stableHash("a"), 0xb81ae36f43fe60f6ULL);
     }
 
     void catalogueRecords() {

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr qsizetype kMaxRememberedGroups = 20000;
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 QByteArrayView trimmed(QByteArrayView v) {
@@ -284,9 +286,9 @@ QString M3uReader::_shared(QByteArrayView value, Recent& recent) {
     if (value.size() > M3uLimits::kMaxValueBytes)
         return {};
     value = trimmed(value);
-    if (value == QByteArrayView(recent.bytes))
+    const QUtf8StringView utf8(value.data(), value.size());
+    if (!recent.text.isNull() && QAnyStringView::equal(utf8, recent.text))
         return recent.text;
-    recent.bytes = value.toByteArray();
     recent.text = QString::fromUtf8(value);
     return recent.text;
 }
@@ -382,12 +384,14 @@ void M3uReader::_address(QByteArrayView line) {
         e.group = pending.extGroup;
     if (e.title.isEmpty())
         e.title = !e.tvgName.isEmpty() ? e.tvgName : fileNameOf(e.url);
-    // Entries come group by group: the group's words are worked out once per run of them.
-    if (e.group != _lastGroup || _result.entries.isEmpty()) {
-        _lastGroup = e.group;
-        _lastWords = PlaylistKinds::wordsOf(e.group);
+    // A group's words are worked out once.
+    auto words = _groupWords.constFind(e.group);
+    if (words == _groupWords.cend()) {
+        if (_groupWords.size() >= kMaxRememberedGroups)
+            _groupWords.clear();
+        words = _groupWords.insert(e.group, PlaylistKinds::wordsOf(e.group));
     }
-    e.kind = PlaylistKinds::of(e.url, _lastWords, e.title);
+    e.kind = PlaylistKinds::of(e.url, *words, e.title);
     _result.entries.append(std::move(e));
     _urlHashes.append(urlHash);
 }

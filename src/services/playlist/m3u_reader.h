@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QUrl>
 
 // Reads an M3U playlist as its body arrives: feed() each chunk as it comes (only a line cut by
@@ -39,7 +40,6 @@ private:
     };
 
     struct Recent {
-        QByteArray bytes;
         QString text;
     };
     static QString _shared(QByteArrayView value, Recent& recent);
@@ -60,6 +60,5 @@ private:
     M3uPlaylist _result;
     QList<quint64> _urlHashes; // beside the entries
     Recent _recentTitle, _recentGroup, _recentCatchup;
-    QString _lastGroup;
-    PlaylistKinds::GroupWords _lastWords;
+    QHash<QString, PlaylistKinds::GroupWords> _groupWords;
 };

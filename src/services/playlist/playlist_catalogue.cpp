@@ -42,10 +42,7 @@ QString extensionOr(const QString& url) {
     return ext == kMkv ? kMkv : ext.toString().toLower();
 }
 
-quint64 keyOf(const QString& id) {
-    return PlaylistIds::stableHash(
-        QByteArrayView(reinterpret_cast<const char*>(id.utf16()), id.size() * 2));
-}
+quint64 keyOf(const QString& id) { return qHash(id, size_t(0x9e3779b97f4a7c15ULL)); }
 
 // The show's name: the title before its episode mark, without the separators around it.
 QString showNameOf(const QString& title, qsizetype markAt) {

@@ -16,7 +16,7 @@
 // order.
 namespace PlaylistIds {
 
-// 64-bit FNV-1a, the same on every run and every machine (qHash is seeded per process).
+// A 64-bit hash that is the same on every run and every machine (qHash is seeded per process).
 quint64 stableHash(QByteArrayView bytes);
 QString hashText(const QString& text);
 
