@@ -42,7 +42,22 @@ QString extensionOr(const QString& url) {
     return ext == kMkv ? kMkv : ext.toString().toLower();
 }
 
-quint64 keyOf(const QString& id) { return qHash(id, size_t(0x9e3779b97f4a7c15ULL)); }
+size_t keyOf(const QString& id) { return qHash(id, size_t(0x9e3779b97f4a7c15ULL)); }
+
+QList<qint32> slotsOf(const QList<PlaylistEntry>& entries) {
+    qsizetype size = 16;
+    while (size < 2 * entries.size())
+        size *= 2;
+    QList<qint32> table(size, 0);
+    const size_t mask = size_t(size - 1);
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        size_t i = keyOf(entries.at(row).id) & mask;
+        while (table.at(i) != 0)
+            i = (i + 1) & mask;
+        table[i] = qint32(row + 1);
+    }
+    return table;
+}
 
 // The show's name: the title before its episode mark, without the separators around it.
 QString showNameOf(const QString& title, qsizetype markAt) {
@@ -62,7 +77,6 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
     Categories live(out.liveCategories), movies(out.movieCategories),
         series(out.seriesCategories);
     QHash<QString, qsizetype> seriesRow;
-    out.entryRows.reserve(entries.size());
     qsizetype counts[3] = {0, 0, 0};
     for (const PlaylistEntry& e : std::as_const(entries))
         ++counts[int(e.kind)];
@@ -70,7 +84,6 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
     out.movies.reserve(counts[int(PlaylistKind::Movie)]);
     for (qsizetype row = 0; row < entries.size(); ++row) {
         const PlaylistEntry& e = entries.at(row);
-        out.entryRows.insert(keyOf(e.id), row);
         switch (e.kind) {
         case PlaylistKind::Live:
             out.live.append({e.id, e.title, e.logo, live.idOf(e.group),
@@ -111,13 +124,17 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
                              [](const Episode& a, const Episode& b) {
                                  return a.episodeNum < b.episodeNum;
                              });
+    out.entrySlots = slotsOf(entries);
     out.entries = std::move(entries);
     return out;
 }
 
 const PlaylistEntry* PlaylistCatalogue::entry(const QString& id) const {
-    for (auto [at, end] = entryRows.equal_range(keyOf(id)); at != end; ++at)
-        if (entries.at(*at).id == id)
-            return &entries.at(*at);
+    if (entrySlots.isEmpty())
+        return nullptr;
+    const size_t mask = size_t(entrySlots.size() - 1);
+    for (size_t i = keyOf(id) & mask; entrySlots.at(i) != 0; i = (i + 1) & mask)
+        if (const PlaylistEntry& e = entries.at(entrySlots.at(i) - 1); e.id == id)
+            return &e;
     return nullptr;
 }

@@ -26,7 +26,8 @@ struct PlaylistCatalogue {
     QList<Series> series;
     QHash<QString, SeriesInfo> seriesDetails; // by series id; episodes' ids are entry ids
     QList<PlaylistEntry> entries;
-    QMultiHash<quint64, qsizetype> entryRows; // a key of the entry's id -> its position
+    // Positions in `entries` + 1 by a hash of the entry's id, open-addressed; 0 is a free slot.
+    QList<qint32> entrySlots;
 
     static PlaylistCatalogue of(QList<PlaylistEntry> entries);
 
