@@ -64,9 +64,7 @@ struct Files {
         }
         write(chunk);
         const QByteArray desc =
-            "An hour of television made for this benchmark: the presenters look back on the "
-            "week's events, talk to their guests about what comes next and take questions from "
-            "viewers, with the weather and the headlines on the hour.";
+            "The presenters look back on the week and talk to their guests.";
         for (int c = 0; c < kChannels; ++c) {
             chunk.clear();
             const QByteArray channel = "channel" + QByteArray::number(c) + ".example";

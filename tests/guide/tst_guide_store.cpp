@@ -3,6 +3,7 @@
 #include "services/guide/guide_files.h"
 #include "services/guide/guide_import.h"
 #include "services/guide/guide_queries.h"
+#include "services/guide/guide_store.h"
 #include "services/playlist/m3u_reader.h"
 
 #include <QBuffer>
@@ -178,6 +179,21 @@ private slots:
         QVERIFY(future.result().replaced);
         QCOMPARE(future.result().reading.programmes, 8);
         QVERIFY(!GuideImport::fromFile(_dir.path(), path + ".missing").result().replaced);
+
+        // The service: the new guide announced on this thread, answers from a worker.
+        GuideStore store(_dir.path());
+        QSignalSpy replaced(&store, &GuideStore::replaced);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(guideB());
+        file.close();
+        QVERIFY(store.replaceFrom(path).result().replaced);
+        QVERIFY(replaced.wait(5000));
+        QCOMPARE(titleOf(store.nowNext({"a"}, utc(4, 12)).result().value("a").now), "New A");
+        QCOMPARE(store.programmes("a", utc(4, 0), utc(5, 0)).result().size(), 1);
+        QCOMPARE(store.channels().result().size(), 1);
+        QVERIFY(!store.replaceFrom(path + ".missing").result().replaced);
+        QCoreApplication::processEvents();
+        QCOMPARE(replaced.size(), 1);
     }
 
     void matchingPlaylistChannels() {

@@ -85,14 +85,14 @@ bool GuideWriter::_fail(const QString& what) {
     return false;
 }
 
-int GuideWriter::_keyOf(const QString& channelId) {
+int GuideWriter::_keyOf(const QString& channelId, const QString& icon) {
     const auto found = _keys.constFind(channelId);
     if (found != _keys.cend())
         return *found;
     const int key = int(_keys.size()) + 1;
     _insertChannel->bindValue(0, key);
     _insertChannel->bindValue(1, channelId);
-    _insertChannel->bindValue(2, QString());
+    _insertChannel->bindValue(2, icon);
     if (!_insertChannel->exec()) {
         _fail(_insertChannel->lastError().text());
         return 0;
@@ -104,16 +104,10 @@ int GuideWriter::_keyOf(const QString& channelId) {
 bool GuideWriter::add(const GuideChannel& channel) {
     if (!_open)
         return false;
-    const int key = _keyOf(channel.id);
+    // A channel named again (or first met in a programme) keeps its first icon.
+    const int key = _keyOf(channel.id, channel.icon);
     if (!key)
         return false;
-    if (!channel.icon.isEmpty()) {
-        QSqlQuery icon(QSqlDatabase::database(_connection, false));
-        icon.prepare(QStringLiteral("UPDATE channel SET icon = ? WHERE key = ? AND icon = ''"));
-        icon.addBindValue(channel.icon);
-        icon.addBindValue(key);
-        icon.exec();
-    }
     for (const QString& name : channel.displayNames) {
         _insertName->bindValue(0, key);
         _insertName->bindValue(1, name);
@@ -127,7 +121,7 @@ bool GuideWriter::add(const GuideChannel& channel) {
 bool GuideWriter::add(const GuideProgramme& p) {
     if (!_open)
         return false;
-    const int key = _keyOf(p.channelId);
+    const int key = _keyOf(p.channelId, QString());
     if (!key)
         return false;
     QSqlQuery& q = *_insertProgramme;

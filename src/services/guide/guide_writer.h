@@ -32,7 +32,7 @@ public:
     bool commit();
 
 private:
-    int _keyOf(const QString& channelId);
+    int _keyOf(const QString& channelId, const QString& icon);
     bool _fail(const QString& what);
     void _discard();
 
