@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kChannels = 1500;
 constexpr int kProgrammesPerChannel = 200; // 7 days of 50-minute programmes
-constexpr qint64 kFirstStart = 1799020800;  // 2027-01-04 00:00 UTC
+constexpr qint64 kFirstStart = 1799020800; // 2027-01-04 00:00 UTC
 constexpr qint64 kLength = 7 * 86400 / kProgrammesPerChannel;
 
 QString xmlTime(qint64 t) {
@@ -58,13 +58,16 @@ struct Files {
         QByteArray chunk;
         for (int c = 0; c < kChannels; ++c) {
             const QByteArray n = QByteArray::number(c);
-            chunk += "  <channel id=\"channel" + n + ".example\">\n    <display-name lang=\"en\">"
-                     "Channel " + n + " HD</display-name>\n    <icon src=\"http://logos.example."
-                     "com/" + n + ".png\"/>\n  </channel>\n";
+            chunk += "  <channel id=\"channel" + n +
+                     ".example\">\n    <display-name lang=\"en\">"
+                     "Channel " +
+                     n +
+                     " HD</display-name>\n    <icon src=\"http://logos.example."
+                     "com/" +
+                     n + ".png\"/>\n  </channel>\n";
         }
         write(chunk);
-        const QByteArray desc =
-            "The presenters look back on the week and talk to their guests.";
+        const QByteArray desc = "The presenters look back on the week and talk to their guests.";
         for (int c = 0; c < kChannels; ++c) {
             chunk.clear();
             const QByteArray channel = "channel" + QByteArray::number(c) + ".example";
@@ -76,9 +79,10 @@ struct Files {
                          "\">\n    <title lang=\"en\">Programme number " + n +
                          "</title>\n    <sub-title lang=\"en\">Episode " +
                          QByteArray::number(p % 40 + 1) + "</sub-title>\n    <desc lang=\"en\">" +
-                         desc + " (" + n + ")</desc>\n    <category lang=\"en\">Entertainment"
-                         "</category>\n    <icon src=\"http://images.example.com/p/" + n +
-                         ".jpg\"/>\n  </programme>\n";
+                         desc + " (" + n +
+                         ")</desc>\n    <category lang=\"en\">Entertainment"
+                         "</category>\n    <icon src=\"http://images.example.com/p/" +
+                         n + ".jpg\"/>\n  </programme>\n";
             }
             write(chunk);
         }

@@ -18,16 +18,16 @@ struct PlaylistEntry {
     PlaylistKind kind = PlaylistKind::Live;
     QString tvgId;
     QString tvgName;
-    QString logo;  // http or https only
-    QString group; // group-title, else the last #EXTGRP
-    std::optional<int> channelNumber;   // tvg-chno
+    QString logo;                        // http or https only
+    QString group;                       // group-title, else the last #EXTGRP
+    std::optional<int> channelNumber;    // tvg-chno
     std::optional<double> tvgShiftHours; // this entry's own, over the playlist's
     qint64 durationSeconds = -1;         // the #EXTINF number; -1 for a live stream
     QString catchup;                     // "default", "append", "shift", "flussonic", …
     std::optional<int> catchupDays;
     QString catchupSource;
-    QString userAgent; // #EXTVLCOPT:http-user-agent
-    QString referrer;  // #EXTVLCOPT:http-referrer
+    QString userAgent;     // #EXTVLCOPT:http-user-agent
+    QString referrer;      // #EXTVLCOPT:http-referrer
     QStringList kodiProps; // "key=value", as written
 
     bool operator==(const PlaylistEntry&) const = default;

@@ -12,13 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const QByteArrayView bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     const qsizetype chunk = qMax<qsizetype>(1, data[0]) * 7;
-    XmltvReader reader([](GuideChannel&& c) { return !c.id.isEmpty(); },
-                       [](GuideProgramme&& p) {
-                           if (p.stop != 0 && (p.stop <= p.start ||
-                                               p.stop - p.start > XmltvLimits::kMaxProgrammeSeconds))
-                               __builtin_trap();
-                           return !p.channelId.isEmpty();
-                       });
+    XmltvReader reader(
+        [](GuideChannel&& c) { return !c.id.isEmpty(); },
+        [](GuideProgramme&& p) {
+            if (p.stop != 0 &&
+                (p.stop <= p.start || p.stop - p.start > XmltvLimits::kMaxProgrammeSeconds))
+                __builtin_trap();
+            return !p.channelId.isEmpty();
+        });
     for (qsizetype at = 0; at < bytes.size(); at += chunk)
         if (!reader.feed(bytes.sliced(at, qMin(chunk, bytes.size() - at))))
             break;

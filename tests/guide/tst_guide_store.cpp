@@ -17,8 +17,7 @@ qint64 utc(int d, int h, int mi = 0) {
     return QDateTime(QDate(2027, 1, d), QTime(h, mi), Qt::UTC).toSecsSinceEpoch();
 }
 
-QByteArray programme(const char* channel, const char* start, const char* stop,
-                     const char* title) {
+QByteArray programme(const char* channel, const char* start, const char* stop, const char* title) {
     QByteArray out = QByteArray("<programme channel=\"") + channel + "\" start=\"" + start + "\"";
     if (*stop)
         out += QByteArray(" stop=\"") + stop + "\"";
@@ -54,7 +53,9 @@ GuideImportResult import(const QString& folder, const QByteArray& bytes) {
     return result;
 }
 
-QString titleOf(const std::optional<GuideProgramme>& p) { return p ? p->title : QString(); }
+QString titleOf(const std::optional<GuideProgramme>& p) {
+    return p ? p->title : QString();
+}
 
 } // namespace
 
@@ -116,9 +117,9 @@ private slots:
 
     void tvgShiftMovesTheGuide() {
         QVERIFY(import(_dir.path(), guideA()).replaced);
-        const M3uPlaylist playlist = M3uReader::read(
-            "#EXTM3U tvg-shift=\"2\"\n#EXTINF:-1 tvg-id=\"a\",A\nhttp://s/a.ts\n"
-            "#EXTINF:-1 tvg-id=\"b\" tvg-shift=\"-0.5\",B\nhttp://s/b.ts\n");
+        const M3uPlaylist playlist =
+            M3uReader::read("#EXTM3U tvg-shift=\"2\"\n#EXTINF:-1 tvg-id=\"a\",A\nhttp://s/a.ts\n"
+                            "#EXTINF:-1 tvg-id=\"b\" tvg-shift=\"-0.5\",B\nhttp://s/b.ts\n");
         const qint64 shiftA =
             GuideChannelMatch::shiftSeconds(playlist.entries[0], playlist.tvgShiftHours);
         const qint64 shiftB =
@@ -208,10 +209,10 @@ private slots:
             const char* channel;
         };
         const Case cases[] = {
-            {"a", "Whatever", "a"},         // by id
-            {"missing", "alpha tv", "a"},   // an unknown id: by name
-            {"", "ALPHA-TV", "a"},          // folded: case, punctuation
-            {"", "beta channel", "b"},      // accents and spaces
+            {"a", "Whatever", "a"},       // by id
+            {"missing", "alpha tv", "a"}, // an unknown id: by name
+            {"", "ALPHA-TV", "a"},        // folded: case, punctuation
+            {"", "beta channel", "b"},    // accents and spaces
             {"", "Gamma", ""},
             {"", "", ""},
         };

@@ -143,16 +143,15 @@ private slots:
                           "start=\"20270104120000\" stop=\"20270104130000\" channel=\"c\">"
                           "<title>Caf\xE9</title></programme></tv>")
             << XmltvOutcome::Complete << 1;
-        QTest::newRow("not XML") << QByteArray("{\"json\": true}") << XmltvOutcome::Malformed
-                                 << 0;
+        QTest::newRow("not XML") << QByteArray("{\"json\": true}") << XmltvOutcome::Malformed << 0;
         QTest::newRow("HTML") << QByteArray("<html><body>Not found</body></html>")
                               << XmltvOutcome::Malformed << 0;
         QTest::newRow("undeclared entity")
             << QByteArray("<tv><channel id=\"a\"><display-name>&nbsp;</display-name></channel>"
                           "</tv>")
             << XmltvOutcome::Malformed << 0;
-        QTest::newRow("mismatched tags") << QByteArray("<tv><programme></tv>")
-                                         << XmltvOutcome::Malformed << 0;
+        QTest::newRow("mismatched tags")
+            << QByteArray("<tv><programme></tv>") << XmltvOutcome::Malformed << 0;
         QTest::newRow("nested too deep")
             << "<tv>" + QByteArray("<a>").repeated(XmltvLimits::kMaxDepth) + "</tv>"
             << XmltvOutcome::TooLarge << 0;
@@ -173,7 +172,8 @@ private slots:
         const QByteArray longText(XmltvLimits::kMaxTextChars * 3, 'y');
         const Read r = readIn("<tv><programme start=\"20270104120000\" stop=\"20270104130000\" "
                               "channel=\"c\"><desc>" +
-                              longText + "</desc></programme></tv>", 4096);
+                                  longText + "</desc></programme></tv>",
+                              4096);
         QCOMPARE(r.result.outcome, XmltvOutcome::Complete);
         QCOMPARE(r.programmes.value(0).description.size(), XmltvLimits::kMaxTextChars);
     }

@@ -17,10 +17,10 @@ class TestM3uReader : public QObject {
 
 private slots:
     void header() {
-        const M3uPlaylist p = M3uReader::read(
-            "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://g/a.xml.gz, https://g/b.xml\" "
-            "url-tvg=\"http://g/a.xml.gz,file:///etc/x\" tvg-shift=\"-1.5\"\r\n"
-            "#EXTINF:-1,One\r\nhttp://s/1.ts\r\n");
+        const M3uPlaylist p =
+            M3uReader::read("\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://g/a.xml.gz, https://g/b.xml\" "
+                            "url-tvg=\"http://g/a.xml.gz,file:///etc/x\" tvg-shift=\"-1.5\"\r\n"
+                            "#EXTINF:-1,One\r\nhttp://s/1.ts\r\n");
         QVERIFY(p.sawHeader);
         QCOMPARE(p.guideAddresses, (QStringList{"http://g/a.xml.gz", "https://g/b.xml"}));
         QCOMPARE(p.tvgShiftHours, -1.5);
@@ -37,34 +37,69 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("logo");
-        QTest::newRow("quoted") << QByteArray(R"(-1 tvg-id="a.1" tvg-name="A" tvg-logo="http://l/a.png" group-title="News",A One)")
-                                << "A One" << "a.1" << "A" << "News" << "http://l/a.png";
+        QTest::newRow("quoted")
+            << QByteArray(
+                   R"(-1 tvg-id="a.1" tvg-name="A" tvg-logo="http://l/a.png" group-title="News",A One)")
+            << "A One"
+            << "a.1"
+            << "A"
+            << "News"
+            << "http://l/a.png";
         QTest::newRow("any order, mixed case keys")
-            << QByteArray(R"(-1 GROUP-TITLE="News" Tvg-Id="a.1",A One)") << "A One" << "a.1"
-            << "" << "News" << "";
+            << QByteArray(R"(-1 GROUP-TITLE="News" Tvg-Id="a.1",A One)") << "A One"
+            << "a.1"
+            << ""
+            << "News"
+            << "";
         QTest::newRow("unquoted and single-quoted")
-            << QByteArray("0 tvg-id=a.1 group-title='Sport TV',A") << "A" << "a.1" << ""
-            << "Sport TV" << "";
+            << QByteArray("0 tvg-id=a.1 group-title='Sport TV',A") << "A"
+            << "a.1"
+            << ""
+            << "Sport TV"
+            << "";
         QTest::newRow("commas in values and title")
             << QByteArray(R"(-1 tvg-name="Ch, HD" group-title="A,B",News, Weather, Sport)")
-            << "News, Weather, Sport" << "" << "Ch, HD" << "A,B" << "";
+            << "News, Weather, Sport"
+            << ""
+            << "Ch, HD"
+            << "A,B"
+            << "";
         QTest::newRow("attributes after a comma")
-            << QByteArray(R"(-1,tvg-id="x" group-title="G",Title)") << "Title" << "x" << ""
-            << "G" << "";
-        QTest::newRow("no attributes") << QByteArray("-1,Plain") << "Plain" << "" << ""
-                                       << "" << "";
+            << QByteArray(R"(-1,tvg-id="x" group-title="G",Title)") << "Title"
+            << "x"
+            << ""
+            << "G"
+            << "";
+        QTest::newRow("no attributes") << QByteArray("-1,Plain") << "Plain"
+                                       << ""
+                                       << ""
+                                       << ""
+                                       << "";
         QTest::newRow("no title: tvg-name") << QByteArray(R"(-1 tvg-name="Named")") << "Named"
-                                            << "" << "Named" << "" << "";
-        QTest::newRow("no title, no name: file name")
-            << QByteArray("-1,") << "1.ts" << "" << "" << "" << "";
+                                            << ""
+                                            << "Named"
+                                            << ""
+                                            << "";
+        QTest::newRow("no title, no name: file name") << QByteArray("-1,") << "1.ts"
+                                                      << ""
+                                                      << ""
+                                                      << ""
+                                                      << "";
         QTest::newRow("unterminated last value")
-            << QByteArray(R"(-1 tvg-id="a" group-title="G,T)") << "T" << "a" << "" << "" << "";
+            << QByteArray(R"(-1 tvg-id="a" group-title="G,T)") << "T"
+            << "a"
+            << ""
+            << ""
+            << "";
         QTest::newRow("logo of another scheme dropped")
-            << QByteArray(R"(-1 tvg-logo="javascript:void",T)") << "T" << "" << "" << ""
+            << QByteArray(R"(-1 tvg-logo="javascript:void",T)") << "T"
+            << ""
+            << ""
+            << ""
             << "";
         QTest::newRow("Arabic") << QByteArray("-1 group-title=\"أفلام\",قناة ١")
-                                << QString::fromUtf8("قناة ١") << "" << ""
-                                << QString::fromUtf8("أفلام") << "";
+                                << QString::fromUtf8("قناة ١") << ""
+                                << "" << QString::fromUtf8("أفلام") << "";
     }
     void infoLines() {
         QFETCH(QByteArray, info);
@@ -127,14 +162,13 @@ http://s/2.mp4
         const QUrl web("https://host/lists/main.m3u?token=1");
         const QUrl local = QUrl::fromLocalFile("/home/u/list.m3u");
         QTest::newRow("absolute") << QByteArray("http://s/1.ts") << web << "http://s/1.ts";
-        QTest::newRow("upper-case scheme") << QByteArray("HTTPS://s/1.ts") << web
-                                           << "HTTPS://s/1.ts";
+        QTest::newRow("upper-case scheme")
+            << QByteArray("HTTPS://s/1.ts") << web << "HTTPS://s/1.ts";
         QTest::newRow("relative") << QByteArray("streams/1.ts") << web
                                   << "https://host/lists/streams/1.ts";
-        QTest::newRow("root-relative") << QByteArray("/live/1.ts") << web
-                                       << "https://host/live/1.ts";
-        QTest::newRow("scheme-relative") << QByteArray("//cdn/1.ts") << web
-                                         << "https://cdn/1.ts";
+        QTest::newRow("root-relative")
+            << QByteArray("/live/1.ts") << web << "https://host/live/1.ts";
+        QTest::newRow("scheme-relative") << QByteArray("//cdn/1.ts") << web << "https://cdn/1.ts";
         QTest::newRow("file") << QByteArray("file:///etc/passwd") << web << "";
         QTest::newRow("javascript") << QByteArray("javascript:alert(1)") << web << "";
         QTest::newRow("data") << QByteArray("data:text/plain,hi") << web << "";

@@ -20,37 +20,72 @@ private slots:
         QTest::addColumn<PlaylistKind>("kind");
         using K = PlaylistKind;
         // The path's Xtream form comes first, whatever the extension or group says.
-        QTest::newRow("movie path") << "http://h/movie/u/p/1.ts" << "News" << "T" << K::Movie;
-        QTest::newRow("series path") << "http://h/series/u/p/2.mp4" << "" << "T" << K::Series;
-        QTest::newRow("live path") << "http://h/live/u/p/3.mp4" << "Movies" << "T" << K::Live;
+        QTest::newRow("movie path") << "http://h/movie/u/p/1.ts"
+                                    << "News"
+                                    << "T" << K::Movie;
+        QTest::newRow("series path") << "http://h/series/u/p/2.mp4"
+                                     << ""
+                                     << "T" << K::Series;
+        QTest::newRow("live path") << "http://h/live/u/p/3.mp4"
+                                   << "Movies"
+                                   << "T" << K::Live;
         // Live extensions: live even in a group of movies (24/7 movie channels).
-        QTest::newRow("ts") << "http://h/a/1.ts" << "Movies" << "T" << K::Live;
-        QTest::newRow("m3u8 with a query") << "http://h/a/1.m3u8?t=1" << "VOD" << "T"
-                                           << K::Live;
-        QTest::newRow("mpd") << "http://h/a/manifest.mpd" << "" << "T" << K::Live;
+        QTest::newRow("ts") << "http://h/a/1.ts"
+                            << "Movies"
+                            << "T" << K::Live;
+        QTest::newRow("m3u8 with a query") << "http://h/a/1.m3u8?t=1"
+                                           << "VOD"
+                                           << "T" << K::Live;
+        QTest::newRow("mpd") << "http://h/a/manifest.mpd"
+                             << ""
+                             << "T" << K::Live;
         // Media files: a movie, unless the group or an episode mark says series.
-        QTest::newRow("mp4") << "http://h/a/1.mp4" << "" << "Film" << K::Movie;
-        QTest::newRow("MKV upper case") << "http://h/a/1.MKV" << "News" << "T" << K::Movie;
-        QTest::newRow("avi in a series group") << "http://h/a/1.avi" << "Series | Drama" << "T"
-                                               << K::Series;
-        QTest::newRow("mp4 with an episode mark") << "http://h/a/1.mp4" << "" << "Show S02E05"
-                                                  << K::Series;
+        QTest::newRow("mp4") << "http://h/a/1.mp4"
+                             << ""
+                             << "Film" << K::Movie;
+        QTest::newRow("MKV upper case") << "http://h/a/1.MKV"
+                                        << "News"
+                                        << "T" << K::Movie;
+        QTest::newRow("avi in a series group") << "http://h/a/1.avi"
+                                               << "Series | Drama"
+                                               << "T" << K::Series;
+        QTest::newRow("mp4 with an episode mark") << "http://h/a/1.mp4"
+                                                  << ""
+                                                  << "Show S02E05" << K::Series;
         // No telling extension: the group's words.
-        QTest::newRow("no extension") << "http://h/a/1" << "" << "T" << K::Live;
-        QTest::newRow("group movies") << "http://h/a/1" << "MOVIES 2024" << "T" << K::Movie;
-        QTest::newRow("group films") << "http://h/a/1" << "Films FR" << "T" << K::Movie;
-        QTest::newRow("group vod") << "http://h/a/1" << "VOD | EN" << "T" << K::Movie;
-        QTest::newRow("group vodafone is no vod") << "http://h/a/1" << "Vodafone" << "T"
-                                                  << K::Live;
-        QTest::newRow("group series") << "http://h/a/1" << "TV Series" << "T" << K::Series;
-        QTest::newRow("Arabic movies") << "http://h/a/1" << "أفلام عربية" << "T" << K::Movie;
-        QTest::newRow("Arabic movies with the article") << "http://h/a/1" << "الأفلام" << "T"
-                                                        << K::Movie;
-        QTest::newRow("Arabic series") << "http://h/a/1" << "مسلسلات رمضان" << "T" << K::Series;
-        QTest::newRow("series before movies") << "http://h/a/1" << "Movies & Series" << "T"
-                                              << K::Series;
-        QTest::newRow("unknown extension, news") << "http://h/a/1.php" << "News" << "T"
-                                                 << K::Live;
+        QTest::newRow("no extension") << "http://h/a/1"
+                                      << ""
+                                      << "T" << K::Live;
+        QTest::newRow("group movies") << "http://h/a/1"
+                                      << "MOVIES 2024"
+                                      << "T" << K::Movie;
+        QTest::newRow("group films") << "http://h/a/1"
+                                     << "Films FR"
+                                     << "T" << K::Movie;
+        QTest::newRow("group vod") << "http://h/a/1"
+                                   << "VOD | EN"
+                                   << "T" << K::Movie;
+        QTest::newRow("group vodafone is no vod") << "http://h/a/1"
+                                                  << "Vodafone"
+                                                  << "T" << K::Live;
+        QTest::newRow("group series") << "http://h/a/1"
+                                      << "TV Series"
+                                      << "T" << K::Series;
+        QTest::newRow("Arabic movies") << "http://h/a/1"
+                                       << "أفلام عربية"
+                                       << "T" << K::Movie;
+        QTest::newRow("Arabic movies with the article") << "http://h/a/1"
+                                                        << "الأفلام"
+                                                        << "T" << K::Movie;
+        QTest::newRow("Arabic series") << "http://h/a/1"
+                                       << "مسلسلات رمضان"
+                                       << "T" << K::Series;
+        QTest::newRow("series before movies") << "http://h/a/1"
+                                              << "Movies & Series"
+                                              << "T" << K::Series;
+        QTest::newRow("unknown extension, news") << "http://h/a/1.php"
+                                                 << "News"
+                                                 << "T" << K::Live;
     }
     void kinds() {
         QFETCH(QString, url);
@@ -99,8 +134,7 @@ private slots:
         QCOMPARE(first.value("BBC One"), "tvg:bbc1"); // its address changed; its id did not
         QVERIFY(first.value("Dup HD").startsWith("tvg:dup/"));
         QVERIFY(first.value("Dup HD") != first.value("Dup SD"));
-        QCOMPARE(first.value("No id"),
-                 "url:" + PlaylistIds::hashText("http://s/noid.mp4"));
+        QCOMPARE(first.value("No id"), "url:" + PlaylistIds::hashText("http://s/noid.mp4"));
         QCOMPARE(first.value("Twice again"), first.value("Twice") + "#2");
         QCOMPARE(first.size(), 6);
         // The hash is fixed, not seeded per run.
@@ -157,8 +191,7 @@ http://s/other.mp4
         QCOMPARE(c.entry(c.movies[0].id)->durationSeconds, 5400);
         QVERIFY(!c.entry("nothing"));
         // The lists index like an Xtream account's.
-        QCOMPARE(c.liveCatalogue().index->categoryIds(),
-                 (QStringList{"g:News", "g:Sport", "g:"}));
+        QCOMPARE(c.liveCatalogue().index->categoryIds(), (QStringList{"g:News", "g:Sport", "g:"}));
         QCOMPARE(c.seriesCatalogue().index->size(), 2);
     }
 };

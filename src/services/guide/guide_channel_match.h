@@ -25,6 +25,6 @@ public:
     static qint64 shiftSeconds(const PlaylistEntry& entry, std::optional<double> playlistHours);
 
 private:
-    QHash<QString, QString> _ids; // the guide's ids as they are
+    QHash<QString, QString> _ids;   // the guide's ids as they are
     QHash<QString, QString> _names; // folded display name -> id
 };

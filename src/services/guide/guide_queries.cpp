@@ -57,7 +57,9 @@ GuideQueries::~GuideQueries() {
     }
 }
 
-QSqlDatabase GuideQueries::_db() const { return QSqlDatabase::database(_connection, false); }
+QSqlDatabase GuideQueries::_db() const {
+    return QSqlDatabase::database(_connection, false);
+}
 
 QList<GuideChannel> GuideQueries::channels() const {
     QList<GuideChannel> out;
@@ -99,12 +101,11 @@ QHash<QString, NowNext> GuideQueries::nowNext(const QStringList& channelIds, qin
         return out;
     // Two index look-ups per channel: the last start at or before t, the first after it.
     const QString sql =
-        QStringLiteral(
-            "WITH k(key) AS (VALUES %1) SELECT %2 FROM programme WHERE rowid IN ("
-            "SELECT (SELECT rowid FROM programme WHERE channel = k.key AND start <= :t "
-            "AND start > :back ORDER BY start DESC LIMIT 1) FROM k UNION ALL "
-            "SELECT (SELECT rowid FROM programme WHERE channel = k.key AND start > :t "
-            "ORDER BY start LIMIT 1) FROM k)")
+        QStringLiteral("WITH k(key) AS (VALUES %1) SELECT %2 FROM programme WHERE rowid IN ("
+                       "SELECT (SELECT rowid FROM programme WHERE channel = k.key AND start <= :t "
+                       "AND start > :back ORDER BY start DESC LIMIT 1) FROM k UNION ALL "
+                       "SELECT (SELECT rowid FROM programme WHERE channel = k.key AND start > :t "
+                       "ORDER BY start LIMIT 1) FROM k)")
             .arg(keys, QLatin1String(kColumns));
     QSqlQuery q(_db());
     q.setForwardOnly(true);

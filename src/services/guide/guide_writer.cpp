@@ -55,8 +55,8 @@ GuideWriter::GuideWriter(const QString& folder) : _folder(folder) {
                 QStringLiteral("INSERT INTO channel(key, id, icon) VALUES (?, ?, ?)")) ||
             !_insertName->prepare(QStringLiteral(
                 "INSERT INTO channel_name(channel, name, folded) VALUES (?, ?, ?)")) ||
-            !_insertProgramme->prepare(QStringLiteral(
-                "INSERT INTO programme VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+            !_insertProgramme->prepare(
+                QStringLiteral("INSERT INTO programme VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
             _fail(db.lastError().text());
             return;
         }
@@ -64,7 +64,9 @@ GuideWriter::GuideWriter(const QString& folder) : _folder(folder) {
     _open = true;
 }
 
-GuideWriter::~GuideWriter() { _discard(); }
+GuideWriter::~GuideWriter() {
+    _discard();
+}
 
 void GuideWriter::_discard() {
     _insertChannel.reset();

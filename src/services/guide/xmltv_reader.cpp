@@ -166,7 +166,8 @@ void XmltvReader::_start() {
     if (_inChannel) {
         if (name == u"display-name" && _channel.displayNames.size() < XmltvLimits::kMaxDisplayNames)
             _field = Field::DisplayName;
-        else if (name == u"icon" && _channel.icon.isEmpty() && isWebAddress(attributes.value(QLatin1String("src"))))
+        else if (name == u"icon" && _channel.icon.isEmpty() &&
+                 isWebAddress(attributes.value(QLatin1String("src"))))
             _channel.icon = cut(attributes.value(QLatin1String("src")));
     } else if (_inProgramme && _keepProgramme) {
         if (name == u"title" && _programme.title.isEmpty())
@@ -247,8 +248,8 @@ XmltvResult XmltvReader::finish() {
         }
     }
     if (!_failed) {
-        if (_bytes == 0 || (!_sawRoot && _gzip.compressed() && _gzip.endedCleanly() &&
-                            _gzip.written() == 0))
+        if (_bytes == 0 ||
+            (!_sawRoot && _gzip.compressed() && _gzip.endedCleanly() && _gzip.written() == 0))
             _fail(XmltvOutcome::Empty);
         else if (!_gzip.endedCleanly())
             _fail(XmltvOutcome::Truncated, QStringLiteral("compressed data cut short"));

@@ -13,12 +13,12 @@
 // How reading a guide ended. Only Complete means the whole guide was read.
 enum class XmltvOutcome {
     Complete,
-    Empty,        // no bytes, or a compressed stream of none
-    Truncated,    // the document or the compressed stream stopped part-way
-    Malformed,    // not well-formed XML, damaged compressed data, or a root other than <tv>
-    Unsupported,  // an encoding this reader does not know, or one that is not what the bytes are
-    TooLarge,     // past a size, depth or count limit
-    Stopped,      // the receiver asked to stop
+    Empty,       // no bytes, or a compressed stream of none
+    Truncated,   // the document or the compressed stream stopped part-way
+    Malformed,   // not well-formed XML, damaged compressed data, or a root other than <tv>
+    Unsupported, // an encoding this reader does not know, or one that is not what the bytes are
+    TooLarge,    // past a size, depth or count limit
+    Stopped,     // the receiver asked to stop
 };
 
 struct XmltvResult {

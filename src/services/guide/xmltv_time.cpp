@@ -38,8 +38,8 @@ namespace XmltvTime {
 std::optional<qint64> parse(QStringView t) {
     t = t.trimmed();
     int y, mo, d, h, mi, s = 0;
-    if (!digits(t, 0, 4, y) || !digits(t, 4, 2, mo) || !digits(t, 6, 2, d) ||
-        !digits(t, 8, 2, h) || !digits(t, 10, 2, mi))
+    if (!digits(t, 0, 4, y) || !digits(t, 4, 2, mo) || !digits(t, 6, 2, d) || !digits(t, 8, 2, h) ||
+        !digits(t, 10, 2, mi))
         return std::nullopt;
     qsizetype at = 12;
     if (at < t.size() && t[at].isDigit()) {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr qsizetype kMaxRememberedGroups = 20000;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 QByteArrayView trimmed(QByteArrayView v) {
     qsizetype b = 0, e = v.size();
@@ -33,8 +35,8 @@ bool equalsNoCase(QByteArrayView a, QByteArrayView b) {
 }
 
 bool isKeyChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_' || c == '.' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == ':';
 }
 
 // An attribute as written; `value` absent when it could not be read.
@@ -169,7 +171,8 @@ QString fileNameOf(const QString& url) {
 M3uReader::M3uReader(QUrl playlistAddress, qint64 expectedBytes)
     : _base(std::move(playlistAddress)) {
     // About 250 bytes an entry in the playlists of large providers.
-    const qsizetype entries = qsizetype(qBound<qint64>(0, expectedBytes / 250, M3uLimits::kMaxEntries));
+    const qsizetype entries =
+        qsizetype(qBound<qint64>(0, expectedBytes / 250, M3uLimits::kMaxEntries));
     _result.entries.reserve(entries);
     _urlHashes.reserve(entries);
     const QString scheme = _base.scheme().toLower();

@@ -42,7 +42,9 @@ QString extensionOr(const QString& url) {
     return ext == kMkv ? kMkv : ext.toString().toLower();
 }
 
-size_t keyOf(const QString& id) { return qHash(id, size_t(0x9e3779b97f4a7c15ULL)); }
+size_t keyOf(const QString& id) {
+    return qHash(id, size_t(0x9e3779b97f4a7c15ULL));
+}
 
 QList<qint32> slotsOf(const QList<PlaylistEntry>& entries) {
     qsizetype size = 16;
@@ -74,8 +76,7 @@ QString showNameOf(const QString& title, qsizetype markAt) {
 
 PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
     PlaylistCatalogue out;
-    Categories live(out.liveCategories), movies(out.movieCategories),
-        series(out.seriesCategories);
+    Categories live(out.liveCategories), movies(out.movieCategories), series(out.seriesCategories);
     QHash<QString, qsizetype> seriesRow;
     qsizetype counts[3] = {0, 0, 0};
     for (const PlaylistEntry& e : std::as_const(entries))
@@ -90,8 +91,8 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
                              e.channelNumber.value_or(int(out.live.size() + 1))});
             break;
         case PlaylistKind::Movie: {
-            out.movies.append({e.id, e.title, e.logo, movies.idOf(e.group), std::nullopt,
-                               extensionOr(e.url), 0});
+            out.movies.append(
+                {e.id, e.title, e.logo, movies.idOf(e.group), std::nullopt, extensionOr(e.url), 0});
             break;
         }
         case PlaylistKind::Series: {
@@ -112,18 +113,17 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
             const int season = mark.at >= 0 ? mark.season : 1;
             QList<Episode>& episodes = info.seasons[season];
             const qint64 number = mark.at >= 0 ? mark.episode : episodes.size() + 1;
-            episodes.append({e.id, e.title, number, extensionOr(e.url), e.logo, QString(),
-                             QString()});
+            episodes.append(
+                {e.id, e.title, number, extensionOr(e.url), e.logo, QString(), QString()});
             break;
         }
         }
     }
     for (SeriesInfo& info : out.seriesDetails)
         for (QList<Episode>& episodes : info.seasons)
-            std::stable_sort(episodes.begin(), episodes.end(),
-                             [](const Episode& a, const Episode& b) {
-                                 return a.episodeNum < b.episodeNum;
-                             });
+            std::stable_sort(
+                episodes.begin(), episodes.end(),
+                [](const Episode& a, const Episode& b) { return a.episodeNum < b.episodeNum; });
     out.entrySlots = slotsOf(entries);
     out.entries = std::move(entries);
     return out;

@@ -8,7 +8,9 @@
 namespace {
 
 // A key for telling texts apart within one run; not the stable hash ids are made of.
-quint64 keyOf(const QString& text) { return qHash(text, size_t(0x9e3779b97f4a7c15ULL)); }
+quint64 keyOf(const QString& text) {
+    return qHash(text, size_t(0x9e3779b97f4a7c15ULL));
+}
 
 // Occurrences per 64-bit key: open addressing, room for `n` keys at most half full.
 class KeyCounts {
@@ -78,7 +80,9 @@ quint64 stableHash(QByteArrayView bytes) {
     return h;
 }
 
-QString hashText(const QString& text) { return hex(stableHash(text.toUtf8())); }
+QString hashText(const QString& text) {
+    return hex(stableHash(text.toUtf8()));
+}
 
 void assign(QList<PlaylistEntry>& entries) {
     QList<quint64> urlHashes;

@@ -90,7 +90,9 @@ QStringView extensionViewOf(QStringView url) {
     return file.sliced(dot + 1);
 }
 
-QString extensionOf(QStringView url) { return extensionViewOf(url).toString().toLower(); }
+QString extensionOf(QStringView url) {
+    return extensionViewOf(url).toString().toLower();
+}
 
 EpisodeMark episodeMarkOf(QStringView title) {
     const qsizetype n = title.size();
@@ -125,7 +127,9 @@ EpisodeMark episodeMarkOf(QStringView title) {
     return {};
 }
 
-GroupWords wordsOf(const QString& group) { return foldedWordsOf(group); }
+GroupWords wordsOf(const QString& group) {
+    return foldedWordsOf(group);
+}
 
 PlaylistKind of(QStringView url, const QString& group, QStringView title) {
     return of(url, wordsOf(group), title);
@@ -140,7 +144,7 @@ PlaylistKind of(QStringView url, GroupWords words, QStringView title) {
     if (oneOf(ext, {u"mp4", u"mkv", u"avi", u"mov", u"wmv", u"flv", u"m4v", u"webm", u"mpg",
                     u"mpeg", u"divx", u"ogv"}))
         return words.series || episodeMarkOf(title).at >= 0 ? PlaylistKind::Series
-                                                             : PlaylistKind::Movie;
+                                                            : PlaylistKind::Movie;
     if (words.series)
         return PlaylistKind::Series;
     if (words.movies)
