@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/epg_entry.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QTypeInfo>
@@ -15,6 +17,9 @@ struct GuideProgramme {
     QString category; // the first one
     QString icon;
     QString catchupId;
+
+    // As the short guide of an Xtream channel shows it: local times.
+    EpgEntry toEpgEntry() const;
 
     bool operator==(const GuideProgramme&) const = default;
 };

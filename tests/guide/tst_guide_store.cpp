@@ -100,6 +100,11 @@ private slots:
         }
         const auto a = q.nowNext({"a"}, utc(4, 12, 45)).value("a");
         QCOMPARE(a.now->stop, utc(4, 14)); // the open-ended one's stop, worked out
+        // What the short guide's rows take.
+        const EpgEntry row = a.now->toEpgEntry();
+        QCOMPARE(row.title, "A12 open-ended");
+        QCOMPARE(row.start.toSecsSinceEpoch(), utc(4, 12));
+        QVERIFY(row.isNow(QDateTime::fromSecsSinceEpoch(utc(4, 12, 45))));
         // The last open-ended programme has no end: it is not kept.
         QCOMPARE(titleOf(q.nowNext({"a"}, utc(4, 14, 30)).value("a").now), "");
     }
