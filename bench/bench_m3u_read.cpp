@@ -7,6 +7,7 @@
 //  - BM_Records: those entries to the live, movie and series records and categories;
 //  - BM_Indexes: the three lists' catalogue indexes, as the catalogue builds them after.
 
+#include "services/catalogue/folded_names.h"
 #include "services/playlist/m3u_reader.h"
 #include "services/playlist/playlist_catalogue.h"
 
@@ -166,6 +167,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The search folding's table is built once per process, by whichever comes first (the
+    // catalogue's index of any account does it too): timed here on its own, not in a read.
+    const auto tableStart = std::chrono::steady_clock::now();
+    (void)FoldedNames::searchKey(u"warm");
+    std::printf("search folding table: %.0f ms, once per process\n", msSince(tableStart));
+    (void)playlist();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
