@@ -113,6 +113,7 @@ void BM_ReadPlaylist(benchmark::State& state) {
 }
 
 void BM_Records(benchmark::State& state) {
+    (void)readOnce(); // the entries, read before the clock starts
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         PlaylistCatalogue c = PlaylistCatalogue::of(readOnce().entries);
