@@ -4,6 +4,7 @@
 #include "app/crash_files.h"
 #include "app/crash_notice.h"
 #include "app/error_hooks.h"
+#include "controllers/screen_options.h"
 #include "l10n/tr.h"
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
@@ -11,6 +12,7 @@
 #include "services/async.h"
 #include "services/downloads/downloads.h"
 #include "services/downloads/http_download_service.h"
+#include "services/links/link_opener.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -32,13 +34,15 @@ Q_LOGGING_CATEGORY(lcStartup, "ombrix.startup")
 
 Startup::Startup(StartupOptions options, QObject* parent)
     : QObject(parent), _options(std::move(options)),
-      _links(_options.urlOpener ? _options.urlOpener
-                                : [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+      _links(new LinkOpener(
+          _options.urlOpener ? _options.urlOpener
+                             : [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+          this)) {}
 
 Startup::~Startup() = default;
 
 bool Startup::openUrl(const QUrl& url) const {
-    return _links.open(url);
+    return _links->open(url);
 }
 
 QFuture<void> Startup::start() {
@@ -52,6 +56,12 @@ QFuture<void> Startup::start() {
         qCWarning(lcStartup) << "deployment settings unreadable:" << deploymentPath << error;
     if (!_deployment.panelConfigured())
         qCInfo(lcStartup) << "panel not configured";
+    _screenOptions = new ScreenOptions({.homeArrivalsDelay = _options.homeArrivalsDelay,
+                                        .playerTimings = _options.playerTimings,
+                                        .speedTestLimits = _options.speedTestLimits,
+                                        .speedTestHost = _deployment.speedTestHost,
+                                        .speedTestSite = _deployment.speedTestSite},
+                                       this);
 
     const QString prefsPath =
         _options.preferencesPath.isEmpty() ? Preferences::defaultPath() : _options.preferencesPath;
@@ -70,8 +80,8 @@ QFuture<void> Startup::start() {
                                            : _options.credentialFallbackPath,
                                        this);
     _credentials->setJobLimit(_options.credentialJobLimit);
-    _panelTransport = new PanelTransport(PanelTransportConfig::fromDeployment(_deployment),
-                                         _preferences, _network, this);
+    _panelTransport =
+        new PanelTransport(_deployment.panelTransport(), _preferences, _network, this);
     _appState = new AppState(_preferences, _credentials, _panelTransport, this);
     DownloadService* downloadService =
         _options.downloadService ? _options.downloadService(this)

@@ -1,6 +1,6 @@
 #include "controllers/login_controller.h"
 
-#include "app/external_link_gate.h"
+#include "services/links/external_link_gate.h"
 
 #include "controllers/screens_log.h"
 #include "models/account.h"

@@ -1,6 +1,7 @@
 #include "controllers/downloads/download_list_model.h"
 
 #include "controllers/downloads/download_look.h"
+#include "l10n/translator.h"
 #include "models/play_item.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/personal_library.h"
@@ -36,6 +37,20 @@ void DownloadListModel::setAppState(AppState* appState) {
         return;
     _appState = appState;
     emit appStateChanged();
+}
+
+void DownloadListModel::setTranslator(Translator* translator) {
+    if (translator == _translator)
+        return;
+    if (_translator)
+        disconnect(_translator, nullptr, this, nullptr);
+    _translator = translator;
+    if (translator) {
+        connect(translator, &Translator::langChanged, this,
+                [this, translator] { setLang(translator->lang()); });
+        setLang(translator->lang());
+    }
+    emit translatorChanged();
 }
 
 void DownloadListModel::setLang(const QString& lang) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/translator.h"
 #include "services/accounts/app_state.h"
 #include "services/downloads/downloads.h"
 
@@ -15,7 +16,10 @@ class DownloadListModel : public QAbstractListModel {
     Q_PROPERTY(Downloads* downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged FINAL)
     // Where the resume positions of finished files are read.
     Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)
-    Q_PROPERTY(QString lang READ lang WRITE setLang NOTIFY langChanged FINAL)
+    // Texts follow the translator's language.
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
+    Q_PROPERTY(QString lang READ lang NOTIFY langChanged FINAL)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
 
 public:
@@ -38,7 +42,10 @@ public:
     void setDownloads(Downloads* downloads);
     AppState* appState() const { return _appState; }
     void setAppState(AppState* appState);
+    Translator* translator() const { return _translator; }
+    void setTranslator(Translator* translator);
     QString lang() const { return _lang; }
+    // The language without a translator (tests).
     void setLang(const QString& lang);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -58,6 +65,7 @@ public:
 signals:
     void downloadsChanged();
     void appStateChanged();
+    void translatorChanged();
     void langChanged();
     void countChanged();
 
@@ -66,6 +74,7 @@ private:
 
     QPointer<Downloads> _downloads;
     QPointer<AppState> _appState;
+    QPointer<Translator> _translator;
     QString _lang = QStringLiteral("ar");
     QList<Download> _rows;
 };

@@ -1,6 +1,6 @@
 #include "controllers/home/home_tab_controller.h"
 
-#include "app/startup.h"
+#include "controllers/screen_options.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
 #include "services/accounts/app_state.h"
@@ -62,11 +62,6 @@ void HomeTabController::setClock(std::function<QDateTime()> now) {
 }
 
 void HomeTabController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine)) {
-            _arrivalsDelay = startup->options().homeArrivalsDelay;
-            setTranslator(startup->translator());
-        }
     start();
 }
 
@@ -76,7 +71,24 @@ void HomeTabController::setTranslator(Translator* translator) {
     _translator = translator;
     if (_translator)
         connect(_translator, &Translator::langChanged, this, &HomeTabController::changed);
+    emit translatorChanged();
     emit changed();
+}
+
+void HomeTabController::setSettings(Settings* settings) {
+    if (settings == _settings)
+        return;
+    _settings = settings;
+    emit settingsChanged();
+}
+
+void HomeTabController::setOptions(ScreenOptions* options) {
+    if (options == _options)
+        return;
+    _options = options;
+    if (options)
+        _arrivalsDelay = options->homeArrivalsDelay();
+    emit optionsChanged();
 }
 
 QString HomeTabController::_tr(const QString& key) const {
@@ -244,9 +256,7 @@ QVariantList HomeTabController::channelItems() const {
     const auto api = _appState ? _appState->api() : nullptr;
     if (!api)
         return {};
-    const Startup* startup = Startup::of(qmlEngine(this));
-    const QString format =
-        startup && startup->settings() ? startup->settings()->liveFormat() : QStringLiteral("ts");
+    const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");
     QVariantList items;
     const auto& entries = _lastChannels.entries();
     for (int i = 0; i < entries.size(); ++i) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "controllers/home/poster_strip_model.h"
+#include "controllers/screen_options.h"
+#include "l10n/translator.h"
 #include "models/series.h"
 #include "models/vod_stream.h"
+#include "services/settings/settings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,7 +17,6 @@
 #include <functional>
 
 class AppState;
-class Translator;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
 // What the home tab shows: the greeting, the favourites count, the panel's notice, "Last
@@ -26,6 +28,12 @@ class HomeTabController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
+    // The live stream format of the last channels' addresses.
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
+    // Where the wait before "Recently added" comes from.
+    Q_PROPERTY(ScreenOptions* options READ options WRITE setOptions NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QString greetingTitle READ greetingTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed FINAL)
     Q_PROPERTY(QString version READ version CONSTANT FINAL)
@@ -49,8 +57,13 @@ public:
     void setClock(std::function<QDateTime()> now);
     // The wait before "Recently added" is loaded, so opening home stays smooth.
     void setArrivalsDelay(std::chrono::milliseconds delay) { _arrivalsDelay = delay; }
-    // Where the built-in greetings are translated; QML finds it through start-up.
+    // Where the built-in greetings are translated.
+    Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
+    Settings* settings() const { return _settings; }
+    void setSettings(Settings* settings);
+    ScreenOptions* options() const { return _options; }
+    void setOptions(ScreenOptions* options);
 
     // Shown as they are: the panel's texts as sent (only "{name}" filled in), else the built-in
     // greetings in the interface's language.
@@ -83,6 +96,9 @@ public:
 
 signals:
     void appStateChanged();
+    void translatorChanged();
+    void settingsChanged();
+    void optionsChanged();
     void changed();
 
 private:
@@ -95,6 +111,8 @@ private:
 
     AppState* _appState = nullptr;
     QPointer<Translator> _translator;
+    QPointer<Settings> _settings;
+    QPointer<ScreenOptions> _options;
     std::function<QDateTime()> _now;
     std::chrono::milliseconds _arrivalsDelay{2000};
     QTimer _arrivalsTimer;

@@ -1,6 +1,5 @@
 #include "controllers/live/live_screen_controller.h"
 
-#include "app/startup.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
@@ -57,12 +56,10 @@ void LiveScreenController::setServices(Settings* settings, Translator* translato
         connect(_translator, &Translator::langChanged, this,
                 &LiveScreenController::_rebuildCategories);
     _rebuildCategories();
+    emit servicesChanged();
 }
 
 void LiveScreenController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setServices(startup->settings(), startup->translator());
     start();
 }
 

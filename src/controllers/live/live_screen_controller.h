@@ -4,9 +4,11 @@
 #include "controllers/browse/catalogue_model.h"
 #include "controllers/browse/category_list_model.h"
 #include "controllers/live/live_channel_model.h"
+#include "l10n/translator.h"
 #include "models/category.h"
 #include "models/saved_item.h"
 #include "services/catalogue/catalogue.h"
+#include "services/settings/settings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,8 +21,6 @@
 #include <optional>
 
 class AppState;
-class Settings;
-class Translator;
 class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
@@ -35,6 +35,9 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
     Q_PROPERTY(CategoryListModel* categories READ categories CONSTANT FINAL)
     Q_PROPERTY(LiveChannelModel* channels READ channels CONSTANT FINAL)
     // A category id, "recent", "fav" or "all"; empty until the categories arrive.
@@ -62,6 +65,10 @@ public:
     void setAppState(AppState* appState);
     // Where the stream format and the labels come from; QML finds them through start-up.
     void setServices(Settings* settings, Translator* translator);
+    Settings* settings() const { return _settings; }
+    void setSettings(Settings* settings) { setServices(settings, _translator); }
+    Translator* translator() const { return _translator; }
+    void setTranslator(Translator* translator) { setServices(_settings, translator); }
 
     CategoryListModel* categories() { return _categories.rows(); }
     LiveChannelModel* channels() { return &_channels; }
@@ -98,6 +105,7 @@ public:
 
 signals:
     void appStateChanged();
+    void servicesChanged();
     void selectedIdChanged();
     void queryChanged();
     void categoriesStateChanged();

@@ -1,6 +1,5 @@
 #include "controllers/matches/matches_controller.h"
 
-#include "app/startup.h"
 #include "l10n/translator.h"
 #include "services/accounts/app_state.h"
 #include "services/async.h"
@@ -26,12 +25,10 @@ void MatchesController::setTranslator(Translator* translator) {
     if (_translator)
         connect(_translator, &Translator::langChanged, this, &MatchesController::_present);
     _present();
+    emit translatorChanged();
 }
 
 void MatchesController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setTranslator(startup->translator());
     start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/matches/match_list_model.h"
+#include "l10n/translator.h"
 #include "models/match_day.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class AppState;
-class Translator;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
 // The matches screen's feed: fetched from the panel when the screen opens and every minute
@@ -25,6 +25,8 @@ class MatchesController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
     Q_PROPERTY(MatchListModel* matches READ matches CONSTANT FINAL)
     // "loading" (nothing fetched yet), "error", "off", "empty" or "list".
     Q_PROPERTY(QString state READ state NOTIFY changed FINAL)
@@ -38,6 +40,7 @@ public:
     AppState* appState() const { return _appState; }
     void setAppState(AppState* appState);
     // Where the interface language comes from; QML finds it through start-up.
+    Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
     // Tests shorten the minute between refreshes.
     void setRefreshInterval(std::chrono::milliseconds interval) { _timer.setInterval(interval); }
@@ -60,6 +63,7 @@ public:
 
 signals:
     void appStateChanged();
+    void translatorChanged();
     void changed();
 
 private:

@@ -1,6 +1,6 @@
 #include "controllers/player/player_controller.h"
 
-#include "app/startup.h"
+#include "controllers/screen_options.h"
 #include "l10n/translator.h"
 #include "player/app_player_context.h"
 #include "player/engine_options.h"
@@ -9,6 +9,7 @@
 #include "player/player_session.h"
 #include "services/accounts/app_state.h"
 #include "services/settings/settings.h"
+#include "services/update/update_gate.h"
 #include "ui/background_watch.h"
 #include "ui/focus_navigator.h"
 
@@ -18,28 +19,61 @@
 
 Q_LOGGING_CATEGORY(lcPlayer, "ombrix.player")
 
-namespace {
-
-EngineOptions optionsFor(const QObject* controller) {
-    const Startup* startup = Startup::of(qmlEngine(controller));
-    return startup ? EngineOptions::fromSettings(*startup->settings()) : EngineOptions{};
-}
-
-} // namespace
-
 PlayerController::PlayerController(QObject* parent) : QObject(parent) {}
 
 PlayerController::~PlayerController() {
     close();
 }
 
-void PlayerController::classBegin() {
-    // The engine needs the settings, which come with the QML engine that made us.
-    _engine = std::make_unique<MpvEngine>(optionsFor(this));
+void PlayerController::classBegin() {}
+
+void PlayerController::setSettings(Settings* settings) {
+    if (settings == _settings)
+        return;
+    _settings = settings;
+    // mpv takes its options once, when it is made.
+    if (settings && !_engine)
+        _makeEngine(EngineOptions::fromSettings(*settings));
+    emit servicesChanged();
+}
+
+void PlayerController::setTranslator(Translator* translator) {
+    if (translator == _translator)
+        return;
+    _translator = translator;
+    emit servicesChanged();
+}
+
+void PlayerController::setAppState(AppState* appState) {
+    if (appState == _appState)
+        return;
+    _appState = appState;
+    emit servicesChanged();
+}
+
+void PlayerController::setUpdateGate(UpdateGate* gate) {
+    if (gate == _updateGate)
+        return;
+    _updateGate = gate;
+    emit servicesChanged();
+}
+
+void PlayerController::setOptions(ScreenOptions* options) {
+    if (options == _options)
+        return;
+    _options = options;
+    emit servicesChanged();
+}
+
+void PlayerController::_makeEngine(const EngineOptions& options) {
+    _engine = std::make_unique<MpvEngine>(options);
     connect(_engine.get(), &PlaybackEngine::changed, this, &PlayerController::_onEngineChanged);
+    emit engineChanged();
 }
 
 void PlayerController::componentComplete() {
+    if (!_engine)
+        _makeEngine(EngineOptions{});
     QList<PlayItem> items;
     for (const QVariant& item : std::as_const(_items))
         items << PlayItem::fromVariant(item.toMap());
@@ -47,14 +81,13 @@ void PlayerController::componentComplete() {
         qCWarning(lcPlayer) << "the player was opened with nothing to play";
         return;
     }
-    const Startup* startup = Startup::of(qmlEngine(this));
-    _context = new AppPlayerContext(startup ? startup->appState() : nullptr, this);
+    _context = new AppPlayerContext(_appState, this);
     std::optional<PlaybackEngine::Duration> start;
     if (_start >= 0)
         start = PlaybackEngine::Duration(_start);
-    const SessionTimings timings = startup ? startup->options().playerTimings : SessionTimings{};
-    _session = new PlayerSession(_engine.get(), _context, startup ? startup->updateGate() : nullptr,
-                                 items, std::clamp(_index, 0, int(items.size()) - 1), _live, start,
+    const SessionTimings timings = _options ? _options->playerTimings() : SessionTimings{};
+    _session = new PlayerSession(_engine.get(), _context, _updateGate, items,
+                                 std::clamp(_index, 0, int(items.size()) - 1), _live, start,
                                  timings, this);
     _info = new InfoPanel(_engine.get(), timings.infoPoll, this);
     _tracks = new TrackChooser(_engine.get(), this);
@@ -69,11 +102,10 @@ void PlayerController::componentComplete() {
     _background->setWindow(_window);
     connect(_background, &BackgroundWatch::wentToBackground, _session,
             &PlayerSession::pauseForBackground);
-    if (startup) {
-        connect(startup->translator(), &Translator::langChanged, this,
-                &PlayerController::_updateError);
-        connect(startup->appState(), &AppState::changed, this, &PlayerController::_updateError);
-    }
+    if (_translator)
+        connect(_translator, &Translator::langChanged, this, &PlayerController::_updateError);
+    if (_appState)
+        connect(_appState, &AppState::changed, this, &PlayerController::_updateError);
     _updateError();
     emit sessionChanged();
     _session->start();
@@ -131,13 +163,10 @@ void PlayerController::_onEngineChanged() {
 }
 
 void PlayerController::_updateError() {
-    const Startup* startup = Startup::of(qmlEngine(this));
-    if (!_session || !startup)
+    if (!_session || !_appState || !_translator)
         return;
-    const AppState* state = startup->appState();
-    PlayError::Message error =
-        PlayError::message(_session->diagnosis(), state->playErrors(),
-                           startup->translator()->lang(), state->supportNumber());
+    PlayError::Message error = PlayError::message(_session->diagnosis(), _appState->playErrors(),
+                                                  _translator->lang(), _appState->supportNumber());
     if (error.text == _error.text && error.support == _error.support)
         return;
     _error = std::move(error);

@@ -1,13 +1,12 @@
 #include "controllers/search/search_controller.h"
 
-#include "app/crash_guard.h"
-#include "app/startup.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "models/play_item.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
+#include "services/faults/crash_guard.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
 
@@ -60,10 +59,14 @@ void SearchController::setDebounceInterval(int milliseconds) {
     emit debounceIntervalChanged();
 }
 
+void SearchController::setSettings(Settings* settings) {
+    if (settings == _settings)
+        return;
+    _settings = settings;
+    emit settingsChanged();
+}
+
 void SearchController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setSettings(startup->settings());
     start();
 }
 

@@ -4,6 +4,7 @@
 #include "controllers/search/search_row_model.h"
 #include "models/saved_item.h"
 #include "services/catalogue/catalogue.h"
+#include "services/settings/settings.h"
 
 #include <QFuture>
 #include <QObject>
@@ -20,7 +21,6 @@
 #include <optional>
 
 class AppState;
-class Settings;
 class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
@@ -38,6 +38,7 @@ class SearchController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
     // Set once, before the page is complete.
     Q_PROPERTY(bool favoritesMode READ favoritesMode WRITE setFavoritesMode NOTIFY
                    favoritesModeChanged FINAL)
@@ -79,7 +80,8 @@ public:
     SearchRowModel* movies() { return &_movies; }
     SearchRowModel* series() { return &_series; }
 
-    void setSettings(Settings* settings) { _settings = settings; }
+    Settings* settings() const { return _settings; }
+    void setSettings(Settings* settings);
     void setRunner(Runner runner) { _runner = std::move(runner); }
     // Asks for the lists (search mode) or shows the favourites; QML does this once complete.
     void start();
@@ -97,6 +99,7 @@ public:
 
 signals:
     void appStateChanged();
+    void settingsChanged();
     void favoritesModeChanged();
     void debounceIntervalChanged();
     void queryChanged();

@@ -1,6 +1,5 @@
 #include "controllers/vod/series_detail_controller.h"
 
-#include "app/startup.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/formatters.h"
@@ -53,6 +52,7 @@ void SeriesDetailController::setTranslator(Translator* translator) {
             emit loadChanged();
             emit libraryChanged();
         });
+    emit translatorChanged();
 }
 
 QString SeriesDetailController::_tr(const QString& key) const {
@@ -60,9 +60,6 @@ QString SeriesDetailController::_tr(const QString& key) const {
 }
 
 void SeriesDetailController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setTranslator(startup->translator());
     start();
 }
 

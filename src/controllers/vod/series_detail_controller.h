@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/vod/episode_list_model.h"
+#include "l10n/translator.h"
 #include "models/series.h"
 #include "models/series_info.h"
 
@@ -16,7 +17,6 @@
 #include <optional>
 
 class AppState;
-class Translator;
 class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
@@ -32,6 +32,8 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
     // The Series of the list the page was opened from.
     Q_PROPERTY(QVariant series READ series WRITE setSeries NOTIFY seriesChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadChanged FINAL)
@@ -62,6 +64,7 @@ public:
     void setAppState(AppState* appState);
     QVariant series() const { return QVariant::fromValue(_series); }
     void setSeries(const QVariant& series);
+    Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
 
     bool loading() const { return !_info && _error.isEmpty(); }
@@ -100,6 +103,7 @@ public:
 
 signals:
     void appStateChanged();
+    void translatorChanged();
     void seriesChanged();
     void loadChanged();
     void shownSeasonChanged();

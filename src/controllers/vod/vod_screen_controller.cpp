@@ -1,6 +1,5 @@
 #include "controllers/vod/vod_screen_controller.h"
 
-#include "app/startup.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
@@ -54,12 +53,10 @@ void VodScreenController::setServices(Settings* settings, Translator* translator
         connect(_translator, &Translator::langChanged, this,
                 &VodScreenController::_rebuildCategories);
     _rebuildCategories();
+    emit servicesChanged();
 }
 
 void VodScreenController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setServices(startup->settings(), startup->translator());
     start();
 }
 

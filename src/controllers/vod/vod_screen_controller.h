@@ -3,9 +3,11 @@
 #include "controllers/browse/browse_categories.h"
 #include "controllers/browse/catalogue_model.h"
 #include "controllers/browse/category_list_model.h"
+#include "l10n/translator.h"
 #include "models/category.h"
 #include "models/saved_item.h"
 #include "services/catalogue/catalogue.h"
+#include "services/settings/settings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,8 +19,6 @@
 #include <optional>
 
 class AppState;
-class Settings;
-class Translator;
 class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/app_state.h")
 
@@ -34,6 +34,9 @@ class VodScreenController : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
         AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
     // "movie" or "series"; set once, before the screen is complete.
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged FINAL)
     Q_PROPERTY(CategoryListModel* categories READ categories CONSTANT FINAL)
@@ -65,6 +68,10 @@ public:
     void setSection(const QString& section);
     // Where the sort modes and the labels come from; QML finds them through start-up.
     void setServices(Settings* settings, Translator* translator);
+    Settings* settings() const { return _settings; }
+    void setSettings(Settings* settings) { setServices(settings, _translator); }
+    Translator* translator() const { return _translator; }
+    void setTranslator(Translator* translator) { setServices(_settings, translator); }
 
     CategoryListModel* categories() { return _categories.rows(); }
     CatalogueModel* items() { return &_items; }
@@ -99,6 +106,7 @@ public:
 
 signals:
     void appStateChanged();
+    void servicesChanged();
     void sectionChanged();
     void selectedIdChanged();
     void queryChanged();

@@ -1,6 +1,6 @@
 #include "services/accounts/app_state.h"
 
-#include "app/external_link_gate.h"
+#include "services/links/external_link_gate.h"
 
 #include "services/accounts/credential_store.h"
 #include "services/accounts/personal_library.h"

@@ -39,7 +39,7 @@ Item {
         id: rows
         downloads: Downloads
         appState: AppState
-        lang: Tr.lang
+        translator: Translator
     }
 
     Routes {

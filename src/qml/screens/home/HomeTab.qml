@@ -34,6 +34,9 @@ Item {
     HomeTabController {
         id: controller
         appState: AppState
+        translator: Translator
+        settings: Settings
+        options: ScreenOptions
     }
 
     TileMenu {

@@ -60,6 +60,8 @@ BrowseLayout {
     LiveScreenController {
         id: live
         appState: AppState
+        settings: Settings
+        translator: Translator
         onSelectedIdChanged: {
             screen.previewRow = -1;
             // The first selection: the viewer who waited on the section lands on it.

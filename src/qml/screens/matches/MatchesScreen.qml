@@ -24,6 +24,7 @@ BgScaffold {
         id: controller
         objectName: "matchesController"
         appState: AppState
+        translator: Translator
     }
 
     // Leaving ends the refreshes at once, before the page's exit transition.

@@ -77,6 +77,11 @@ FocusScope {
     PlayerController {
         id: controller
         objectName: "playerController"
+        settings: Settings
+        translator: Translator
+        appState: AppState
+        updateGate: UpdateGate
+        options: ScreenOptions
         items: screen.items
         index: screen.index
         live: screen.live

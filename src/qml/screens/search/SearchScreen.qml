@@ -40,6 +40,7 @@ BgScaffold {
     SearchController {
         id: search
         appState: AppState
+        settings: Settings
         favoritesMode: screen.favoritesMode
     }
 

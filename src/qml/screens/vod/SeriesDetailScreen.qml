@@ -35,6 +35,7 @@ DetailPage {
     SeriesDetailController {
         id: detail
         appState: AppState
+        translator: Translator
         series: screen.series
     }
 

@@ -52,6 +52,8 @@ BrowseLayout {
     VodScreenController {
         id: vod
         appState: AppState
+        settings: Settings
+        translator: Translator
         section: screen.section
         onSelectedIdChanged: {
             // The first selection: the viewer who waited on the section lands on it.
