@@ -32,7 +32,7 @@ AppStateFixture& fixture() {
             QJsonDocument::fromJson(CatalogueGenerator::liveStreams(kChannels, kCategories))
                 .array();
         made->server.setCatalogue(catalogue);
-        made->wait(made->state->login(made->account("a1")).future());
+        made->wait(made->state->session()->login(made->account("a1")).future());
         return made;
     }();
     return *f;
@@ -41,7 +41,7 @@ AppStateFixture& fixture() {
 // A controller started on the shared state, returned once its list is filled.
 std::unique_ptr<LiveScreenController> openLive() {
     auto controller = std::make_unique<LiveScreenController>();
-    controller->setAppState(fixture().state.get());
+    controller->setSession(fixture().state->session());
     controller->start();
     while (controller->channels()->count() == 0 && controller->channelsError().isEmpty())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);

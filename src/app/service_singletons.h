@@ -8,9 +8,12 @@
 #include "controllers/screen_options.h"
 #include "controllers/settings/support_chat.h"
 #include "l10n/translator.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/app_state.h"
 #include "services/downloads/downloads.h"
+#include "services/faults/fault_reporter.h"
 #include "services/links/link_opener.h"
+#include "services/panel/panel_sync.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -38,14 +41,36 @@ public:
     }
 };
 
-struct AppStateSingleton {
+struct AccountSessionSingleton {
     Q_GADGET
-    QML_FOREIGN(AppState)
-    QML_NAMED_ELEMENT(AppState)
+    QML_FOREIGN(AccountSession)
+    QML_NAMED_ELEMENT(AccountSession)
     QML_SINGLETON
 public:
-    static AppState* create(QQmlEngine* engine, QJSEngine*) {
-        return ServiceSingleton::hand(Startup::of(engine)->appState());
+    static AccountSession* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appState()->session());
+    }
+};
+
+struct PanelSyncSingleton {
+    Q_GADGET
+    QML_FOREIGN(PanelSync)
+    QML_NAMED_ELEMENT(PanelSync)
+    QML_SINGLETON
+public:
+    static PanelSync* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appState()->panel());
+    }
+};
+
+struct FaultReporterSingleton {
+    Q_GADGET
+    QML_FOREIGN(FaultReporter)
+    QML_NAMED_ELEMENT(FaultReporter)
+    QML_SINGLETON
+public:
+    static FaultReporter* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appState()->faults());
     }
 };
 

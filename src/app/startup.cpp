@@ -7,12 +7,15 @@
 #include "controllers/screen_options.h"
 #include "l10n/tr.h"
 #include "l10n/translator.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/credential_store.h"
 #include "services/async.h"
 #include "services/downloads/downloads.h"
 #include "services/downloads/http_download_service.h"
+#include "services/faults/fault_reporter.h"
 #include "services/links/link_opener.h"
+#include "services/panel/panel_sync.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -91,11 +94,12 @@ QFuture<void> Startup::start() {
                                                            {}, this);
     // Records keep no credentials: a transfer asks the accounts for its address when it starts.
     downloadService->setAddressResolver(
-        [state = _appState](const QString& accountId, const QString& address) {
-            return state->streamAddress(accountId, address);
+        [session = _appState->session()](const QString& accountId, const QString& address) {
+            return session->streamAddress(accountId, address);
         });
     _downloads = new Downloads(downloadService, _preferences, this);
-    connect(_appState, &AppState::accountRemoved, _downloads, &Downloads::forgetAccount);
+    connect(_appState->session(), &AccountSession::accountRemoved, _downloads,
+            &Downloads::forgetAccount);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);
@@ -103,7 +107,7 @@ QFuture<void> Startup::start() {
     _theme = new ThemeController(_settings, _appearance, this);
     _updateGate = new UpdateGate(this);
     _crashNotice = new CrashNotice(_translator, _options.crashNoticeDuration, this);
-    _updateGate->setAppState(_appState);
+    _updateGate->setPanel(_appState->panel());
     _updateGate->setOpener([this](const QUrl& url) { return openUrl(url); });
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -118,7 +122,7 @@ void Startup::_finish() {
     if (_options.errorHooks)
         _hookErrors();
     // Runs for the whole life of the program; the first screen does not wait for it.
-    _appState->syncWithPanel();
+    _appState->panel()->syncWithPanel();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
     _ready = true;
@@ -126,10 +130,10 @@ void Startup::_finish() {
 }
 
 void Startup::_hookErrors() {
-    AppState* state = _appState;
+    FaultReporter* faults = _appState->faults();
     _errorHooks = new ErrorHooks(
-        [state](const FaultReport::Error& error, const QString& stack, const QString& library) {
-            state->reportCrash(error, stack, library);
+        [faults](const FaultReport::Error& error, const QString& stack, const QString& library) {
+            faults->reportCrash(error, stack, library);
         },
         this);
     _errorHooks->install();
@@ -144,7 +148,7 @@ void Startup::_hookErrors() {
         _errorHooks->report(crash.error, crash.stackTrace, {});
     }
     if (!crashes.isEmpty())
-        _crashNotice->raise(_appState->canReportFaults());
+        _crashNotice->raise(_appState->panel()->canReportFaults());
 }
 
 void Startup::_applyLocale() {

@@ -147,7 +147,7 @@ private slots:
         ScreenHarness& h = *s->h;
         QTRY_COMPARE(rows(*s).size(), 3);
         LiveScreenController live;
-        live.setAppState(h.state());
+        live.setSession(h.state()->session());
         live.start();
         const auto ids = [&] {
             QStringList out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 
 #include <QObject>
@@ -18,8 +18,8 @@ void relinkLibrary(Receiver* receiver, PersonalLibrary* from, PersonalLibrary* t
 // The same between the libraries of two account states. Answers the new library, null without
 // an account state.
 template <class Receiver, class Slot>
-PersonalLibrary* relinkLibrary(Receiver* receiver, const AppState* from, const AppState* to,
-                               Slot slot) {
+PersonalLibrary* relinkLibrary(Receiver* receiver, const AccountSession* from,
+                               const AccountSession* to, Slot slot) {
     PersonalLibrary* library = to ? to->library() : nullptr;
     relinkLibrary(receiver, from ? from->library() : nullptr, library, slot);
     return library;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "l10n/translator.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/downloads/downloads.h"
 
 #include <QAbstractListModel>
@@ -15,7 +15,7 @@ class DownloadListModel : public QAbstractListModel {
     QML_ELEMENT
     Q_PROPERTY(Downloads* downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged FINAL)
     // Where the resume positions of finished files are read.
-    Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)
+    Q_PROPERTY(AccountSession* session READ session WRITE setSession NOTIFY sessionChanged FINAL)
     // Texts follow the translator's language.
     Q_PROPERTY(
         Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
@@ -40,8 +40,8 @@ public:
 
     Downloads* downloads() const { return _downloads; }
     void setDownloads(Downloads* downloads);
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
     QString lang() const { return _lang; }
@@ -64,7 +64,7 @@ public:
 
 signals:
     void downloadsChanged();
-    void appStateChanged();
+    void sessionChanged();
     void translatorChanged();
     void langChanged();
     void countChanged();
@@ -73,7 +73,7 @@ private:
     void _sync();
 
     QPointer<Downloads> _downloads;
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QPointer<Translator> _translator;
     QString _lang = QStringLiteral("ar");
     QList<Download> _rows;

@@ -5,6 +5,7 @@
 #include "l10n/translator.h"
 #include "models/series.h"
 #include "models/vod_stream.h"
+#include "services/panel/panel_sync.h"
 #include "services/settings/settings.h"
 
 #include <QDateTime>
@@ -16,18 +17,19 @@
 #include <chrono>
 #include <functional>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class AccountSession;
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // What the home tab shows: the greeting, the favourites count, the panel's notice, "Last
-// watched" from the personal library and "Recently added" from the catalogue. Follows AppState
+// watched" from the personal library and "Recently added" from the catalogue. Follows the session
 // and the library; "Recently added" is worked out once for the life of the tab.
 class HomeTabController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged FINAL)
     Q_PROPERTY(
         Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
     // The live stream format of the last channels' addresses.
@@ -51,8 +53,10 @@ public:
 
     explicit HomeTabController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
     // The local clock of the greeting (tests fix it).
     void setClock(std::function<QDateTime()> now);
     // The wait before "Recently added" is loaded, so opening home stays smooth.
@@ -95,7 +99,8 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
+    void panelSyncChanged();
     void translatorChanged();
     void settingsChanged();
     void optionsChanged();
@@ -109,7 +114,8 @@ private:
 
     QString _tr(const QString& key) const;
 
-    AppState* _appState = nullptr;
+    AccountSession* _session = nullptr;
+    QPointer<PanelSync> _panelSync;
     QPointer<Translator> _translator;
     QPointer<Settings> _settings;
     QPointer<ScreenOptions> _options;

@@ -4,7 +4,7 @@
 #include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/settings/settings.h"
@@ -31,19 +31,20 @@ LiveScreenController::~LiveScreenController() {
     _channels.setSourceModel(nullptr);
 }
 
-void LiveScreenController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void LiveScreenController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
     PersonalLibrary* library =
-        relinkLibrary(this, _appState.data(), appState, &LiveScreenController::_libraryChanged);
-    if (_appState)
-        disconnect(_appState, &AppState::clientChanged, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::clientChanged, this, &LiveScreenController::_clientChanged);
+        relinkLibrary(this, _session.data(), session, &LiveScreenController::_libraryChanged);
+    if (_session)
+        disconnect(_session, &AccountSession::clientChanged, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::clientChanged, this,
+                &LiveScreenController::_clientChanged);
     _categories.setLibrary(library);
     _channels.setLibrary(library);
-    emit appStateChanged();
+    emit sessionChanged();
     _rebuildCategories();
 }
 
@@ -73,7 +74,7 @@ void LiveScreenController::start() {
 }
 
 bool LiveScreenController::_isCurrent(const std::shared_ptr<XtreamApi>& api) const {
-    return _appState && _appState->api() == api;
+    return _session && _session->api() == api;
 }
 
 const CatalogueIndex* LiveScreenController::_index() const {
@@ -83,7 +84,7 @@ const CatalogueIndex* LiveScreenController::_index() const {
 // ---- loads ------------------------------------------------------------------------------------
 
 void LiveScreenController::_loadCategories() {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     _categoriesError.clear();
     if (!api) {
         _categoriesError = XtreamException::connectionError;
@@ -112,7 +113,7 @@ void LiveScreenController::_loadCategories() {
 }
 
 void LiveScreenController::_loadCatalogue() {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     _catalogueError.clear();
     if (!api) {
         _catalogueError = XtreamException::connectionError;
@@ -162,9 +163,9 @@ void LiveScreenController::retryChannels() {
 // ---- categories -------------------------------------------------------------------------------
 
 QList<SavedItem> LiveScreenController::_savedOf(const QString& id) const {
-    if (!_appState)
+    if (!_session)
         return {};
-    const PersonalLibrary* library = _appState->library();
+    const PersonalLibrary* library = _session->library();
     return id == kFavorites ? library->favoritesOf(kLive) : library->recentOf(kLive);
 }
 
@@ -258,14 +259,14 @@ void LiveScreenController::_showChannels() {
 
 void LiveScreenController::toggleFavorite(int row) {
     const auto channel = _channels.channelAt(row);
-    if (channel && _appState)
-        _appState->library()->toggleFavorite(SavedItem::live(*channel));
+    if (channel && _session)
+        _session->library()->toggleFavorite(SavedItem::live(*channel));
 }
 
 void LiveScreenController::removeFromRecent(int row) {
     const auto channel = _channels.channelAt(row);
-    if (channel && _appState && recentShown())
-        _appState->library()->removeRecent(QStringLiteral("live"), channel->id);
+    if (channel && _session && recentShown())
+        _session->library()->removeRecent(QStringLiteral("live"), channel->id);
 }
 
 QVariantMap LiveScreenController::channelAt(int row) const {
@@ -278,7 +279,7 @@ QVariantMap LiveScreenController::channelAt(int row) const {
 }
 
 QVariantList LiveScreenController::playItems(int row) const {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || row < 0 || row >= _channels.count())
         return {};
     const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");

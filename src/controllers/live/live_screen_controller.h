@@ -20,9 +20,9 @@
 #include <memory>
 #include <optional>
 
-class AppState;
+class AccountSession;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // What the live section shows: the pseudo-categories "recent", "fav" and "all" and the visible
 // live categories in the viewer's order, each with its channel count; the channels of the
@@ -34,7 +34,7 @@ class LiveScreenController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
     Q_PROPERTY(
         Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
@@ -61,8 +61,8 @@ public:
     explicit LiveScreenController(QObject* parent = nullptr);
     ~LiveScreenController() override;
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     // Where the stream format and the labels come from; QML finds them through start-up.
     void setServices(Settings* settings, Translator* translator);
     Settings* settings() const { return _settings; }
@@ -104,7 +104,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void servicesChanged();
     void selectedIdChanged();
     void queryChanged();
@@ -123,7 +123,7 @@ private:
     const CatalogueIndex* _index() const;
     bool _isCurrent(const std::shared_ptr<XtreamApi>& api) const;
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QPointer<Settings> _settings;
     QPointer<Translator> _translator;
     bool _started = false;

@@ -1,8 +1,8 @@
 #include "controllers/matches/matches_controller.h"
 
 #include "l10n/translator.h"
-#include "services/accounts/app_state.h"
 #include "services/async.h"
+#include "services/panel/panel_sync.h"
 
 #include <QQmlEngine>
 
@@ -11,11 +11,11 @@ MatchesController::MatchesController(QObject* parent) : QObject(parent) {
     connect(&_timer, &QTimer::timeout, this, &MatchesController::load);
 }
 
-void MatchesController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void MatchesController::setPanelSync(PanelSync* panelSync) {
+    if (panelSync == _panelSync)
         return;
-    _appState = appState;
-    emit appStateChanged();
+    _panelSync = panelSync;
+    emit panelSyncChanged();
 }
 
 void MatchesController::setTranslator(Translator* translator) {
@@ -38,12 +38,12 @@ void MatchesController::start() {
 }
 
 void MatchesController::load() {
-    if (_loading || !_appState)
+    if (_loading || !_panelSync)
         return;
     _loading = true;
     emit changed();
     // The controller goes with the screen: a fetch finishing after that is dropped.
-    whenFinished(this, _appState->panel().matches(),
+    whenFinished(this, _panelSync->api().matches(),
                  [this](QFuture<std::optional<MatchDay>> future) {
                      _loading = false;
                      std::optional<MatchDay> day;

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <optional>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class PanelSync;
+Q_MOC_INCLUDE("services/panel/panel_sync.h")
 
 // The matches screen's feed: fetched from the panel when the screen opens and every minute
 // while it stays open. A failed refresh keeps the last good feed; the panel's own "error"
@@ -23,8 +23,8 @@ class MatchesController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged
+                   REQUIRED FINAL)
     Q_PROPERTY(
         Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
     Q_PROPERTY(MatchListModel* matches READ matches CONSTANT FINAL)
@@ -37,8 +37,8 @@ class MatchesController : public QObject, public QQmlParserStatus {
 public:
     explicit MatchesController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
     // Where the interface language comes from; QML finds it through start-up.
     Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
@@ -62,7 +62,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void panelSyncChanged();
     void translatorChanged();
     void changed();
 
@@ -70,7 +70,7 @@ private:
     QString _lang() const;
     void _present();
 
-    QPointer<AppState> _appState;
+    QPointer<PanelSync> _panelSync;
     QPointer<Translator> _translator;
     MatchListModel _matches;
     QTimer _timer;

@@ -7,7 +7,7 @@
 #include "player/mpris_service.h"
 #include "player/mpv_engine.h"
 #include "player/player_session.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/background_watch.h"
@@ -44,10 +44,24 @@ void PlayerController::setTranslator(Translator* translator) {
     emit servicesChanged();
 }
 
-void PlayerController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void PlayerController::setAccountSession(AccountSession* session) {
+    if (session == _accountSession)
         return;
-    _appState = appState;
+    _accountSession = session;
+    emit servicesChanged();
+}
+
+void PlayerController::setPanelSync(PanelSync* panel) {
+    if (panel == _panelSync)
+        return;
+    _panelSync = panel;
+    emit servicesChanged();
+}
+
+void PlayerController::setFaults(FaultReporter* faults) {
+    if (faults == _faults)
+        return;
+    _faults = faults;
     emit servicesChanged();
 }
 
@@ -81,7 +95,7 @@ void PlayerController::componentComplete() {
         qCWarning(lcPlayer) << "the player was opened with nothing to play";
         return;
     }
-    _context = new AppPlayerContext(_appState, this);
+    _context = new AppPlayerContext(_accountSession, _faults, this);
     std::optional<PlaybackEngine::Duration> start;
     if (_start >= 0)
         start = PlaybackEngine::Duration(_start);
@@ -104,8 +118,11 @@ void PlayerController::componentComplete() {
             &PlayerSession::pauseForBackground);
     if (_translator)
         connect(_translator, &Translator::langChanged, this, &PlayerController::_updateError);
-    if (_appState)
-        connect(_appState, &AppState::changed, this, &PlayerController::_updateError);
+    if (_panelSync) {
+        connect(_panelSync, &PanelSync::configChanged, this, &PlayerController::_updateError);
+        connect(_panelSync, &PanelSync::supportNumberChanged, this,
+                &PlayerController::_updateError);
+    }
     _updateError();
     emit sessionChanged();
     _session->start();
@@ -163,10 +180,10 @@ void PlayerController::_onEngineChanged() {
 }
 
 void PlayerController::_updateError() {
-    if (!_session || !_appState || !_translator)
+    if (!_session || !_panelSync || !_translator)
         return;
-    PlayError::Message error = PlayError::message(_session->diagnosis(), _appState->playErrors(),
-                                                  _translator->lang(), _appState->supportNumber());
+    PlayError::Message error = PlayError::message(_session->diagnosis(), _panelSync->playErrors(),
+                                                  _translator->lang(), _panelSync->supportNumber());
     if (error.text == _error.text && error.support == _error.support)
         return;
     _error = std::move(error);

@@ -8,7 +8,9 @@
 #include "player/overlay_controller.h"
 #include "player/player_session.h"
 #include "player/track_chooser.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
+#include "services/faults/fault_reporter.h"
+#include "services/panel/panel_sync.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 
@@ -45,7 +47,10 @@ class PlayerController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
     Q_PROPERTY(
         Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
-    Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(AccountSession* accountSession READ accountSession WRITE setAccountSession NOTIFY
+                   servicesChanged FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(FaultReporter* faults READ faults WRITE setFaults NOTIFY servicesChanged FINAL)
     Q_PROPERTY(
         UpdateGate* updateGate READ updateGate WRITE setUpdateGate NOTIFY servicesChanged FINAL)
     Q_PROPERTY(ScreenOptions* options READ options WRITE setOptions NOTIFY servicesChanged FINAL)
@@ -73,8 +78,12 @@ public:
     void setSettings(Settings* settings);
     Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* accountSession() const { return _accountSession; }
+    void setAccountSession(AccountSession* session);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panel);
+    FaultReporter* faults() const { return _faults; }
+    void setFaults(FaultReporter* faults);
     UpdateGate* updateGate() const { return _updateGate; }
     void setUpdateGate(UpdateGate* gate);
     ScreenOptions* options() const { return _options; }
@@ -126,7 +135,9 @@ private:
 
     QPointer<Settings> _settings;
     QPointer<Translator> _translator;
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _accountSession;
+    QPointer<PanelSync> _panelSync;
+    QPointer<FaultReporter> _faults;
     QPointer<UpdateGate> _updateGate;
     QPointer<ScreenOptions> _options;
 

@@ -20,9 +20,9 @@
 #include <memory>
 #include <optional>
 
-class AppState;
+class AccountSession;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The search page: the typed text, debounced, searched over the names of every channel, movie
 // and series of the current account, in every category, hidden ones too. The three lists are
@@ -37,7 +37,7 @@ class SearchController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
     // Set once, before the page is complete.
     Q_PROPERTY(bool favoritesMode READ favoritesMode WRITE setFavoritesMode NOTIFY
@@ -68,8 +68,8 @@ public:
     explicit SearchController(QObject* parent = nullptr);
     ~SearchController() override;
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     bool favoritesMode() const { return _favoritesMode; }
     void setFavoritesMode(bool favoritesMode);
     int debounceInterval() const { return _debounce.interval(); }
@@ -98,7 +98,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void settingsChanged();
     void favoritesModeChanged();
     void debounceIntervalChanged();
@@ -136,7 +136,7 @@ private:
     static QString _section(Kind kind);
     static int _kindOf(const QString& kind);
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QPointer<Settings> _settings;
     bool _favoritesMode = false;
     bool _started = false;

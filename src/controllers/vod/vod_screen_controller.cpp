@@ -3,7 +3,7 @@
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/settings/settings.h"
@@ -17,19 +17,20 @@ VodScreenController::VodScreenController(QObject* parent) : QObject(parent) {
     _items.select(QStringList(), QString());
 }
 
-void VodScreenController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void VodScreenController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
     PersonalLibrary* library =
-        relinkLibrary(this, _appState.data(), appState, &VodScreenController::_libraryChanged);
-    if (_appState)
-        disconnect(_appState, &AppState::clientChanged, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::clientChanged, this, &VodScreenController::_clientChanged);
+        relinkLibrary(this, _session.data(), session, &VodScreenController::_libraryChanged);
+    if (_session)
+        disconnect(_session, &AccountSession::clientChanged, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::clientChanged, this,
+                &VodScreenController::_clientChanged);
     _categories.setLibrary(library);
     _items.setLibrary(library);
-    emit appStateChanged();
+    emit sessionChanged();
     _rebuildCategories();
 }
 
@@ -70,7 +71,7 @@ void VodScreenController::start() {
 }
 
 bool VodScreenController::_isCurrent(const std::shared_ptr<XtreamApi>& api) const {
-    return _appState && _appState->api() == api;
+    return _session && _session->api() == api;
 }
 
 const CatalogueIndex* VodScreenController::_index() const {
@@ -82,7 +83,7 @@ const CatalogueIndex* VodScreenController::_index() const {
 // ---- loads ------------------------------------------------------------------------------------
 
 void VodScreenController::_loadCategories() {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     _categoriesError.clear();
     if (!api) {
         _categoriesError = XtreamException::connectionError;
@@ -112,7 +113,7 @@ void VodScreenController::_loadCategories() {
 }
 
 void VodScreenController::_loadCatalogue() {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     _catalogueError.clear();
     if (!api) {
         _catalogueError = XtreamException::connectionError;
@@ -169,19 +170,19 @@ void VodScreenController::retryItems() {
 }
 
 void VodScreenController::removeFromResume(int row) {
-    if (!_appState || !resumeShown() || row < 0 || row >= _items.rowCount())
+    if (!_session || !resumeShown() || row < 0 || row >= _items.rowCount())
         return;
     const QString id = _items.data(_items.index(row), CatalogueRowsModel::ItemIdRole).toString();
     if (!id.isEmpty())
-        _appState->library()->removeRecent(section(), id);
+        _session->library()->removeRecent(section(), id);
 }
 
 // ---- categories -------------------------------------------------------------------------------
 
 QList<SavedItem> VodScreenController::_savedOf(const QString& id) const {
-    if (!_appState)
+    if (!_session)
         return {};
-    const PersonalLibrary* library = _appState->library();
+    const PersonalLibrary* library = _session->library();
     return id == kFavorites ? library->favoritesOf(section())
                             : library->continueWatching(section());
 }

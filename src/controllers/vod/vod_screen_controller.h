@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 
-class AppState;
+class AccountSession;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // What the movies or the series section shows: the pseudo-categories "resume", "fav" and "all"
 // and the visible categories in the viewer's order with their counts, and the posters of the
@@ -33,7 +33,7 @@ class VodScreenController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
     Q_PROPERTY(
         Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
@@ -62,8 +62,8 @@ public:
 
     explicit VodScreenController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     QString section() const { return _categories.section(); }
     void setSection(const QString& section);
     // Where the sort modes and the labels come from; QML finds them through start-up.
@@ -105,7 +105,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void servicesChanged();
     void sectionChanged();
     void selectedIdChanged();
@@ -130,7 +130,7 @@ private:
     const CatalogueIndex* _index() const;
     bool _isCurrent(const std::shared_ptr<XtreamApi>& api) const;
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QPointer<Settings> _settings;
     QPointer<Translator> _translator;
     bool _started = false;

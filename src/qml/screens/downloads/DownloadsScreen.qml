@@ -38,7 +38,7 @@ Item {
     DownloadListModel {
         id: rows
         downloads: Downloads
-        appState: AppState
+        session: AccountSession
         translator: Translator
     }
 
@@ -58,7 +58,7 @@ Item {
         BrandMark {
             anchors.verticalCenter: parent.verticalCenter
             size: 40
-            brandLogo: AppState.brandLogo
+            brandLogo: PanelSync.brandLogo
         }
         Text {
             objectName: "sectionTitle"

@@ -59,7 +59,7 @@ BrowseLayout {
 
     LiveScreenController {
         id: live
-        appState: AppState
+        session: AccountSession
         settings: Settings
         translator: Translator
         onSelectedIdChanged: {

@@ -23,7 +23,7 @@ BgScaffold {
     MatchesController {
         id: controller
         objectName: "matchesController"
-        appState: AppState
+        panelSync: PanelSync
         translator: Translator
     }
 

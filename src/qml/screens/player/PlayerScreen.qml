@@ -79,7 +79,9 @@ FocusScope {
         objectName: "playerController"
         settings: Settings
         translator: Translator
-        appState: AppState
+        accountSession: AccountSession
+        panelSync: PanelSync
+        faults: FaultReporter
         updateGate: UpdateGate
         options: ScreenOptions
         items: screen.items

@@ -39,7 +39,7 @@ BgScaffold {
 
     SearchController {
         id: search
-        appState: AppState
+        session: AccountSession
         settings: Settings
         favoritesMode: screen.favoritesMode
     }

@@ -51,7 +51,7 @@ BrowseLayout {
 
     VodScreenController {
         id: vod
-        appState: AppState
+        session: AccountSession
         settings: Settings
         translator: Translator
         section: screen.section
