@@ -15,8 +15,8 @@ void relinkLibrary(Receiver* receiver, PersonalLibrary* from, PersonalLibrary* t
         QObject::connect(to, &PersonalLibrary::changed, receiver, slot);
 }
 
-// The same between the libraries of two account states. Answers the new library, null without
-// an account state.
+// The same between the libraries of two sessions. Answers the new library, null without
+// a session.
 template <class Receiver, class Slot>
 PersonalLibrary* relinkLibrary(Receiver* receiver, const AccountSession* from,
                                const AccountSession* to, Slot slot) {

@@ -28,7 +28,9 @@ PanelSync::PanelSync(Preferences* prefs, PanelTransport* transport, AccountSessi
                      QObject* parent)
     : QObject(parent), _prefs(prefs), _transport(transport), _session(session) {
     connect(&_timer, &QTimer::timeout, this, [this] { applyAssigned(); });
+    // The support number and logo are the current account's reseller's.
     connect(session, &AccountSession::currentChanged, this, &PanelSync::_announce);
+    connect(session, &AccountSession::accountsChanged, this, &PanelSync::_announce);
     connect(session, &AccountSession::signedIn, this, &PanelSync::_onSignedIn);
     connect(session, &AccountSession::edited, this, [this](const Account& account) {
         if (panelConfigured() && !account.fromPanel())
