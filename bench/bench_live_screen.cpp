@@ -32,7 +32,7 @@ AppStateFixture& fixture() {
             QJsonDocument::fromJson(CatalogueGenerator::liveStreams(kChannels, kCategories))
                 .array();
         made->server.setCatalogue(catalogue);
-        made->wait(made->state->login(made->account("a1")).future());
+        made->wait(made->state->session()->login(made->account("a1")).future());
         return made;
     }();
     return *f;
@@ -42,7 +42,7 @@ AppStateFixture& fixture() {
 std::unique_ptr<BrowseController> openLive() {
     auto controller = std::make_unique<BrowseController>();
     controller->setSection(QStringLiteral("live"));
-    controller->setAppState(fixture().state.get());
+    controller->setSession(fixture().state->session());
     controller->start();
     while (controller->items()->count() == 0 && controller->itemsError().isEmpty())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);

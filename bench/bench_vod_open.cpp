@@ -21,6 +21,7 @@
 #include "fakes/catalogue_generator.h"
 #include "fakes/fake_xtream_server.h"
 #include "models/account.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/app_state.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -138,13 +139,13 @@ int main(int argc, char** argv) {
                      .credentialService = QStringLiteral("ombrix-bench-vod"),
                      .credentialFallbackPath = home.filePath("credentials.json")});
     startup.start();
-    if (!waitFor([&] { return startup.isReady() && startup.appState()->api(); })) {
+    if (!waitFor([&] { return startup.isReady() && startup.appState()->session()->api(); })) {
         std::fprintf(stderr, "start-up did not finish with an account\n");
         return 1;
     }
     startup.settings()->setLanguage(QStringLiteral("en"));
     // The client caches the list and its index, as after the home tab asked for them.
-    auto api = startup.appState()->api();
+    auto api = startup.appState()->session()->api();
     auto movies = api->vodCatalogue();
     auto categories = api->vodCategories();
     if (!waitFor([&] { return movies.isFinished() && categories.isFinished(); }) ||
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     bare.setSettings(startup.settings());
     bare.setTranslator(startup.translator());
     bare.setSection(QStringLiteral("movie"));
-    bare.setAppState(startup.appState());
+    bare.setSession(startup.appState()->session());
     bare.classBegin();
     bare.componentComplete();
     waitFor([&] { return bare.items()->count() > 0; });

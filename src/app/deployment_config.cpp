@@ -56,3 +56,11 @@ QString DeploymentConfig::locate(const QString& commandLineValue) {
         return user;
     return QStringLiteral("/etc/ombrix/deployment.json");
 }
+
+PanelTransportConfig DeploymentConfig::panelTransport() const {
+    PanelTransportConfig config;
+    config.panelUrls = panelUrls;
+    config.panelAppKey = panelAppKey;
+    config.connectivityCheckUrl = connectivityCheckUrl;
+    return config;
+}

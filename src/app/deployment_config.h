@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/panel/panel_transport.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,8 @@ struct DeploymentConfig {
 
     bool panelConfigured() const { return !panelUrls.isEmpty(); }
     QString panelUrl() const { return panelUrls.value(0); }
+    // The panel's part of it, with the transport's default durations.
+    PanelTransportConfig panelTransport() const;
 
     // Missing file → an empty configuration; unreadable or malformed → empty, with *error set.
     static DeploymentConfig fromFile(const QString& path, QString* error = nullptr);

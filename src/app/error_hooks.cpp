@@ -1,6 +1,6 @@
 #include "app/error_hooks.h"
 
-#include "app/crash_guard.h"
+#include "services/faults/crash_guard.h"
 
 #include <QMetaObject>
 #include <QThread>

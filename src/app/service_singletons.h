@@ -5,9 +5,15 @@
 
 #include "app/crash_notice.h"
 #include "app/startup.h"
+#include "controllers/screen_options.h"
+#include "controllers/settings/support_chat.h"
 #include "l10n/translator.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/app_state.h"
 #include "services/downloads/downloads.h"
+#include "services/faults/fault_reporter.h"
+#include "services/links/link_opener.h"
+#include "services/panel/panel_sync.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -35,14 +41,36 @@ public:
     }
 };
 
-struct AppStateSingleton {
+struct AccountSessionSingleton {
     Q_GADGET
-    QML_FOREIGN(AppState)
-    QML_NAMED_ELEMENT(AppState)
+    QML_FOREIGN(AccountSession)
+    QML_NAMED_ELEMENT(AccountSession)
     QML_SINGLETON
 public:
-    static AppState* create(QQmlEngine* engine, QJSEngine*) {
-        return ServiceSingleton::hand(Startup::of(engine)->appState());
+    static AccountSession* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appState()->session());
+    }
+};
+
+struct PanelSyncSingleton {
+    Q_GADGET
+    QML_FOREIGN(PanelSync)
+    QML_NAMED_ELEMENT(PanelSync)
+    QML_SINGLETON
+public:
+    static PanelSync* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appState()->panel());
+    }
+};
+
+struct FaultReporterSingleton {
+    Q_GADGET
+    QML_FOREIGN(FaultReporter)
+    QML_NAMED_ELEMENT(FaultReporter)
+    QML_SINGLETON
+public:
+    static FaultReporter* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->appState()->faults());
     }
 };
 
@@ -109,5 +137,44 @@ struct CrashNoticeSingleton {
 public:
     static CrashNotice* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->crashNotice());
+    }
+};
+
+struct LinkOpenerSingleton {
+    Q_GADGET
+    QML_FOREIGN(LinkOpener)
+    QML_NAMED_ELEMENT(LinkOpener)
+    QML_SINGLETON
+public:
+    static LinkOpener* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->links());
+    }
+};
+
+struct ScreenOptionsSingleton {
+    Q_GADGET
+    QML_FOREIGN(ScreenOptions)
+    QML_NAMED_ELEMENT(ScreenOptions)
+    QML_SINGLETON
+public:
+    static ScreenOptions* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->screenOptions());
+    }
+};
+
+// One per engine, which owns it; a foreign engine gets one that opens nothing.
+struct SupportChatSingleton {
+    Q_GADGET
+    QML_FOREIGN(SupportChat)
+    QML_NAMED_ELEMENT(SupportChat)
+    QML_SINGLETON
+public:
+    static SupportChat* create(QQmlEngine* engine, QJSEngine*) {
+        const Startup* startup = Startup::of(engine);
+        if (!startup)
+            return new SupportChat(QString(), {});
+        const LinkOpener* links = startup->links();
+        return new SupportChat(startup->deployment().supportUrl,
+                               [links](const QUrl& url) { return links->open(url); });
     }
 };

@@ -4,13 +4,18 @@
 #include "app/crash_files.h"
 #include "app/crash_notice.h"
 #include "app/error_hooks.h"
+#include "controllers/screen_options.h"
 #include "l10n/tr.h"
 #include "l10n/translator.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/app_state.h"
 #include "services/accounts/credential_store.h"
 #include "services/async.h"
 #include "services/downloads/downloads.h"
 #include "services/downloads/http_download_service.h"
+#include "services/faults/fault_reporter.h"
+#include "services/links/link_opener.h"
+#include "services/panel/panel_sync.h"
 #include "services/panel/panel_transport.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -32,13 +37,15 @@ Q_LOGGING_CATEGORY(lcStartup, "ombrix.startup")
 
 Startup::Startup(StartupOptions options, QObject* parent)
     : QObject(parent), _options(std::move(options)),
-      _links(_options.urlOpener ? _options.urlOpener
-                                : [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+      _links(new LinkOpener(
+          _options.urlOpener ? _options.urlOpener
+                             : [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+          this)) {}
 
 Startup::~Startup() = default;
 
 bool Startup::openUrl(const QUrl& url) const {
-    return _links.open(url);
+    return _links->open(url);
 }
 
 QFuture<void> Startup::start() {
@@ -52,6 +59,12 @@ QFuture<void> Startup::start() {
         qCWarning(lcStartup) << "deployment settings unreadable:" << deploymentPath << error;
     if (!_deployment.panelConfigured())
         qCInfo(lcStartup) << "panel not configured";
+    _screenOptions = new ScreenOptions({.homeArrivalsDelay = _options.homeArrivalsDelay,
+                                        .playerTimings = _options.playerTimings,
+                                        .speedTestLimits = _options.speedTestLimits,
+                                        .speedTestHost = _deployment.speedTestHost,
+                                        .speedTestSite = _deployment.speedTestSite},
+                                       this);
 
     const QString prefsPath =
         _options.preferencesPath.isEmpty() ? Preferences::defaultPath() : _options.preferencesPath;
@@ -70,8 +83,8 @@ QFuture<void> Startup::start() {
                                            : _options.credentialFallbackPath,
                                        this);
     _credentials->setJobLimit(_options.credentialJobLimit);
-    _panelTransport = new PanelTransport(PanelTransportConfig::fromDeployment(_deployment),
-                                         _preferences, _network, this);
+    _panelTransport =
+        new PanelTransport(_deployment.panelTransport(), _preferences, _network, this);
     _appState = new AppState(_preferences, _credentials, _panelTransport, this);
     DownloadService* downloadService =
         _options.downloadService ? _options.downloadService(this)
@@ -81,11 +94,12 @@ QFuture<void> Startup::start() {
                                                            {}, this);
     // Records keep no credentials: a transfer asks the accounts for its address when it starts.
     downloadService->setAddressResolver(
-        [state = _appState](const QString& accountId, const QString& address) {
-            return state->streamAddress(accountId, address);
+        [session = _appState->session()](const QString& accountId, const QString& address) {
+            return session->streamAddress(accountId, address);
         });
     _downloads = new Downloads(downloadService, _preferences, this);
-    connect(_appState, &AppState::accountRemoved, _downloads, &Downloads::forgetAccount);
+    connect(_appState->session(), &AccountSession::accountRemoved, _downloads,
+            &Downloads::forgetAccount);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);
@@ -93,7 +107,7 @@ QFuture<void> Startup::start() {
     _theme = new ThemeController(_settings, _appearance, this);
     _updateGate = new UpdateGate(this);
     _crashNotice = new CrashNotice(_translator, _options.crashNoticeDuration, this);
-    _updateGate->setAppState(_appState);
+    _updateGate->setPanel(_appState->panel());
     _updateGate->setOpener([this](const QUrl& url) { return openUrl(url); });
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -108,7 +122,7 @@ void Startup::_finish() {
     if (_options.errorHooks)
         _hookErrors();
     // Runs for the whole life of the program; the first screen does not wait for it.
-    _appState->syncWithPanel();
+    _appState->panel()->syncWithPanel();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
     _ready = true;
@@ -116,10 +130,10 @@ void Startup::_finish() {
 }
 
 void Startup::_hookErrors() {
-    AppState* state = _appState;
+    FaultReporter* faults = _appState->faults();
     _errorHooks = new ErrorHooks(
-        [state](const FaultReport::Error& error, const QString& stack, const QString& library) {
-            state->reportCrash(error, stack, library);
+        [faults](const FaultReport::Error& error, const QString& stack, const QString& library) {
+            faults->reportCrash(error, stack, library);
         },
         this);
     _errorHooks->install();
@@ -134,7 +148,7 @@ void Startup::_hookErrors() {
         _errorHooks->report(crash.error, crash.stackTrace, {});
     }
     if (!crashes.isEmpty())
-        _crashNotice->raise(_appState->canReportFaults());
+        _crashNotice->raise(_appState->panel()->canReportFaults());
 }
 
 void Startup::_applyLocale() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/deployment_config.h"
-#include "app/external_link_gate.h"
 #include "player/player_session.h"
 #include "services/speedtest/speed_test_limits.h"
 
@@ -19,8 +18,10 @@ class CredentialStore;
 class DownloadService;
 class Downloads;
 class ErrorHooks;
+class LinkOpener;
 class PanelTransport;
 class Preferences;
+class ScreenOptions;
 class Settings;
 class SystemAppearance;
 class ThemeController;
@@ -85,6 +86,8 @@ public:
     AppState* appState() const { return _appState; }
     Downloads* downloads() const { return _downloads; }
     CrashNotice* crashNotice() const { return _crashNotice; }
+    LinkOpener* links() const { return _links; }
+    ScreenOptions* screenOptions() const { return _screenOptions; }
     Preferences* preferences() const { return _preferences; }
     CredentialStore* credentials() const { return _credentials; }
     const DeploymentConfig& deployment() const { return _deployment; }
@@ -102,7 +105,8 @@ private:
     void _hookErrors();
 
     StartupOptions _options;
-    ExternalLinkGate _links;
+    LinkOpener* _links = nullptr;
+    ScreenOptions* _screenOptions = nullptr;
     DeploymentConfig _deployment;
     Preferences* _preferences = nullptr;
     Settings* _settings = nullptr;

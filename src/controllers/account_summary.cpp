@@ -1,60 +1,73 @@
 #include "controllers/account_summary.h"
 
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 
 #include <QFuture>
 
 AccountSummary::AccountSummary(QObject* parent)
     : QObject(parent), _now([] { return QDateTime::currentDateTime(); }) {}
 
-void AccountSummary::setAppState(AppState* appState) {
-    if (_appState == appState)
+void AccountSummary::setSession(AccountSession* session) {
+    if (_session == session)
         return;
-    if (_appState)
-        disconnect(_appState, nullptr, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::changed, this, &AccountSummary::changed);
-    emit appStateChanged();
+    if (_session)
+        disconnect(_session, nullptr, this, nullptr);
+    _session = session;
+    if (_session) {
+        connect(_session, &AccountSession::currentChanged, this, &AccountSummary::changed);
+        connect(_session, &AccountSession::accountsChanged, this, &AccountSummary::changed);
+        connect(_session, &AccountSession::userInfoChanged, this, &AccountSummary::changed);
+    }
+    emit sessionChanged();
+    emit changed();
+}
+
+void AccountSummary::setPanelSync(PanelSync* panelSync) {
+    if (panelSync == _panelSync)
+        return;
+    if (_panelSync)
+        disconnect(_panelSync, nullptr, this, nullptr);
+    _panelSync = panelSync;
+    emit panelSyncChanged();
     emit changed();
 }
 
 QString AccountSummary::name() const {
-    const auto account = _appState ? _appState->current() : std::nullopt;
+    const auto account = _session ? _session->current() : std::nullopt;
     return account ? account->name() : QString();
 }
 
 QString AccountSummary::username() const {
-    const auto account = _appState ? _appState->current() : std::nullopt;
+    const auto account = _session ? _session->current() : std::nullopt;
     return account ? account->username() : QString();
 }
 
 bool AccountSummary::hasUserInfo() const {
-    return _appState && _appState->userInfo().has_value();
+    return _session && _session->userInfo().has_value();
 }
 
 QString AccountSummary::status() const {
-    return hasUserInfo() ? _appState->userInfo()->status : QString();
+    return hasUserInfo() ? _session->userInfo()->status : QString();
 }
 
 bool AccountSummary::trial() const {
-    return hasUserInfo() && _appState->userInfo()->isTrial;
+    return hasUserInfo() && _session->userInfo()->isTrial;
 }
 
 int AccountSummary::maxConnections() const {
-    return hasUserInfo() ? int(_appState->userInfo()->maxConnections) : 0;
+    return hasUserInfo() ? int(_session->userInfo()->maxConnections) : 0;
 }
 
 int AccountSummary::activeConnections() const {
-    return hasUserInfo() ? int(_appState->userInfo()->activeCons) : 0;
+    return hasUserInfo() ? int(_session->userInfo()->activeCons) : 0;
 }
 
 bool AccountSummary::hasExpiry() const {
-    return hasUserInfo() && _appState->userInfo()->expDate.has_value();
+    return hasUserInfo() && _session->userInfo()->expDate.has_value();
 }
 
 QDateTime AccountSummary::expiry() const {
-    return hasExpiry() ? *_appState->userInfo()->expDate : QDateTime();
+    return hasExpiry() ? *_session->userInfo()->expDate : QDateTime();
 }
 
 int AccountSummary::daysLeft() const {
@@ -68,20 +81,20 @@ int AccountSummary::daysBetween(const QDateTime& now, const QDateTime& expiry) {
 }
 
 QString AccountSummary::mac() const {
-    return _appState ? _appState->identity().mac() : QString();
+    return _panelSync ? _panelSync->identity().mac() : QString();
 }
 
 QString AccountSummary::key() const {
-    return _appState ? _appState->identity().key() : QString();
+    return _panelSync ? _panelSync->identity().key() : QString();
 }
 
 void AccountSummary::refresh() {
-    if (_appState)
-        _appState->refreshUserInfo();
+    if (_session)
+        _session->refreshUserInfo();
 }
 
 void AccountSummary::reload() {
-    if (!_appState)
+    if (!_session)
         return;
-    whenFinished(this, _appState->reload().future(), [this](QFuture<void>) { emit reloaded(); });
+    whenFinished(this, _session->reload().future(), [this](QFuture<void>) { emit reloaded(); });
 }

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "services/panel/panel_sync.h"
+
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class AccountSession;
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The current account as the account menu and the account screen show it: its user name, the
 // server's status for it (absent until the first answer), the expiry with the days left, and
-// the device's MAC and key. Follows AppState.
+// the device's MAC and key (the panel's identity).
 class AccountSummary : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged FINAL)
     Q_PROPERTY(QString name READ name NOTIFY changed FINAL)
     Q_PROPERTY(QString username READ username NOTIFY changed FINAL)
     Q_PROPERTY(bool hasUserInfo READ hasUserInfo NOTIFY changed FINAL)
@@ -37,8 +41,10 @@ class AccountSummary : public QObject {
 public:
     explicit AccountSummary(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
     // The clock used for the days left (tests fix it).
     void setClock(std::function<QDateTime()> now) { _now = std::move(now); }
 
@@ -66,11 +72,13 @@ public:
     Q_INVOKABLE void reload();
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
+    void panelSyncChanged();
     void changed();
     void reloaded();
 
 private:
-    AppState* _appState = nullptr;
+    AccountSession* _session = nullptr;
+    QPointer<PanelSync> _panelSync;
     std::function<QDateTime()> _now;
 };

@@ -1,22 +1,34 @@
 #include "controllers/accounts_model.h"
 
 #include "controllers/screens_log.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 
 #include <QFuture>
 
 AccountsModel::AccountsModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void AccountsModel::setAppState(AppState* appState) {
-    if (_appState == appState)
+void AccountsModel::setSession(AccountSession* session) {
+    if (_session == session)
         return;
-    if (_appState)
-        disconnect(_appState, nullptr, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::changed, this, &AccountsModel::_sync);
+    if (_session)
+        disconnect(_session, nullptr, this, nullptr);
+    _session = session;
+    if (_session) {
+        connect(_session, &AccountSession::accountsChanged, this, &AccountsModel::_sync);
+        connect(_session, &AccountSession::currentChanged, this, &AccountsModel::_sync);
+        connect(_session, &AccountSession::passwordsUnreadChanged, this, &AccountsModel::_sync);
+    }
     _sync();
-    emit appStateChanged();
+    emit sessionChanged();
+}
+
+void AccountsModel::setPanelSync(PanelSync* panelSync) {
+    if (panelSync == _panelSync)
+        return;
+    if (_panelSync)
+        disconnect(_panelSync, nullptr, this, nullptr);
+    _panelSync = panelSync;
+    emit panelSyncChanged();
 }
 
 int AccountsModel::currentRow() const {
@@ -57,8 +69,8 @@ QHash<int, QByteArray> AccountsModel::roleNames() const {
 }
 
 void AccountsModel::_sync() {
-    const QList<Account> next = _appState ? _appState->accounts() : QList<Account>();
-    const QString nextCurrent = _appState ? _appState->currentId() : QString();
+    const QList<Account> next = _session ? _session->accounts() : QList<Account>();
+    const QString nextCurrent = _session ? _session->currentId() : QString();
     const int oldCount = count();
     const int oldCurrent = currentRow();
 
@@ -104,7 +116,7 @@ void AccountsModel::_sync() {
         _currentId = nextCurrent;
         endResetModel();
     }
-    const bool unread = _appState && _appState->passwordsUnread();
+    const bool unread = _session && _session->passwordsUnread();
     if (unread != _passwordsUnread) {
         _passwordsUnread = unread;
         emit passwordsUnreadChanged();
@@ -116,9 +128,9 @@ void AccountsModel::_sync() {
 }
 
 void AccountsModel::switchTo(int row) {
-    if (!_appState || row < 0 || row >= _accounts.size())
+    if (!_session || row < 0 || row >= _accounts.size())
         return;
-    whenFinished(this, _appState->switchTo(_accounts[row]).future(), [this](QFuture<void> done) {
+    whenFinished(this, _session->switchTo(_accounts[row]).future(), [this](QFuture<void> done) {
         try {
             done.waitForFinished(); // rethrows a failure
             if (done.isCanceled())
@@ -131,15 +143,15 @@ void AccountsModel::switchTo(int row) {
 }
 
 void AccountsModel::remove(int row) {
-    if (!_appState || row < 0 || row >= _accounts.size())
+    if (!_session || row < 0 || row >= _accounts.size())
         return;
-    whenFinished(this, _appState->remove(_accounts[row]).future(), [this](QFuture<void> done) {
+    whenFinished(this, _session->remove(_accounts[row]).future(), [this](QFuture<void> done) {
         try {
             done.waitForFinished(); // rethrows a failure
             if (done.isCanceled())
                 throw AsyncCanceled();
-            emit removed(_appState && _appState->hasCurrent(),
-                         _appState ? _appState->accountCount() : 0);
+            emit removed(_session && _session->hasCurrent(),
+                         _session ? _session->accountCount() : 0);
         } catch (...) {
             qCWarning(lcScreens) << "removing an account failed";
         }
@@ -147,16 +159,16 @@ void AccountsModel::remove(int row) {
 }
 
 void AccountsModel::readPasswordsAgain() {
-    if (!_appState || _readingPasswords)
+    if (!_session || _readingPasswords)
         return;
     _readingPasswords = true;
-    whenFinished(this, _appState->readPasswordsAgain().future(), [this](QFuture<void>) {
+    whenFinished(this, _session->readPasswordsAgain().future(), [this](QFuture<void>) {
         _readingPasswords = false;
         _sync();
     });
 }
 
 void AccountsModel::applyAssigned() {
-    if (_appState)
-        _appState->applyAssigned();
+    if (_panelSync)
+        _panelSync->applyAssigned();
 }

@@ -1,22 +1,25 @@
 #pragma once
 
 #include "models/account.h"
+#include "services/panel/panel_sync.h"
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class AccountSession;
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The stored accounts in their stored order, with the current one marked, for the account menu
-// and the playlists screen; switching and removal go through AppState. Follows AppState: rows
+// and the playlists screen; switching and removal go through the session. Follows the session: rows
 // come and go one by one where it can tell, so the focus stays on the rows that remain.
 class AccountsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged FINAL)
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
     // The row of the current account, or -1.
     Q_PROPERTY(int currentRow READ currentRow NOTIFY currentRowChanged FINAL)
@@ -29,8 +32,10 @@ public:
 
     explicit AccountsModel(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
     int count() const { return int(_accounts.size()); }
     int currentRow() const;
     bool passwordsUnread() const { return _passwordsUnread; }
@@ -50,7 +55,8 @@ public:
     Q_INVOKABLE void readPasswordsAgain();
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
+    void panelSyncChanged();
     void countChanged();
     void currentRowChanged();
     void switched();
@@ -60,7 +66,8 @@ signals:
 private:
     void _sync();
 
-    AppState* _appState = nullptr;
+    AccountSession* _session = nullptr;
+    QPointer<PanelSync> _panelSync;
     QList<Account> _accounts;
     QString _currentId;
     bool _passwordsUnread = false;

@@ -1,10 +1,10 @@
 #include "controllers/login_controller.h"
 
-#include "app/external_link_gate.h"
+#include "services/links/external_link_gate.h"
 
 #include "controllers/screens_log.h"
 #include "models/account.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/panel/device_identity.h"
 #include "services/xtream/xtream_exception.h"
 
@@ -28,20 +28,37 @@ LoginController::LoginController(QObject* parent)
 
 LoginController::~LoginController() = default;
 
-void LoginController::setAppState(AppState* appState) {
-    if (_appState == appState)
+void LoginController::setSession(AccountSession* session) {
+    if (_session == session)
         return;
-    if (_appState)
-        disconnect(_appState, nullptr, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::changed, this, [this] {
+    if (_session)
+        disconnect(_session, nullptr, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::accountsChanged, this, &LoginController::formChanged);
+    emit sessionChanged();
+    emit formChanged();
+    emit panelChanged();
+}
+
+void LoginController::setPanelSync(PanelSync* panelSync) {
+    if (panelSync == _panelSync)
+        return;
+    if (_panelSync)
+        disconnect(_panelSync, nullptr, this, nullptr);
+    _panelSync = panelSync;
+    if (_panelSync) {
+        const auto follow = [this] {
             emit panelChanged();
             emit formChanged();
-        });
+        };
+        connect(_panelSync, &PanelSync::configChanged, this, follow);
+        connect(_panelSync, &PanelSync::manualHostChanged, this, follow);
+        connect(_panelSync, &PanelSync::pairOfferedChanged, this, follow);
+    }
     if (!_started)
-        _codeMode = _appState && _appState->panelConfigured();
-    emit appStateChanged();
+        _codeMode = _panelSync && _panelSync->panelConfigured();
+    emit panelSyncChanged();
     emit formChanged();
     emit panelChanged();
 }
@@ -61,11 +78,11 @@ void LoginController::setServerMode(bool on) {
 }
 
 bool LoginController::manualHost() const {
-    return _appState && _appState->manualHost();
+    return _panelSync && _panelSync->manualHost();
 }
 
 bool LoginController::pairShown() const {
-    return _codeMode && _appState && _appState->pairOffered() && !_serverMode &&
+    return _codeMode && _panelSync && _panelSync->pairOffered() && !_serverMode &&
            (_platform == QLatin1String("androidtv") || _platform == QLatin1String("firetv"));
 }
 
@@ -86,34 +103,34 @@ void LoginController::setCheckInterval(int milliseconds) {
 // ---- the panel's texts ----------------------------------------------------------------------
 
 QString LoginController::messageTitle() const {
-    return _appState && _appState->loginMessage() ? _appState->loginMessage()->title : QString();
+    return _panelSync && _panelSync->loginMessage() ? _panelSync->loginMessage()->title : QString();
 }
 
 QString LoginController::messageText() const {
-    return _appState && _appState->loginMessage() ? _appState->loginMessage()->text : QString();
+    return _panelSync && _panelSync->loginMessage() ? _panelSync->loginMessage()->text : QString();
 }
 
 bool LoginController::hasMessage() const {
-    return _appState && _appState->loginMessage().has_value();
+    return _panelSync && _panelSync->loginMessage().has_value();
 }
 
 QString LoginController::welcomeTitle() const {
-    return _appState && _appState->welcome() ? _appState->welcome()->title : QString();
+    return _panelSync && _panelSync->welcome() ? _panelSync->welcome()->title : QString();
 }
 
 QString LoginController::welcomeText() const {
-    return _appState && _appState->welcome() ? _appState->welcome()->text : QString();
+    return _panelSync && _panelSync->welcome() ? _panelSync->welcome()->text : QString();
 }
 
 QString LoginController::welcomeImage() const {
     const QString image =
-        _appState && _appState->welcome() ? _appState->welcome()->image : QString();
+        _panelSync && _panelSync->welcome() ? _panelSync->welcome()->image : QString();
     // A panel's address: only a web picture, never a local file.
     return ExternalLinkGate::allows(QUrl(image)) ? image : QString();
 }
 
 QString LoginController::mac() const {
-    return _appState ? _appState->mac() : QString();
+    return _panelSync ? _panelSync->mac() : QString();
 }
 
 // ---- fields -----------------------------------------------------------------------------------
@@ -183,11 +200,11 @@ void LoginController::start() {
     if (_started)
         return;
     _started = true;
-    _codeMode = _appState && _appState->panelConfigured();
+    _codeMode = _panelSync && _panelSync->panelConfigured();
     emit formChanged();
-    if (!_codeMode)
+    if (!_codeMode || !_panelSync)
         return;
-    _appState->loadPanelInfo();
+    _panelSync->loadPanelInfo();
     if (_adding)
         return;
     _checkAssigned();
@@ -208,10 +225,10 @@ void LoginController::_leave() {
 }
 
 void LoginController::_checkAssigned() {
-    if (_busy || _left || _asking || !_appState)
+    if (_busy || _left || _asking || !_panelSync)
         return;
     _asking = true;
-    whenFinished(this, _appState->applyAssigned().future(), [this](QFuture<bool> assigned) {
+    whenFinished(this, _panelSync->applyAssigned().future(), [this](QFuture<bool> assigned) {
         _asking = false;
         bool signedIn = false;
         try {
@@ -225,7 +242,7 @@ void LoginController::_checkAssigned() {
             return;
         if (signedIn) {
             _goHome();
-        } else if (_appState && _appState->accountCount() > 0) {
+        } else if (_session && _session->accountCount() > 0) {
             _leave();
             emit goPlaylists();
         }
@@ -267,7 +284,7 @@ void LoginController::_setError(const QString& key) {
 }
 
 void LoginController::submit() {
-    if (_busy || _left || !_appState)
+    if (_busy || _left || !_session || (!serverSignIn() && !_panelSync))
         return;
     const QStringList blank = _blankRequired();
     if (_missing != blank) {
@@ -288,10 +305,10 @@ void LoginController::submit() {
                          .server = _server,
                          .username = username,
                          .password = _password.trimmed()});
-        signIn = _appState->login(account);
+        signIn = _session->login(account);
     } else {
-        signIn = _appState->loginWithCode(_username.trimmed(), _password.trimmed(), _code.trimmed(),
-                                          _name.trimmed());
+        signIn = _panelSync->loginWithCode(_username.trimmed(), _password.trimmed(),
+                                           _code.trimmed(), _name.trimmed());
     }
     whenFinished(this, signIn, [this](QFuture<void> done) {
         try {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "services/panel/panel_sync.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class AccountSession;
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The decisions of the login screen: which form is shown, the fields and their check, the
 // sign-in by server address or by host code, the texts of its failures, pasted playlist links,
@@ -16,7 +19,8 @@ class LoginController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged FINAL)
     // Opened to add another account (not the first-run form).
     Q_PROPERTY(bool adding READ adding WRITE setAdding NOTIFY addingChanged FINAL)
     // A panel is configured: the host-code form is the default. Fixed once started.
@@ -58,8 +62,10 @@ public:
     explicit LoginController(QObject* parent = nullptr);
     ~LoginController() override;
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
     bool adding() const { return _adding; }
     void setAdding(bool adding);
     bool codeMode() const { return _codeMode; }
@@ -110,7 +116,8 @@ public:
     static QString codeKeyFor(const QString& key, bool apple);
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
+    void panelSyncChanged();
     void addingChanged();
     void formChanged();
     void panelChanged();
@@ -138,7 +145,8 @@ private:
     void _leave();
     QStringList _blankRequired() const;
 
-    AppState* _appState = nullptr;
+    AccountSession* _session = nullptr;
+    QPointer<PanelSync> _panelSync;
     bool _adding = false;
     bool _started = false;
     // The screen is on its way out: later answers must not navigate again.

@@ -2,7 +2,7 @@
 
 #include "controllers/screens_log.h"
 #include "models/json_read.h"
-#include "services/accounts/app_state.h"
+#include "services/panel/panel_sync.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -20,11 +20,11 @@ PairController::PairController(QObject* parent) : QObject(parent) {
 
 PairController::~PairController() = default;
 
-void PairController::setAppState(AppState* appState) {
-    if (_appState == appState)
+void PairController::setPanelSync(PanelSync* panelSync) {
+    if (_panelSync == panelSync)
         return;
-    _appState = appState;
-    emit appStateChanged();
+    _panelSync = panelSync;
+    emit panelSyncChanged();
 }
 
 // A running timer takes a new interval at once.
@@ -46,8 +46,8 @@ void PairController::setRetryInterval(int milliseconds) {
 std::optional<PanelApi> PairController::_panelApi() const {
     if (_panel)
         return _panel;
-    if (_appState)
-        return _appState->panel();
+    if (_panelSync)
+        return _panelSync->api();
     return std::nullopt;
 }
 

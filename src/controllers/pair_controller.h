@@ -7,8 +7,8 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class PanelSync;
+Q_MOC_INCLUDE("services/panel/panel_sync.h")
 
 // The phone pairing behind the pair card: asks the panel for a code and its link, counts the
 // code down, polls every few seconds until the phone has sent the account details, and hands
@@ -17,8 +17,8 @@ Q_MOC_INCLUDE("services/accounts/app_state.h")
 class PairController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged
+                   REQUIRED FINAL)
     Q_PROPERTY(QString code READ code NOTIFY changed FINAL)
     Q_PROPERTY(QString url READ url NOTIFY changed FINAL)
     Q_PROPERTY(QString page READ page NOTIFY changed FINAL)
@@ -37,9 +37,9 @@ public:
     explicit PairController(QObject* parent = nullptr);
     ~PairController() override;
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
-    // The panel to use instead of the app state's (tests).
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
+    // The panel to use instead of the synchronisation's (tests).
     void setPanel(const PanelApi& panel) { _panel = panel; }
 
     QString code() const { return _code; }
@@ -64,7 +64,7 @@ public:
 
 signals:
     void changed();
-    void appStateChanged();
+    void panelSyncChanged();
     void intervalsChanged();
     // The phone sent the account details.
     void paired(const QString& username, const QString& password, const QString& code);
@@ -73,7 +73,7 @@ private:
     std::optional<PanelApi> _panelApi() const;
     void _tick();
 
-    AppState* _appState = nullptr;
+    PanelSync* _panelSync = nullptr;
     std::optional<PanelApi> _panel;
     QString _code;
     QString _url;

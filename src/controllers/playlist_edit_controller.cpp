@@ -1,7 +1,7 @@
 #include "controllers/playlist_edit_controller.h"
 
 #include "controllers/screens_log.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/async.h"
 #include "services/xtream/xtream_exception.h"
 
@@ -15,11 +15,11 @@ const QString kKeyringUnreadable = QStringLiteral("keyringUnreadable");
 
 PlaylistEditController::PlaylistEditController(QObject* parent) : QObject(parent) {}
 
-void PlaylistEditController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void PlaylistEditController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
-    _appState = appState;
-    emit appStateChanged();
+    _session = session;
+    emit sessionChanged();
     _fill();
 }
 
@@ -32,9 +32,9 @@ void PlaylistEditController::setAccountId(const QString& accountId) {
 }
 
 void PlaylistEditController::_fill() {
-    if (!_appState)
+    if (!_session)
         return;
-    for (const Account& a : _appState->accounts()) {
+    for (const Account& a : _session->accounts()) {
         if (a.id() != _accountId)
             continue;
         _name = a.name();
@@ -64,7 +64,7 @@ void PlaylistEditController::_setError(const QString& key) {
 }
 
 void PlaylistEditController::save() {
-    if (_busy || !_appState)
+    if (_busy || !_session)
         return;
     QStringList blank;
     if (_server.trimmed().isEmpty())
@@ -80,7 +80,7 @@ void PlaylistEditController::save() {
     _setBusy(true);
     _setError(QString());
     const QFuture<void> done =
-        _appState->edit(_accountId, _name, _server, _username, _password.trimmed()).future();
+        _session->edit(_accountId, _name, _server, _username, _password.trimmed()).future();
     whenFinished(this, done, [this](QFuture<void> edited) {
         _setBusy(false);
         try {

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class AccountSession;
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The form that changes a stored playlist in place: its name, server, user name and password,
 // filled from the account (the password field starts empty and, left empty, keeps the stored
@@ -17,7 +17,7 @@ class PlaylistEditController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
     Q_PROPERTY(QString accountId READ accountId WRITE setAccountId NOTIFY accountIdChanged FINAL)
     Q_PROPERTY(QString name MEMBER _name NOTIFY nameChanged FINAL)
     Q_PROPERTY(QString server MEMBER _server NOTIFY serverChanged FINAL)
@@ -32,8 +32,8 @@ class PlaylistEditController : public QObject {
 public:
     explicit PlaylistEditController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     QString accountId() const { return _accountId; }
     // Fills the fields from the account of that id.
     void setAccountId(const QString& accountId);
@@ -45,7 +45,7 @@ public:
     Q_INVOKABLE void save();
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void accountIdChanged();
     void nameChanged();
     void serverChanged();
@@ -61,7 +61,7 @@ private:
     void _setBusy(bool busy);
     void _setError(const QString& key);
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QString _accountId;
     QString _name;
     QString _server;

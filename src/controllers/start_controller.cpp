@@ -1,30 +1,30 @@
 #include "controllers/start_controller.h"
 
 #include "controllers/screens_log.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 
 #include <QFuture>
 
 StartController::StartController(QObject* parent) : QObject(parent) {}
 
-void StartController::setAppState(AppState* appState) {
-    if (_appState == appState)
+void StartController::setSession(AccountSession* session) {
+    if (_session == session)
         return;
-    _appState = appState;
-    emit appStateChanged();
+    _session = session;
+    emit sessionChanged();
 }
 
 StartController::Route StartController::firstRoute() const {
-    if (_appState && _appState->hasCurrent())
+    if (_session && _session->hasCurrent())
         return Start;
-    return _appState && _appState->accountCount() > 0 ? Playlists : Login;
+    return _session && _session->accountCount() > 0 ? Playlists : Login;
 }
 
 void StartController::check() {
-    if (_checked || !_appState)
+    if (_checked || !_session)
         return;
     _checked = true;
-    whenFinished(this, _appState->currentWorks().future(), [this](QFuture<bool> works) {
+    whenFinished(this, _session->currentWorks().future(), [this](QFuture<bool> works) {
         try {
             works.waitForFinished(); // rethrows the check's failure
             if (works.resultCount() > 0 && !works.result()) {

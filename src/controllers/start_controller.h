@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-class AppState;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class AccountSession;
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // Where the program starts: the first-run login screen without accounts, the playlists screen
 // when none is current, else the start screen, which checks once that the current account
@@ -13,9 +13,9 @@ class StartController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
-    // The first route for the accounts stored when the app state was given.
-    Q_PROPERTY(Route firstRoute READ firstRoute NOTIFY appStateChanged FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    // The first route for the accounts stored when the session was given.
+    Q_PROPERTY(Route firstRoute READ firstRoute NOTIFY sessionChanged FINAL)
 
 public:
     enum Route { Login, Playlists, Start };
@@ -23,18 +23,18 @@ public:
 
     explicit StartController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
 
     Route firstRoute() const;
     // Asks once whether the current account works; `accountFailed` when it does not.
     Q_INVOKABLE void check();
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void accountFailed();
 
 private:
-    AppState* _appState = nullptr;
+    AccountSession* _session = nullptr;
     bool _checked = false;
 };

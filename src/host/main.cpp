@@ -1,8 +1,8 @@
 #include "app/bundled_fonts.h"
 #include "app/crash_files.h"
-#include "app/crash_guard.h"
 #include "app/startup.h"
 #include "main_window.h"
+#include "services/faults/crash_guard.h"
 #include "services/logging/scrubbed_log.h"
 
 #include <QCommandLineParser>

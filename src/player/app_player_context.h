@@ -4,14 +4,16 @@
 
 #include <QPointer>
 
-class AppState;
+class AccountSession;
+class FaultReporter;
 
 // The player's context on the program's state: the account's client as it is at each call
-// (the viewer may switch accounts while a player is open) and the personal library.
+// (the viewer may switch accounts while a player is open), the personal library and the fault
+// reports.
 class AppPlayerContext : public PlayerContext {
     Q_OBJECT
 public:
-    explicit AppPlayerContext(AppState* state, QObject* parent = nullptr);
+    AppPlayerContext(AccountSession* session, FaultReporter* faults, QObject* parent = nullptr);
 
     QString rebase(const QString& url) const override;
     QFuture<void> probe() override;
@@ -20,5 +22,6 @@ public:
     QFuture<PlayDiagnosis> diagnose(const QString& url, const QString& title) override;
 
 private:
-    QPointer<AppState> _state;
+    QPointer<AccountSession> _session;
+    QPointer<FaultReporter> _faults;
 };

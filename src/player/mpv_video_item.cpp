@@ -1,7 +1,7 @@
 #include "player/mpv_video_item.h"
 
-#include "app/crash_guard.h"
 #include "player/mpv_video_renderer.h"
+#include "services/faults/crash_guard.h"
 
 MpvVideoItem::MpvVideoItem(QQuickItem* parent)
     : QQuickFramebufferObject(parent), _frames(std::make_shared<FrameSignal>(this)) {}

@@ -21,7 +21,7 @@ Item {
     // The first route follows the stored accounts: first-run sign-in, the playlists, or start.
     StartController {
         id: starter
-        appState: AppState
+        session: AccountSession
     }
 
     Routes {

@@ -1,14 +1,15 @@
 #include "ui/qr_code_item.h"
 
-#include "controllers/screens_log.h"
-
+#include <QLoggingCategory>
 #include <QPainter>
 #include <memory>
 #include <qrencode.h>
 
 namespace {
+// Kept under the screens' category, where a QR code's failure was always logged.
+Q_LOGGING_CATEGORY(lcQrCode, "ombrix.screens")
 constexpr int kQuietZone = 2;
-}
+} // namespace
 
 QrCodeItem::QrCodeItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
@@ -30,7 +31,7 @@ QImage QrCodeItem::render(const QString& text) {
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
     if (!code) {
-        qCWarning(lcScreens) << "could not encode a QR code of" << utf8.size() << "bytes";
+        qCWarning(lcQrCode) << "could not encode a QR code of" << utf8.size() << "bytes";
         return {};
     }
     const int size = code->width + 2 * kQuietZone;

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "services/accounts/app_state.h"
-#include "services/accounts/credential_store.h"
-#include "services/panel/panel_transport.h"
-#include "services/settings/preferences.h"
 #include "fakes/fake_panel.h"
 #include "fakes/fake_xtream_server.h"
+#include "services/accounts/account_session.h"
+#include "services/accounts/app_state.h"
+#include "services/accounts/credential_store.h"
+#include "services/faults/fault_reporter.h"
+#include "services/panel/panel_sync.h"
+#include "services/panel/panel_transport.h"
+#include "services/settings/preferences.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -123,7 +126,7 @@ struct AppStateFixture {
 
     QStringList ids() const {
         QStringList out;
-        for (const Account& a : state->accounts())
+        for (const Account& a : state->session()->accounts())
             out << a.id();
         return out;
     }

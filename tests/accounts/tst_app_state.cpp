@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QPromise>
 #include <QSignalSpy>
+#include <memory>
+#include <vector>
 
 using B = FakeXtreamServer::Behaviour;
 using namespace std::chrono_literals;
@@ -39,23 +41,83 @@ class TestAppState : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each property tells its own changes: what an operation changes wakes its signal, and
+    // nothing else does (a library change wakes none of them).
+    void eachPropertyTellsOnlyItsOwnChanges_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("woken");
+        QTest::newRow("favourite") << "favourite" << QStringList{};
+        QTest::newRow("rename another") << "rename" << QStringList{"accountsChanged"};
+        QTest::newRow("remove another") << "remove" << QStringList{"accountsChanged"};
+        QTest::newRow("switch") << "switch" << QStringList{"currentChanged"};
+        QTest::newRow("pairing offered") << "pair" << QStringList{"pairOfferedChanged"};
+        QTest::newRow("same configuration") << "config" << QStringList{};
+    }
+    void eachPropertyTellsOnlyItsOwnChanges() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, woken);
+        AppStateFixture f;
+        AccountSession* session = f.state->session();
+        PanelSync* panel = f.state->panel();
+        f.wait(session->login(f.account("a")).future());
+        f.wait(session->login(f.account("b")).future());
+        f.wait(panel->loadPanelInfo().future());
+        QTest::qWait(20); // the sign-ins' reports and notices are behind us
+
+        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies;
+        const auto spy = [&](auto* object, const char* name, auto signal) {
+            spies.emplace_back(name, std::make_unique<QSignalSpy>(object, signal));
+        };
+        spy(session, "currentChanged", &AccountSession::currentChanged);
+        spy(session, "accountsChanged", &AccountSession::accountsChanged);
+        spy(session, "userInfoChanged", &AccountSession::userInfoChanged);
+        spy(session, "passwordsUnreadChanged", &AccountSession::passwordsUnreadChanged);
+        spy(panel, "supportNumberChanged", &PanelSync::supportNumberChanged);
+        spy(panel, "brandLogoChanged", &PanelSync::brandLogoChanged);
+        spy(panel, "manualHostChanged", &PanelSync::manualHostChanged);
+        spy(panel, "pairOfferedChanged", &PanelSync::pairOfferedChanged);
+        spy(panel, "matchesOfferedChanged", &PanelSync::matchesOfferedChanged);
+
+        const Account a = session->accounts().first();
+        if (action == "favourite") {
+            session->library()->toggleFavorite(SavedItem{"movie", "1", "Film", {}, {}});
+        } else if (action == "rename") {
+            f.wait(session->edit("a", "Renamed", a.server(), "alice", "").future());
+        } else if (action == "remove") {
+            f.wait(session->remove(a).future());
+        } else if (action == "switch") {
+            f.wait(session->switchTo(a).future());
+        } else {
+            if (action == "pair")
+                f.panel.setAnswer("config", QJsonObject{{"pair", true}});
+            f.wait(panel->loadPanelInfo().future());
+        }
+        QTest::qWait(20);
+
+        QStringList fired;
+        for (const auto& [name, recorded] : spies)
+            if (recorded->count() > 0)
+                fired << name;
+        QCOMPARE(fired, woken);
+    }
+
     void signingInAgainReplacesTheAccountAtTheEnd() {
         AppStateFixture f;
-        QSignalSpy spy(f.state.get(), &AppState::changed);
-        f.wait(f.state->login(f.account("a")).future());
+        QSignalSpy spy(f.state->session(), &AccountSession::accountsChanged);
+        f.wait(f.state->session()->login(f.account("a")).future());
         QVERIFY(spy.count() >= 1);
-        f.wait(f.state->login(f.account("b")).future());
+        f.wait(f.state->session()->login(f.account("b")).future());
         Account renamed({.id = "a",
                          .name = "Renamed",
                          .server = f.server.address(0),
                          .username = "alice",
                          .password = "secret"});
-        f.wait(f.state->login(renamed).future());
+        f.wait(f.state->session()->login(renamed).future());
         QCOMPARE(f.ids(), (QStringList{"b", "a"}));
-        QCOMPARE(f.state->current()->name(), QString("Renamed"));
-        QVERIFY(f.state->userInfo().has_value());
+        QCOMPARE(f.state->session()->current()->name(), QString("Renamed"));
+        QVERIFY(f.state->session()->userInfo().has_value());
         // The fake (and the demo built on it) is active until a date still to come.
-        QVERIFY(f.state->userInfo()->expDate > QDateTime::currentDateTime());
+        QVERIFY(f.state->session()->userInfo()->expDate > QDateTime::currentDateTime());
         QVERIFY(f.prefs->contains("userInfo_a"));
         // A user-added account is reported to the panel.
         QTRY_VERIFY(f.panelActions().contains("report"));
@@ -63,14 +125,15 @@ private slots:
 
     void aFailedSignInChangesNothing() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         const QString storedBefore = f.prefs->value("accounts").toString();
-        QCOMPARE(f.failure(f.state->login(f.account("x", 0, "alice", "wrong")).future()),
+        QCOMPARE(f.failure(f.state->session()->login(f.account("x", 0, "alice", "wrong")).future()),
                  QString("invalidLogin"));
         f.server.setBehaviourAll(B::Refuse);
-        QCOMPARE(f.failure(f.state->login(f.account("y")).future()), QString("connectionError"));
+        QCOMPARE(f.failure(f.state->session()->login(f.account("y")).future()),
+                 QString("connectionError"));
         QCOMPARE(f.ids(), QStringList{"a"});
-        QCOMPARE(f.state->currentId(), QString("a"));
+        QCOMPARE(f.state->session()->currentId(), QString("a"));
         QCOMPARE(f.prefs->value("accounts").toString(), storedBefore);
     }
 
@@ -85,14 +148,14 @@ private slots:
                 {"rid", 7},
                 {"support", "+100"},
                 {"logo", "http://logo.test/l.png"}});
-        f.wait(f.state->loginWithCode("alice", "secret", "ABC", "").future());
-        const Account current = *f.state->current();
+        f.wait(f.state->panel()->loginWithCode("alice", "secret", "ABC", "").future());
+        const Account current = *f.state->session()->current();
         QCOMPARE(current.server(), f.server.address(1));
         QCOMPARE(current.dnsId(), std::optional<qint64>(2));
         QCOMPARE(current.rid(), std::optional<qint64>(7));
         QCOMPARE(current.name(), QString("alice"));
-        QCOMPARE(f.state->supportNumber(), QString("+100"));
-        QCOMPARE(f.state->brandLogo(), QString("http://logo.test/l.png"));
+        QCOMPARE(f.state->panel()->supportNumber(), QString("+100"));
+        QCOMPARE(f.state->panel()->brandLogo(), QString("http://logo.test/l.png"));
     }
 
     void hostCodeFailures() {
@@ -106,49 +169,50 @@ private slots:
                                              QJsonObject{{"id", 2}, {"url", f.server.address(1)}}}},
                         {"rid", 9},
                         {"support", "+900"}});
-        QCOMPARE(f.failure(f.state->loginWithCode("alice", "secret", "ABC", "TV").future()),
-                 QString("invalidLogin"));
+        QCOMPARE(
+            f.failure(f.state->panel()->loginWithCode("alice", "secret", "ABC", "TV").future()),
+            QString("invalidLogin"));
         // The reseller's entry is kept even though nobody could sign in.
-        QCOMPARE(f.state->resellers().value(9).support, QString("+900"));
-        QVERIFY(f.state->accounts().isEmpty());
+        QCOMPARE(f.state->panel()->resellers().value(9).support, QString("+900"));
+        QVERIFY(f.state->session()->accounts().isEmpty());
 
         f.panel.setAnswer("code", QJsonObject{{"hosts", QJsonArray{}}});
-        QCOMPARE(f.failure(f.state->loginWithCode("alice", "secret", "ABC", "").future()),
+        QCOMPARE(f.failure(f.state->panel()->loginWithCode("alice", "secret", "ABC", "").future()),
                  QString("connectionError"));
         f.panel.setAnswer("code", QJsonObject{{"error", "code_invalid"}});
-        QCOMPARE(f.failure(f.state->loginWithCode("alice", "secret", "ABC", "").future()),
+        QCOMPARE(f.failure(f.state->panel()->loginWithCode("alice", "secret", "ABC", "").future()),
                  QString("codeInvalid"));
     }
 
     void panelAssignsAPlaylistToADeviceWithoutAccounts() {
         AppStateFixture f;
         f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
-        QCOMPARE(f.wait(f.state->applyAssigned().future()), true);
-        QCOMPARE(f.state->currentId(), QString("panel-p1"));
-        QVERIFY(f.state->current()->fromPanel());
+        QCOMPARE(f.wait(f.state->panel()->applyAssigned().future()), true);
+        QCOMPARE(f.state->session()->currentId(), QString("panel-p1"));
+        QVERIFY(f.state->session()->current()->fromPanel());
 
         AppStateFixture g;
         g.assign({AppStateFixture::playlist("p2", g.server.address(0), {}, "wrong")});
-        QCOMPARE(g.wait(g.state->applyAssigned().future()), false);
+        QCOMPARE(g.wait(g.state->panel()->applyAssigned().future()), false);
         QCOMPARE(g.ids(), QStringList{"panel-p2"});
-        QVERIFY(!g.state->hasCurrent());
+        QVERIFY(!g.state->session()->hasCurrent());
     }
 
     void stalePanelAccounts() {
         AppStateFixture f;
         f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
-        QVERIFY(f.wait(f.state->applyAssigned().future()));
+        QVERIFY(f.wait(f.state->panel()->applyAssigned().future()));
         // No longer assigned, but the only and current account: it stays.
         f.assign({});
-        f.wait(f.state->applyAssigned().future());
+        f.wait(f.state->panel()->applyAssigned().future());
         QCOMPARE(f.ids(), QStringList{"panel-p1"});
 
-        f.wait(f.state->login(f.account("u1")).future());
-        f.wait(f.state->switchTo(f.state->accounts().first()).future());
-        QCOMPARE(f.state->currentId(), QString("panel-p1"));
-        f.wait(f.state->applyAssigned().future());
+        f.wait(f.state->session()->login(f.account("u1")).future());
+        f.wait(f.state->session()->switchTo(f.state->session()->accounts().first()).future());
+        QCOMPARE(f.state->session()->currentId(), QString("panel-p1"));
+        f.wait(f.state->panel()->applyAssigned().future());
         QCOMPARE(f.ids(), QStringList{"u1"});
-        QCOMPARE(f.state->currentId(), QString("u1"));
+        QCOMPARE(f.state->session()->currentId(), QString("u1"));
     }
 
     void panelAccountStaysOnItsBackup() {
@@ -157,15 +221,15 @@ private slots:
         const QJsonObject p =
             AppStateFixture::playlist("p1", f.server.address(0), {f.server.address(1)});
         f.assign({p});
-        QVERIFY(f.wait(f.state->applyAssigned().future()));
-        QCOMPARE(f.state->current()->server(), f.server.address(1));
-        QCOMPARE(f.state->current()->primary(), f.server.address(0));
+        QVERIFY(f.wait(f.state->panel()->applyAssigned().future()));
+        QCOMPARE(f.state->session()->current()->server(), f.server.address(1));
+        QCOMPARE(f.state->session()->current()->primary(), f.server.address(0));
 
         f.server.setBehaviour(0, B::Answer);
         const QString storedBefore = f.prefs->value("accounts").toString();
         f.assign({p}); // main address first again
-        QCOMPARE(f.wait(f.state->applyAssigned().future()), false);
-        QCOMPARE(f.state->current()->server(), f.server.address(1));
+        QCOMPARE(f.wait(f.state->panel()->applyAssigned().future()), false);
+        QCOMPARE(f.state->session()->current()->server(), f.server.address(1));
         QCOMPARE(f.prefs->value("accounts").toString(), storedBefore);
     }
 
@@ -195,47 +259,48 @@ private slots:
         QFETCH(bool, works);
         AppStateFixture f;
         f.server.addAccount("bob", "pw", QJsonObject{{"status", status}});
-        f.wait(f.state->login(f.account("b", 0, "bob", "pw")).future());
+        f.wait(f.state->session()->login(f.account("b", 0, "bob", "pw")).future());
         f.server.setBehaviourAll(B(serverBehaviour));
         f.panel.setBehaviour(0, FakePanel::Behaviour(panelBehaviour));
-        QCOMPARE(f.wait(f.state->currentWorks().future()), works);
+        QCOMPARE(f.wait(f.state->session()->currentWorks().future()), works);
     }
 
     void currentWorksWithoutPanelOrAccount() {
         AppStateFixture f(false);
-        QCOMPARE(f.wait(f.state->currentWorks().future()), false); // no account at all
-        f.wait(f.state->login(f.account("a")).future());
+        QCOMPARE(f.wait(f.state->session()->currentWorks().future()), false); // no account at all
+        f.wait(f.state->session()->login(f.account("a")).future());
         f.server.setBehaviourAll(B::Refuse);
-        QCOMPARE(f.wait(f.state->currentWorks().future()), true); // cannot tell: assume offline
+        QCOMPARE(f.wait(f.state->session()->currentWorks().future()),
+                 true); // cannot tell: assume offline
         QVERIFY(f.panel.requests().isEmpty());
     }
 
     void removingAccounts() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
-        f.wait(f.state->login(f.account("b")).future());
-        f.state->library()->toggleFavorite(SavedItem{"movie", "1", "M", {}, {}});
+        f.wait(f.state->session()->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("b")).future());
+        f.state->session()->library()->toggleFavorite(SavedItem{"movie", "1", "M", {}, {}});
         QVERIFY(f.prefs->contains("favorites_b"));
-        f.wait(f.state->remove(*f.state->current()).future());
-        QCOMPARE(f.state->currentId(), QString("a"));
+        f.wait(f.state->session()->remove(*f.state->session()->current()).future());
+        QCOMPARE(f.state->session()->currentId(), QString("a"));
         QCOMPARE(f.prefs->value("currentAccount").toString(), QString("a"));
         QVERIFY(!f.prefs->contains("favorites_b"));
         QVERIFY(!f.prefs->contains("userInfo_b"));
         QTRY_VERIFY(f.panelActions().contains("remove"));
 
-        f.wait(f.state->remove(*f.state->current()).future());
-        QVERIFY(!f.state->hasCurrent());
+        f.wait(f.state->session()->remove(*f.state->session()->current()).future());
+        QVERIFY(!f.state->session()->hasCurrent());
         QVERIFY(!f.prefs->contains("currentAccount"));
-        QVERIFY(f.state->accounts().isEmpty());
+        QVERIFY(f.state->session()->accounts().isEmpty());
         f.restart();
-        QVERIFY(f.state->accounts().isEmpty());
+        QVERIFY(f.state->session()->accounts().isEmpty());
     }
 
     void removingAnAccountDeletesItsPassword() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         QCOMPARE(f.stored("a"), QString("done:secret"));
-        f.wait(f.state->remove(*f.state->current()).future());
+        f.wait(f.state->session()->remove(*f.state->session()->current()).future());
         QCOMPARE(f.stored("a"), QString("missing"));
     }
 
@@ -243,35 +308,39 @@ private slots:
     // account's current server, and tell when an account is gone so its downloads stop.
     void streamAddressesOfKeptDownloads() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
-        QSignalSpy removed(f.state.get(), &AppState::accountRemoved);
+        f.wait(f.state->session()->login(f.account("a")).future());
+        QSignalSpy removed(f.state->session(), &AccountSession::accountRemoved);
         const QString kept = "http://old-host:8080/movie/7.mkv";
-        QCOMPARE(f.state->streamAddress("a", kept),
-                 std::optional(f.state->current()->server() + "/movie/alice/secret/7.mkv"));
-        QVERIFY(!f.state->streamAddress("other", kept));
-        f.wait(f.state->remove(*f.state->current()).future());
+        QCOMPARE(
+            f.state->session()->streamAddress("a", kept),
+            std::optional(f.state->session()->current()->server() + "/movie/alice/secret/7.mkv"));
+        QVERIFY(!f.state->session()->streamAddress("other", kept));
+        f.wait(f.state->session()->remove(*f.state->session()->current()).future());
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.at(0).at(0).toString(), QString("a"));
-        QVERIFY(!f.state->streamAddress("a", kept));
+        QVERIFY(!f.state->session()->streamAddress("a", kept));
     }
 
     void aFailedPasswordReadIsNeverWrittenOver() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
-        f.wait(f.state->login(f.account("b")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("b")).future());
         // The secret service is too slow at the next start: the read fails, it is not "absent".
         f.credentialLimit = 0ms;
         f.restart();
-        QCOMPARE(f.state->passwordFailure("a").has_value(), true);
-        QCOMPARE(f.state->current()->password(), QString());
-        QVERIFY(!f.state->streamAddress("a", "http://h/movie/7.mkv"));   // never without one
-        f.wait(f.state->login(f.account("c")).future());                 // saves
-        f.wait(f.state->switchTo(f.state->accounts().first()).future()); // saves again
-        QCOMPARE(f.state->currentId(), QString("a"));
+        QCOMPARE(f.state->session()->passwordFailure("a").has_value(), true);
+        QCOMPARE(f.state->session()->current()->password(), QString());
+        QVERIFY(
+            !f.state->session()->streamAddress("a", "http://h/movie/7.mkv")); // never without one
+        f.wait(f.state->session()->login(f.account("c")).future());           // saves
+        f.wait(f.state->session()
+                   ->switchTo(f.state->session()->accounts().first())
+                   .future()); // saves again
+        QCOMPARE(f.state->session()->currentId(), QString("a"));
         // Signing in with the unread password reports the store, not a wrong password.
         f.server.clearRequests();
         try {
-            f.wait(f.state->currentWorks().future());
+            f.wait(f.state->session()->currentWorks().future());
             QFAIL("currentWorks answered without a password");
         } catch (const PasswordUnavailable& e) {
             QVERIFY(!e.message().isEmpty());
@@ -281,14 +350,16 @@ private slots:
         // Once the store answers, the password is read again and nothing was lost.
         f.credentials->setJobLimit(10s);
         QCOMPARE(f.stored("a"), QString("done:secret"));
-        QCOMPARE(f.wait(f.state->currentWorks().future()), true);
-        QCOMPARE(f.state->current()->password(), QString("secret"));
-        QVERIFY(!f.state->passwordFailure("a"));
-        f.wait(f.state->switchTo(*f.state->current()).future()); // now c's password is kept too
+        QCOMPARE(f.wait(f.state->session()->currentWorks().future()), true);
+        QCOMPARE(f.state->session()->current()->password(), QString("secret"));
+        QVERIFY(!f.state->session()->passwordFailure("a"));
+        f.wait(f.state->session()
+                   ->switchTo(*f.state->session()->current())
+                   .future()); // now c's password is kept too
         f.credentialLimit = 10s;
         f.restart();
-        QCOMPARE(f.state->accounts().size(), 3);
-        for (const Account& a : f.state->accounts())
+        QCOMPARE(f.state->session()->accounts().size(), 3);
+        for (const Account& a : f.state->session()->accounts())
             QCOMPARE(a.password(), QString("secret"));
     }
 
@@ -297,7 +368,7 @@ private slots:
     void aHungKeyringIsAskedForEveryPasswordAtOnce() {
         AppStateFixture f;
         for (const QString id : {"a", "b", "c"})
-            f.wait(f.state->login(f.account(id)).future());
+            f.wait(f.state->session()->login(f.account(id)).future());
         HeldKeyring keyring(f.service, f.dir.filePath("credentials.json"));
         AppState again(f.prefs.get(), &keyring, f.transport.get());
         again.setPlatformId([] { return QByteArray("test-machine"); });
@@ -306,21 +377,22 @@ private slots:
         QVERIFY(!loaded.isFinished());
         keyring.answer(0, CredentialResult::failed("the secret service did not answer"));
         f.wait(loaded);
-        QVERIFY(again.passwordsUnread());
-        QCOMPARE(again.currentId(), QString("c"));
-        QCOMPARE(again.current()->password(), QString());
+        QVERIFY(again.session()->passwordsUnread());
+        QCOMPARE(again.session()->currentId(), QString("c"));
+        QCOMPARE(again.session()->current()->password(), QString());
 
-        const auto before = again.api();
-        QSignalSpy changed(&again, &AppState::changed);
-        QFuture<void> retried = again.readPasswordsAgain().future();
+        const auto before = again.session()->api();
+        QSignalSpy changed(again.session(), &AccountSession::passwordsUnreadChanged);
+        QFuture<void> retried = again.session()->readPasswordsAgain().future();
         QTRY_COMPARE(keyring.waiting.size(), 6);
         keyring.answer(3, CredentialResult::done("secret"));
         f.wait(retried);
-        QVERIFY(!again.passwordsUnread());
+        QVERIFY(!again.session()->passwordsUnread());
         QVERIFY(changed.count() >= 1);
-        for (const Account& a : again.accounts())
+        for (const Account& a : again.session()->accounts())
             QCOMPARE(a.password(), QString("secret"));
-        QVERIFY(again.api() != before); // the current account's client has its password now
+        QVERIFY(again.session()->api() !=
+                before); // the current account's client has its password now
     }
 
     void statusOfAnEarlierAccountArrivesAfterASwitch_data() {
@@ -333,16 +405,17 @@ private slots:
         QFETCH(bool, viaCurrentWorks);
         AppStateFixture f;
         f.server.addAccount("bob", "pw", QJsonObject{{"status", "Expired"}});
-        f.wait(f.state->login(f.account("b", 1, "bob", "pw")).future());
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("b", 1, "bob", "pw")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         f.server.setDelay(0, 120); // a's address answers late
-        QFuture<void> pending = viaCurrentWorks ? QFuture<void>(f.state->currentWorks().future())
-                                                : f.state->refreshUserInfo().future();
-        f.wait(f.state->switchTo(f.state->accounts().first()).future());
+        QFuture<void> pending = viaCurrentWorks
+                                    ? QFuture<void>(f.state->session()->currentWorks().future())
+                                    : f.state->session()->refreshUserInfo().future();
+        f.wait(f.state->session()->switchTo(f.state->session()->accounts().first()).future());
         f.wait(pending);
         QTest::qWait(50); // b's own refresh may land too; it must be b's status either way
-        QCOMPARE(f.state->currentId(), QString("b"));
-        QCOMPARE(f.state->userInfo()->status, QString("Expired"));
+        QCOMPARE(f.state->session()->currentId(), QString("b"));
+        QCOMPARE(f.state->session()->userInfo()->status, QString("Expired"));
     }
 
     // Whatever replaces the current account's client tells the screens once, so that what they
@@ -363,43 +436,43 @@ private slots:
         const QJsonObject p1 = AppStateFixture::playlist("p1", f.server.address(0));
         const QJsonObject p2 = AppStateFixture::playlist("p2", f.server.address(0));
         f.assign({p1, p2});
-        QVERIFY(f.wait(f.state->applyAssigned().future()));
+        QVERIFY(f.wait(f.state->panel()->applyAssigned().future()));
         if (cause == KeyringLate) {
             f.credentialLimit = 0ms; // the first read at start fails
             f.restart();
-            QVERIFY(f.state->passwordFailure("panel-p1"));
+            QVERIFY(f.state->session()->passwordFailure("panel-p1"));
             f.credentials->setJobLimit(10s);
         }
         QTest::qWait(10); // a notice of the set-up is behind us
-        QSignalSpy notices(f.state.get(), &AppState::clientChanged);
-        const auto before = f.state->api();
+        QSignalSpy notices(f.state->session(), &AccountSession::clientChanged);
+        const auto before = f.state->session()->api();
 
         QJsonObject changed = p1;
         switch (cause) {
         case Moved:
             changed["server"] = f.server.address(1);
             f.assign({changed, p2});
-            f.wait(f.state->applyAssigned().future());
+            f.wait(f.state->panel()->applyAssigned().future());
             break;
         case Renamed:
             changed["title"] = "Renamed";
             f.assign({changed, p2});
-            f.wait(f.state->applyAssigned().future());
+            f.wait(f.state->panel()->applyAssigned().future());
             break;
         case KeyringLate:
-            f.wait(f.state->refreshUserInfo().future());
-            QCOMPARE(f.state->current()->password(), QString("secret"));
+            f.wait(f.state->session()->refreshUserInfo().future());
+            QCOMPARE(f.state->session()->current()->password(), QString("secret"));
             break;
         case OtherMadeCurrent:
             f.assign({p2});
-            f.wait(f.state->applyAssigned().future());
-            QCOMPARE(f.state->currentId(), QString("panel-p2"));
+            f.wait(f.state->panel()->applyAssigned().future());
+            QCOMPARE(f.state->session()->currentId(), QString("panel-p2"));
             break;
         case SameAssignment:
-            f.wait(f.state->applyAssigned().future());
+            f.wait(f.state->panel()->applyAssigned().future());
             break;
         }
-        QCOMPARE(f.state->api() != before, replaced);
+        QCOMPARE(f.state->session()->api() != before, replaced);
         if (replaced)
             QTRY_COMPARE(notices.count(), 1);
         QTest::qWait(10);
@@ -430,19 +503,19 @@ private slots:
             {"updateFor", updateFor}};
         f.prefs->setValue("panelInfo", QString::fromUtf8(QJsonDocument(info).toJson()));
         f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
-        f.wait(f.state->loadPanelInfo().future());
-        QCOMPARE(f.state->update().has_value(), offered);
-        QCOMPARE(f.state->loginMessage()->title, QString("Hi"));
-        QVERIFY(f.state->manualHost());
-        QVERIFY(!f.state->pairOffered()); // only the JSON true switches it on
+        f.wait(f.state->panel()->loadPanelInfo().future());
+        QCOMPARE(f.state->panel()->update().has_value(), offered);
+        QCOMPARE(f.state->panel()->loginMessage()->title, QString("Hi"));
+        QVERIFY(f.state->panel()->manualHost());
+        QVERIFY(!f.state->panel()->pairOffered()); // only the JSON true switches it on
     }
 
     void freshPanelConfigurationIsCached() {
         AppStateFixture f;
         f.panel.setAnswer("config", QJsonObject{{"login_message", QJsonObject{{"text", "Hello"}}},
                                                 {"pair", true}});
-        f.wait(f.state->loadPanelInfo().future());
-        QVERIFY(f.state->pairOffered());
+        f.wait(f.state->panel()->loadPanelInfo().future());
+        QVERIFY(f.state->panel()->pairOffered());
         const QJsonObject stored =
             QJsonDocument::fromJson(f.prefs->value("panelInfo").toString().toUtf8()).object();
         QCOMPARE(stored.value("updateFor").toString(), QString(OMBRIX_VERSION));
@@ -459,7 +532,7 @@ private slots:
                                                                           {"logo", ""}}}})
                                   .toJson()));
         f.restart();
-        QCOMPARE(f.state->resellers().value(3).support, QString("111"));
+        QCOMPARE(f.state->panel()->resellers().value(3).support, QString("111"));
         // A code account on host 5 of reseller 3.
         Account a({.id = "c",
                    .name = "c",
@@ -468,7 +541,7 @@ private slots:
                    .password = "secret",
                    .dnsId = 5,
                    .rid = 3});
-        f.wait(f.state->login(a).future());
+        f.wait(f.state->session()->login(a).future());
         f.panel.setAnswer(
             "resellers",
             QJsonObject{
@@ -479,12 +552,12 @@ private slots:
                                        {"hosts", QJsonArray{QJsonObject{
                                                      {"id", 5}, {"url", f.server.address(1)}}}}}},
                      {"0", QJsonObject{{"status", "ok"}, {"support", "999"}}}}}});
-        f.wait(f.state->syncWithPanel().future());
-        QCOMPARE(f.state->resellers().value(3).support, QString("111"));
-        QCOMPARE(f.state->resellers().value(0).support, QString("999"));
+        f.wait(f.state->panel()->syncWithPanel().future());
+        QCOMPARE(f.state->panel()->resellers().value(3).support, QString("111"));
+        QCOMPARE(f.state->panel()->resellers().value(0).support, QString("999"));
         // The host list of an "unknown" entry still moves the account to the host's address.
-        QCOMPARE(f.state->current()->server(), f.server.address(1));
-        QVERIFY(f.state->panelTimerRunning());
+        QCOMPARE(f.state->session()->current()->server(), f.server.address(1));
+        QVERIFY(f.state->panel()->checkRunning());
         const QStringList rids = [&] {
             for (const auto& r : f.panel.requests())
                 if (r.field("action") == "resellers")
@@ -504,8 +577,8 @@ private slots:
                    .password = "secret",
                    .dnsId = 5,
                    .backups = {f.server.address(1)}});
-        f.wait(f.state->login(a).future());
-        QCOMPARE(f.state->current()->server(), f.server.address(1));
+        f.wait(f.state->session()->login(a).future());
+        QCOMPARE(f.state->session()->current()->server(), f.server.address(1));
         const QString storedBefore = f.prefs->value("accounts").toString();
         // The panel names the same host with its main address first.
         f.panel.setAnswer(
@@ -519,9 +592,9 @@ private slots:
                                              {"id", 5},
                                              {"url", f.server.address(0)},
                                              {"backups", QJsonArray{f.server.address(1)}}}}}}}}}});
-        f.wait(f.state->syncWithPanel().future());
-        QCOMPARE(f.state->current()->server(), f.server.address(1));
-        QCOMPARE(f.state->current()->primary(), f.server.address(0));
+        f.wait(f.state->panel()->syncWithPanel().future());
+        QCOMPARE(f.state->session()->current()->server(), f.server.address(1));
+        QCOMPARE(f.state->session()->current()->primary(), f.server.address(0));
         QCOMPARE(f.prefs->value("accounts").toString(), storedBefore);
     }
 
@@ -529,9 +602,9 @@ private slots:
         AppStateFixture f;
         f.timing.panelCheck = 50ms;
         f.restart();
-        QCOMPARE(f.wait(f.state->syncWithPanel().future()), false);
+        QCOMPARE(f.wait(f.state->panel()->syncWithPanel().future()), false);
         f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
-        QTRY_COMPARE(f.state->currentId(), QString("panel-p1"));
+        QTRY_COMPARE(f.state->session()->currentId(), QString("panel-p1"));
         QVERIFY(f.panelActions().count("device") >= 2);
     }
 
@@ -548,12 +621,12 @@ private slots:
         f.restart();
         QCOMPARE(f.ids(), QStringList{"panel"});
         // An empty assignment keeps it; a real one replaces it.
-        f.wait(f.state->applyAssigned().future());
+        f.wait(f.state->panel()->applyAssigned().future());
         QCOMPARE(f.ids(), QStringList{"panel"});
         f.assign({AppStateFixture::playlist("p1", f.server.address(0))});
-        QCOMPARE(f.wait(f.state->applyAssigned().future()), true);
+        QCOMPARE(f.wait(f.state->panel()->applyAssigned().future()), true);
         QCOMPARE(f.ids(), QStringList{"panel-p1"});
-        QCOMPARE(f.state->currentId(), QString("panel-p1"));
+        QCOMPARE(f.state->session()->currentId(), QString("panel-p1"));
         QVERIFY(!f.prefs->value("accounts").toString().contains("\"panel\""));
     }
 
@@ -561,7 +634,7 @@ private slots:
         AppStateFixture f;
         Account a = f.account("a");
         a = a.copyWith({}, a.server(), QStringList{f.server.address(1)});
-        f.wait(f.state->login(a).future());
+        f.wait(f.state->session()->login(a).future());
         QTRY_VERIFY(f.panelActions().contains("active"));
         const QStringList actions = f.panelActions();
         QVERIFY(actions.indexOf("report") >= 0);
@@ -574,18 +647,18 @@ private slots:
         AppStateFixture f;
         f.panelBases = 2;
         f.restart();
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         QTRY_VERIFY(f.panelActions().contains("report"));
         QTest::qWait(20);
         f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
-        const Account main = *f.state->current();
+        const Account main = *f.state->session()->current();
         const Account backup =
             main.copyWith(main.server(), f.server.address(1), QStringList{f.server.address(1)});
         f.panel.clearRequests();
-        f.state->_serverSwitched(backup);
+        f.state->session()->moveToServer(backup);
         QTRY_COMPARE(f.panel.requests().size(), 1);
         f.panel.setBehaviour(0, FakePanel::Behaviour::Answer);
-        f.state->_serverSwitched(
+        f.state->session()->moveToServer(
             main.copyWith({}, main.server(), QStringList{f.server.address(1)}));
         QTRY_COMPARE(f.panel.requests().size(), 3);
         QTest::qWait(100);
@@ -597,13 +670,13 @@ private slots:
     void teardownWithPanelRequestsInFlight() {
         // Every panel answer is still pending when the state and then the transport go.
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         f.panel.setBehaviour(0, FakePanel::Behaviour::Hang);
         f.panel.clearRequests();
-        QFuture<bool> sync = f.state->syncWithPanel().future();
-        f.state->_serverSwitched(*f.state->current());
+        QFuture<bool> sync = f.state->panel()->syncWithPanel().future();
+        f.state->session()->moveToServer(*f.state->session()->current());
         QTRY_VERIFY(f.panelActions().contains("resellers"));
-        QFuture<std::optional<PanelConfig>> config = f.state->panel().config();
+        QFuture<std::optional<PanelConfig>> config = f.state->panel()->api().config();
         f.stop();
         QTest::qWait(50);
         QVERIFY(config.isFinished() && config.isCanceled());
@@ -612,21 +685,21 @@ private slots:
 
     void everythingComesBackAfterARestart() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
-        f.wait(f.state->login(f.account("b", 1)).future());
-        f.wait(f.state->switchTo(f.state->accounts().first()).future());
-        f.state->library()->toggleFavorite(SavedItem{"live", "9", "Ch", {}, {}});
-        f.state->library()->saveProgress("movie:1", 60'000, 600'000);
+        f.wait(f.state->session()->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("b", 1)).future());
+        f.wait(f.state->session()->switchTo(f.state->session()->accounts().first()).future());
+        f.state->session()->library()->toggleFavorite(SavedItem{"live", "9", "Ch", {}, {}});
+        f.state->session()->library()->saveProgress("movie:1", 60'000, 600'000);
         QVERIFY(!f.prefs->value("accounts").toString().contains("secret"));
         f.restart();
         QCOMPARE(f.ids(), (QStringList{"a", "b"}));
-        QCOMPARE(f.state->currentId(), QString("a"));
-        QCOMPARE(f.state->current()->password(), QString("secret"));
-        QCOMPARE(f.state->accounts().last().password(), QString("secret"));
-        QVERIFY(f.state->userInfo().has_value());
-        QVERIFY(f.state->library()->isFavorite("live", "9"));
-        QVERIFY(f.state->library()->progressOf("movie:1").has_value());
-        QVERIFY(f.state->api());
+        QCOMPARE(f.state->session()->currentId(), QString("a"));
+        QCOMPARE(f.state->session()->current()->password(), QString("secret"));
+        QCOMPARE(f.state->session()->accounts().last().password(), QString("secret"));
+        QVERIFY(f.state->session()->userInfo().has_value());
+        QVERIFY(f.state->session()->library()->isFavorite("live", "9"));
+        QVERIFY(f.state->session()->library()->progressOf("movie:1").has_value());
+        QVERIFY(f.state->session()->api());
     }
 
     void aPasswordStillInTheListMovesToTheCredentialStore() {
@@ -640,11 +713,11 @@ private slots:
         f.prefs->setValue("accounts", QString::fromUtf8(QJsonDocument(legacy).toJson()));
         f.prefs->setValue("currentAccount", "old");
         f.restart();
-        QCOMPARE(f.state->current()->password(), QString("secret"));
-        f.wait(f.state->switchTo(*f.state->current()).future());
+        QCOMPARE(f.state->session()->current()->password(), QString("secret"));
+        f.wait(f.state->session()->switchTo(*f.state->session()->current()).future());
         QVERIFY(!f.prefs->value("accounts").toString().contains("secret"));
         f.restart();
-        QCOMPARE(f.state->current()->password(), QString("secret"));
+        QCOMPARE(f.state->session()->current()->password(), QString("secret"));
     }
 };
 

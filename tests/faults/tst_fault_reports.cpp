@@ -68,12 +68,12 @@ private slots:
         QFETCH(QString, reason);
         AppStateFixture f;
         f.panel.setAnswer("matches", QJsonObject{{"on", true}, {"matches", QJsonArray()}});
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         f.server.addAccount("alice", "secret", status);
         f.server.setBehaviourAll(server);
         if (!networkUp)
             f.panel.setBehaviour(0, FakePanel::Behaviour::Refuse);
-        const PlayDiagnosis d = f.wait(f.state->diagnosePlay().future());
+        const PlayDiagnosis d = f.wait(f.state->faults()->diagnosePlay().future());
         QCOMPARE(d.reason, reason);
         QCOMPARE(d.info.has_value(), server == FakeXtreamServer::Behaviour::Answer);
     }
@@ -93,7 +93,7 @@ private slots:
         AppStateFixture f;
         f.timing.limitRecheck = 80ms;
         f.restart();
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         f.server.addAccount("alice", "secret",
                             {{"status", "Active"}, {"max_connections", "2"}, {"active_cons", "2"}});
         QList<qint64> checks;
@@ -110,7 +110,7 @@ private slots:
                                              {"max_connections", "2"},
                                              {"active_cons", secondActive}});
                 });
-        const PlayDiagnosis d = f.wait(f.state->diagnosePlay().future());
+        const PlayDiagnosis d = f.wait(f.state->faults()->diagnosePlay().future());
         QCOMPARE(checks.size(), 2);
         QVERIFY(checks[1] - checks[0] >= 80);
         QCOMPARE(d.reason, reason);
@@ -120,7 +120,7 @@ private slots:
 
     void withoutAnAccountNothingToSay() {
         AppStateFixture f;
-        const PlayDiagnosis d = f.wait(f.state->diagnosePlay().future());
+        const PlayDiagnosis d = f.wait(f.state->faults()->diagnosePlay().future());
         QCOMPARE(d.reason, QString());
         QVERIFY(!d.info);
     }
@@ -128,11 +128,11 @@ private slots:
     // The panel gets what failed and why, never the address with its credentials.
     void streamFaultReport() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         f.panel.clearRequests();
         const QString title = QString(140, 'T') + QString(60, 'x');
-        f.state->reportStreamFault(streamOf(f, "1234"), title, "limit");
-        f.state->reportStreamFault("not an address", "Plain", "");
+        f.state->faults()->reportStreamFault(streamOf(f, "1234"), title, "limit");
+        f.state->faults()->reportStreamFault("not an address", "Plain", "");
         QTRY_COMPARE(faultsAt(f.panel).size(), 2);
         const FakePanel::Request first = faultsAt(f.panel)[0];
         QCOMPARE(first.field("kind"), QString("stream"));
@@ -151,20 +151,21 @@ private slots:
     // Crash reports are cleaned, sent once per text and at most three times a run.
     void crashReports() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
         f.panel.clearRequests();
         const QString leaking = "GET " + streamOf(f, "9") + " failed; password=secret";
-        f.state->reportCrash({"SIGSEGV", leaking}, "#0 main\n#1 start");
-        f.state->reportCrash({"SIGSEGV", leaking}, "#0 main\n#1 start"); // a repeat
-        f.state->reportCrash({"SocketException", "reset"}, {});          // not ours
-        f.state->reportCrash({"QmlError", "x"}, {}, "image resource service");
+        f.state->faults()->reportCrash({"SIGSEGV", leaking}, "#0 main\n#1 start");
+        f.state->faults()->reportCrash({"SIGSEGV", leaking}, "#0 main\n#1 start"); // a repeat
+        f.state->faults()->reportCrash({"SocketException", "reset"}, {});          // not ours
+        f.state->faults()->reportCrash({"QmlError", "x"}, {}, "image resource service");
         // A poster that answers 404, as the QML engine words it: a warning, not a crash.
-        f.state->reportCrash({"QmlError", "Error transferring http://h/p.jpg - server replied: "
-                                          "Not Found"},
-                             "qrc:/Ombrix/widgets/NetImage.qml:52:5", "qml");
-        f.state->reportCrash({"QtCritical", "two"}, {});
-        f.state->reportCrash({"std::terminate", "three"}, {});
-        f.state->reportCrash({"SIGABRT", "four"}, {}); // over the limit
+        f.state->faults()->reportCrash({"QmlError",
+                                        "Error transferring http://h/p.jpg - server replied: "
+                                        "Not Found"},
+                                       "qrc:/Ombrix/widgets/NetImage.qml:52:5", "qml");
+        f.state->faults()->reportCrash({"QtCritical", "two"}, {});
+        f.state->faults()->reportCrash({"std::terminate", "three"}, {});
+        f.state->faults()->reportCrash({"SIGABRT", "four"}, {}); // over the limit
         QTRY_COMPARE(faultsAt(f.panel).size(), 3);
         QTest::qWait(50);
         const QList<FakePanel::Request> sent = faultsAt(f.panel);
@@ -238,9 +239,9 @@ private slots:
 
     void nothingSentWithoutAPanel() {
         AppStateFixture f(false);
-        f.wait(f.state->login(f.account("a")).future());
-        f.state->reportStreamFault(streamOf(f, "1"), "One", "stream");
-        f.state->reportCrash({"SIGSEGV", "x"}, {});
+        f.wait(f.state->session()->login(f.account("a")).future());
+        f.state->faults()->reportStreamFault(streamOf(f, "1"), "One", "stream");
+        f.state->faults()->reportCrash({"SIGSEGV", "x"}, {});
         QTest::qWait(50);
         QVERIFY(faultsAt(f.panel).isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "l10n/play_error_message.h"
 #include "l10n/tr.h"
 #include "services/faults/fault_report.h"
 #include "services/faults/play_error.h"

@@ -109,15 +109,16 @@ private slots:
         AppStateFixture f;
         if (!greeting.isUndefined())
             f.panel.setAnswer("config", QJsonObject{{"home_greeting", greeting}});
-        f.wait(f.state->loadPanelInfo().future());
+        f.wait(f.state->panel()->loadPanelInfo().future());
         if (signedIn)
-            f.wait(f.state->login(f.account("a1")).future());
+            f.wait(f.state->session()->login(f.account("a1")).future());
         Settings settings;
         settings.setLanguage("en");
         Translator translator(&settings);
         HomeTabController home;
         home.setClock([now] { return now; });
-        home.setAppState(f.state.get());
+        home.setSession(f.state->session());
+        home.setPanelSync(f.state->panel());
         home.setTranslator(&translator);
         QTEST(home.greetingTitle(), "title");
         QTEST(home.greetingText(), "text");
@@ -125,15 +126,16 @@ private slots:
 
     void favouritesNoticeAndLastWatchedFollowTheLibrary() {
         AppStateFixture f;
-        f.wait(f.state->login(f.account("a1")).future());
+        f.wait(f.state->session()->login(f.account("a1")).future());
         HomeTabController home;
-        home.setAppState(f.state.get());
+        home.setSession(f.state->session());
+        home.setPanelSync(f.state->panel());
         QAbstractItemModelTester channelsTester(home.lastChannels());
         QAbstractItemModelTester libraryTester(home.lastWatched());
         QCOMPARE(home.favoriteCount(), 0);
         QVERIFY(!home.hasNotice());
 
-        PersonalLibrary* library = f.state->library();
+        PersonalLibrary* library = f.state->session()->library();
         for (const char* id : {"1", "2", "3"})
             library->addRecent(SavedItem::live(channel(id)));
         library->addRecent(SavedItem::movie(movie("m1", 5)));
@@ -176,11 +178,12 @@ private slots:
         FakeXtreamCatalogue catalogue = FakeXtreamCatalogue::sample();
         f.server.setCatalogue(catalogue);
         f.server.setReply("get_series", 500, "down");
-        f.wait(f.state->login(f.account("a1")).future());
+        f.wait(f.state->session()->login(f.account("a1")).future());
         HomeTabController home;
         QAbstractItemModelTester tester(home.recentlyAdded());
         home.setArrivalsDelay(std::chrono::milliseconds(0));
-        home.setAppState(f.state.get());
+        home.setSession(f.state->session());
+        home.setPanelSync(f.state->panel());
         home.start();
         // The series failed: the movies alone fill the strip.
         QTRY_COMPARE(home.recentlyAdded()->count(),

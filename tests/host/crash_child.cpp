@@ -1,8 +1,8 @@
 // Installs the crash guard in the folder given and crashes the way it is told, so the tests
 // see what the real handler leaves behind:
 // crash_child <folder> segv|abort|terminate|overflow|worker-overflow|fatal
-#include "app/crash_guard.h"
 #include "app/error_hooks.h"
+#include "services/faults/crash_guard.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

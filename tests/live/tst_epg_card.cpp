@@ -45,10 +45,10 @@ struct Card {
     EpgCardController card;
 
     Card() {
-        f.wait(f.state->login(f.account("a1")).future());
+        f.wait(f.state->session()->login(f.account("a1")).future());
         card.setClock([this] { return now; });
         card.setTickInterval(std::chrono::hours(1));
-        card.setAppState(f.state.get());
+        card.setSession(f.state->session());
     }
     void guide(const QString& streamId, const QList<Programme>& programmes) {
         f.server.catalogue().epg.insert(streamId, listings(now, programmes));
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(c.settled());
         QCOMPARE(c.nowTitle(), "News");
         c.f.server.addAccount("bob", "hunter2");
-        c.f.wait(c.f.state->login(c.f.account("b1", 1, "bob", "hunter2")).future());
+        c.f.wait(c.f.state->session()->login(c.f.account("b1", 1, "bob", "hunter2")).future());
         QTRY_COMPARE(c.f.server.requestsTo(1).count() > 0 &&
                          c.f.server.requestsTo(1).last().action() == "get_short_epg",
                      true);
@@ -276,7 +276,7 @@ private slots:
         h.start(false, language);
         const QDateTime now = QDateTime::currentDateTime();
         h.server.catalogue().epg.insert("7", listings(now, kEvening));
-        QVERIFY(h.wait(h.state()->login(h.account("a1")).future()));
+        QVERIFY(h.wait(h.state()->session()->login(h.account("a1")).future()));
         QVERIFY(h.showScene(R"(
             import QtQuick
             import Ombrix

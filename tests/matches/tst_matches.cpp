@@ -36,8 +36,7 @@ QStringList rows(const MatchListModel& model) {
 
 // Seconds since 1970 of a UTC time on a day of the feed.
 qint64 utc(int hour, int minute, int second = 0) {
-    return QDateTime(QDate(2026, 12, 16), QTime(hour, minute, second), Qt::UTC)
-        .toSecsSinceEpoch();
+    return QDateTime(QDate(2026, 12, 16), QTime(hour, minute, second), Qt::UTC).toSecsSinceEpoch();
 }
 
 } // namespace
@@ -145,7 +144,7 @@ private slots:
     void refreshesKeepTheLastGoodFeed() {
         AppStateFixture f;
         MatchesController controller;
-        controller.setAppState(f.state.get());
+        controller.setPanelSync(f.state->panel());
         QCOMPARE(controller.state(), QString("loading"));
         f.panel.setAnswer("matches", QJsonObject{{"on", true},
                                                  {"updated", utc(18, 5)},
@@ -178,7 +177,7 @@ private slots:
         AppStateFixture f;
         f.panel.setBehaviour(0, FakePanel::Behaviour::NotJson);
         MatchesController controller;
-        controller.setAppState(f.state.get());
+        controller.setPanelSync(f.state->panel());
         controller.load();
         QTRY_COMPARE(controller.state(), QString("error"));
     }
@@ -231,8 +230,8 @@ private slots:
         h.seed({h.account("a1")}, "a1");
         h.start(true, language);
         h.startup->settings()->setAppearance(appearance);
-        QVERIFY(h.wait(h.state()->loadPanelInfo().future()));
-        QVERIFY(h.state()->matchesOffered());
+        QVERIFY(h.wait(h.state()->panel()->loadPanelInfo().future()));
+        QVERIFY(h.state()->panel()->matchesOffered());
         QVERIFY(h.showApp());
         QTRY_VERIFY(h.item("cardMatches"));
         h.click(h.item("cardMatches"));

@@ -707,7 +707,7 @@ private slots:
 
     void appContextFollowsTheCurrentAccount() {
         AppStateFixture f;
-        AppPlayerContext context(f.state.get());
+        AppPlayerContext context(f.state->session(), f.state->faults());
         QCOMPARE(context.rebase("http://x.test/live/u/p/1.ts"), QString());
         QVERIFY(context.probe().isFinished());
 
@@ -717,15 +717,15 @@ private slots:
                                .username = "alice",
                                .password = "secret",
                                .backups = {f.server.address(0)}});
-        f.wait(f.state->login(account).future());
+        f.wait(f.state->session()->login(account).future());
         QCOMPARE(context.rebase(f.server.address(0) + "/live/alice/secret/1.ts"),
                  f.server.address(1) + "/live/alice/secret/1.ts");
         f.wait(context.probe());
 
         context.addRecent(*movie(9).saved);
-        QCOMPARE(f.state->library()->recents().first(), *movie(9).saved);
+        QCOMPARE(f.state->session()->library()->recents().first(), *movie(9).saved);
         context.saveProgress("movie:9", 20 * 60'000, 90 * 60'000);
-        QVERIFY(f.state->library()->progressOf("movie:9").has_value());
+        QVERIFY(f.state->session()->library()->progressOf("movie:9").has_value());
     }
 };
 

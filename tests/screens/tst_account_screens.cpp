@@ -145,7 +145,7 @@ private slots:
         h.seed({h.account("a1", "alice", "")}, "a1"); // the password only in the keyring
         h.credentialJobLimit = std::chrono::milliseconds(0);
         h.start(false, language);
-        QVERIFY(h.state()->passwordsUnread());
+        QVERIFY(h.state()->session()->passwordsUnread());
         QVERIFY(h.showApp());
         QTRY_COMPARE(h.topName(), QString("playlistsScreen"));
         QCOMPARE(h.depth(), 2);
@@ -155,8 +155,8 @@ private slots:
         h.startup->credentials()->setJobLimit(std::chrono::seconds(10));
         h.key(Qt::Key_Return);
         QTRY_VERIFY(!h.item("keyringNotice"));
-        QVERIFY(!h.state()->passwordsUnread());
-        QCOMPARE(h.state()->current()->password(), QString("secret"));
+        QVERIFY(!h.state()->session()->passwordsUnread());
+        QCOMPARE(h.state()->session()->current()->password(), QString("secret"));
         QTRY_COMPARE(h.focusName(), QString("playlist0"));
     }
 
@@ -174,7 +174,7 @@ private slots:
         h.key(Qt::Key_Return);
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
         QCOMPARE(h.depth(), 1);
-        QCOMPARE(h.state()->currentId(), QString("a2"));
+        QCOMPARE(h.state()->session()->currentId(), QString("a2"));
         QTRY_COMPARE(h.focusName(), QString("cardLive"));
     }
 
@@ -188,17 +188,17 @@ private slots:
 
         // None is current: deleting one of two leaves the other to pick on this screen.
         QMetaObject::invokeMethod(h.item("playlist0Delete"), "activate");
-        QTRY_COMPARE(h.state()->accountCount(), 1);
+        QTRY_COMPARE(h.state()->session()->accountCount(), 1);
         QTRY_VERIFY(!h.item("playlist1"));
         QTest::qWait(100);
         QCOMPARE(h.topName(), QString("playlistsScreen"));
-        QCOMPARE(h.state()->accounts().first().id(), QString("a2"));
+        QCOMPARE(h.state()->session()->accounts().first().id(), QString("a2"));
 
         QMetaObject::invokeMethod(h.item("playlist0Delete"), "activate");
         QTRY_COMPARE(h.topName(), QString("loginScreen"));
         QCOMPARE(h.depth(), 1);
         QCOMPARE(h.top()->property("adding").toBool(), false);
-        QCOMPARE(h.state()->accountCount(), 0);
+        QCOMPARE(h.state()->session()->accountCount(), 0);
     }
 
     void deletingTheCurrentOfTwoMarksTheOther() {
@@ -214,7 +214,7 @@ private slots:
         h.key(Qt::Key_Right);
         QCOMPARE(h.focusName(), QString("playlist0Delete"));
         h.key(Qt::Key_Return);
-        QTRY_COMPARE(h.state()->currentId(), QString("a2"));
+        QTRY_COMPARE(h.state()->session()->currentId(), QString("a2"));
         QTRY_VERIFY(h.item("playlist0")->property("selected").toBool());
         QCOMPARE(h.topName(), QString("playlistsScreen"));
     }
@@ -252,13 +252,13 @@ private slots:
         h.start(false, language);
         QVERIFY(h.showApp());
         QTRY_COMPARE(h.topName(), QString("startScreen"));
-        PersonalLibrary* library = h.state()->library();
+        PersonalLibrary* library = h.state()->session()->library();
         VodStream heat;
         heat.id = "7";
         heat.name = "Heat";
         library->toggleFavorite(SavedItem::movie(heat));
         library->saveProgress("movie:7", 60'000, 600'000);
-        const auto oldClient = h.state()->api();
+        const auto oldClient = h.state()->session()->api();
         h.push("PlaylistsScreen");
         QTRY_COMPARE(h.focusName(), QString("playlist0"));
         if (byMouse) {
@@ -291,22 +291,22 @@ private slots:
         if (!error.isEmpty()) {
             QTRY_COMPARE(h.text("errorText"), error);
             QCOMPARE(h.topName(), QString("editPlaylistScreen"));
-            edited = &h.state()->accounts().first();
+            edited = &h.state()->session()->accounts().first();
             QCOMPARE(edited->name(), QString("List a1"));
             QCOMPARE(edited->password(), QString("secret"));
-            QCOMPARE(h.state()->api(), oldClient);
+            QCOMPARE(h.state()->session()->api(), oldClient);
             return;
         }
         QTRY_COMPARE(h.topName(), QString("playlistsScreen"));
-        QCOMPARE(h.state()->accountCount(), 2);
-        edited = &h.state()->accounts().first(); // in its place
+        QCOMPARE(h.state()->session()->accountCount(), 2);
+        edited = &h.state()->session()->accounts().first(); // in its place
         QCOMPARE(edited->id(), QString("a1"));
         QCOMPARE(edited->name(), QString("Renamed"));
         QCOMPARE(edited->username(), user);
         const QString kept = password.isEmpty() ? QString("secret") : password;
         QCOMPARE(edited->password(), kept);
-        QCOMPARE(h.state()->currentId(), QString("a1"));
-        QVERIFY(h.state()->api() != oldClient); // the screens ask the new details
+        QCOMPARE(h.state()->session()->currentId(), QString("a1"));
+        QVERIFY(h.state()->session()->api() != oldClient); // the screens ask the new details
         QVERIFY(library->isFavorite("movie", "7"));
         QVERIFY(library->progressOf("movie:7"));
         const QFuture<CredentialResult> stored = h.startup->credentials()->read("a1");
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(h.text("menuUsername"), QString("alice"));
         h.key(Qt::Key_Return);
         QTRY_VERIFY(!h.anywhere("accountMenu") || !h.anywhere("menuAccount0"));
-        QCOMPARE(h.state()->currentId(), QString("a1"));
+        QCOMPARE(h.state()->session()->currentId(), QString("a1"));
 
         // Escape closes it too; "Manage playlists" pushes the playlists screen.
         QTRY_COMPARE(h.focusName(), QString("accountButton"));
@@ -353,7 +353,7 @@ private slots:
         h.key(Qt::Key_Return);
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
         QCOMPARE(h.depth(), 1);
-        QCOMPARE(h.state()->currentId(), QString("a2"));
+        QCOMPARE(h.state()->session()->currentId(), QString("a2"));
 
         // Home takes its focus when its transition ends: only then move it (a slow build
         // would otherwise have it taken back from the account button).
@@ -503,15 +503,15 @@ private slots:
         h.key(Qt::Key_Right);
         QCOMPARE(h.focusName(), QString("playlist1Delete"));
         h.key(Qt::Key_Return); // removes a2: a3 takes its place
-        QTRY_COMPARE(h.state()->accountCount(), 2);
+        QTRY_COMPARE(h.state()->session()->accountCount(), 2);
         QTRY_COMPARE(h.focusName(), QString("playlist1"));
-        QCOMPARE(h.state()->accounts().at(1).id(), QString("a3"));
+        QCOMPARE(h.state()->session()->accounts().at(1).id(), QString("a3"));
 
         h.key(Qt::Key_Right);
         h.key(Qt::Key_Right);
         QCOMPARE(h.focusName(), QString("playlist1Delete"));
         h.key(Qt::Key_Return); // removes the last row: the one before takes the focus
-        QTRY_COMPARE(h.state()->accountCount(), 1);
+        QTRY_COMPARE(h.state()->session()->accountCount(), 1);
         QTRY_COMPARE(h.focusName(), QString("playlist0"));
         h.key(Qt::Key_Down);
         QCOMPARE(h.focusName(), QString("addPlaylist"));

@@ -103,10 +103,10 @@ struct Page {
     bool open(const QString& language, const QString& appearance) {
         h.seed({h.account("a1")}, "a1");
         h.start(false, language);
-        if (QTest::currentTestFailed() || !h.state()->api())
+        if (QTest::currentTestFailed() || !h.state()->session()->api())
             return false;
         h.startup->settings()->setAppearance(appearance);
-        XtreamApi* api = h.state()->api().get();
+        XtreamApi* api = h.state()->session()->api().get();
         QFuture<QList<Category>> categoryList = api->vodCategories();
         QFuture<VodCatalogue> all = api->vodCatalogue();
         if (!ScreenHarness::wait(categoryList) || !ScreenHarness::wait(all))
@@ -114,7 +114,7 @@ struct Page {
         catalogue = all.result();
 
         const QList<Category> visible =
-            h.state()->library()->filterCategories("movie", categoryList.result());
+            h.state()->session()->library()->filterCategories("movie", categoryList.result());
         for (const Category& c : visible)
             visibleIds << c.id;
         const CategoryCounts counts = catalogue.index->counts(visibleIds);
@@ -130,7 +130,7 @@ struct Page {
         }
         categories.setItems(items);
         movies.setCatalogue(catalogue);
-        movies.setLibrary(h.state()->library());
+        movies.setLibrary(h.state()->session()->library());
 
         if (!h.showScene(kPage))
             return false;

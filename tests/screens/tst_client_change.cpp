@@ -53,11 +53,11 @@ private slots:
         QObject* controller = qvariant_cast<QObject*>(h.item(screen)->property("controller"));
         QVERIFY(controller);
         QVERIFY(controller->property("categoriesLoading").toBool());
-        const auto oldClient = h.state()->api();
+        const auto oldClient = h.state()->session()->api();
         h.panel.setAnswer("device", QJsonObject{{"playlists", QJsonArray{playlist(h, "Renamed")}}});
-        QVERIFY(ScreenHarness::wait(h.state()->applyAssigned().future()));
-        QVERIFY(h.state()->api() != oldClient);
-        QCOMPARE(h.state()->current()->name(), QString("Renamed"));
+        QVERIFY(ScreenHarness::wait(h.state()->panel()->applyAssigned().future()));
+        QVERIFY(h.state()->session()->api() != oldClient);
+        QCOMPARE(h.state()->session()->current()->name(), QString("Renamed"));
 
         QTRY_VERIFY_WITH_TIMEOUT(!controller->property("categoriesLoading").toBool() &&
                                      !controller->property(qPrintable(listLoading)).toBool(),

@@ -105,7 +105,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         s->service->report("a1_movie_1", DownloadState::Complete);
-        s->h->state()->library()->saveProgress("movie:1", 600'000, 5'400'000);
+        s->h->state()->session()->library()->saveProgress("movie:1", 600'000, 5'400'000);
         QTRY_VERIFY(s->h->item("downloadRow_a1_movie_1"));
         s->h->click(ScreenHarness::find(s->h->item("downloadRow_a1_movie_1"), "downloadMain"));
         QTRY_COMPARE(s->h->topName(), QStringLiteral("playerScreen"));

@@ -148,7 +148,7 @@ private slots:
         QTRY_COMPARE(rows(*s).size(), 3);
         BrowseController live;
         live.setSection("live");
-        live.setAppState(h.state());
+        live.setSession(h.state()->session());
         live.start();
         const auto ids = [&] {
             QStringList out;

@@ -140,10 +140,10 @@ private slots:
         QCOMPARE(h->text("cardFavoritesSubtitle"), QString("0 items"));
         QVERIFY(!h->item("cardMatches"));
         h->panel.setAnswer("config", QJsonObject{{"matches", true}});
-        QVERIFY(ScreenHarness::wait(h->state()->loadPanelInfo().future()));
+        QVERIFY(ScreenHarness::wait(h->state()->panel()->loadPanelInfo().future()));
         QTRY_VERIFY(h->item("cardMatches"));
         h->panel.setAnswer("config", QJsonObject{{"matches", false}});
-        QVERIFY(ScreenHarness::wait(h->state()->loadPanelInfo().future()));
+        QVERIFY(ScreenHarness::wait(h->state()->panel()->loadPanelInfo().future()));
         QTRY_VERIFY(!h->item("cardMatches"));
     }
 
@@ -157,7 +157,7 @@ private slots:
             return SavedItem{kind, entry[idKey].toVariant().toString(), entry["name"].toString(),
                              QString(), QJsonObject{{"categoryId", entry["category_id"]}}};
         };
-        PersonalLibrary* library = h->state()->library();
+        PersonalLibrary* library = h->state()->session()->library();
         library->addRecent(saved("live", catalogue.liveStreams[1], "stream_id"));
         library->addRecent(saved("live", catalogue.liveStreams[0], "stream_id"));
         library->addRecent(saved("series", catalogue.series[0], "series_id"));
@@ -201,7 +201,7 @@ private slots:
         auto h = _home();
         QVERIFY(h);
         const FakeXtreamCatalogue& catalogue = h->server.catalogue();
-        PersonalLibrary* library = h->state()->library();
+        PersonalLibrary* library = h->state()->session()->library();
         const QJsonValue channel = catalogue.liveStreams[0];
         library->addRecent(SavedItem{"live", channel["stream_id"].toVariant().toString(),
                                      channel["name"].toString(), QString(), QJsonObject{}});

@@ -20,7 +20,7 @@ class TestLiveScreen : public QObject {
         std::unique_ptr<QAbstractItemModelTester> categoriesTester;
         std::unique_ptr<QAbstractItemModelTester> channelsTester;
 
-        PersonalLibrary* library() const { return h->state()->library(); }
+        PersonalLibrary* library() const { return h->state()->session()->library(); }
     };
 
     static LiveStream channel(const QString& id, const QString& name, const QString& categoryId,
@@ -38,7 +38,7 @@ class TestLiveScreen : public QObject {
         h.server.setCatalogue(catalogue);
         h.seed({h.account("a1")}, "a1");
         h.start(false, language);
-        if (QTest::currentTestFailed() || !h.state()->api())
+        if (QTest::currentTestFailed() || !h.state()->session()->api())
             return nullptr;
         if (prepare)
             prepare(live->library());

@@ -71,8 +71,8 @@ private slots:
 
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
         QCOMPARE(h.depth(), 1);
-        QCOMPARE(h.state()->accountCount(), 1);
-        const Account signedIn = *h.state()->current();
+        QCOMPARE(h.state()->session()->accountCount(), 1);
+        const Account signedIn = *h.state()->session()->current();
         QCOMPARE(signedIn.username(), QString("alice"));
         QCOMPARE(signedIn.name(), QString("alice")); // no playlist name: the user name
         QCOMPARE(signedIn.server(), h.server.address());
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(login->property("server").toString(), h.server.address());
         QCOMPARE(login->property("username").toString(), QString("alice"));
         QCOMPARE(login->property("password").toString(), QString("wrong"));
-        QCOMPARE(h.state()->accountCount(), 0);
+        QCOMPARE(h.state()->session()->accountCount(), 0);
     }
 
     void blankRequiredFieldsAreMarkedAndNothingIsSent() {
@@ -172,7 +172,7 @@ private slots:
             "device", QJsonObject{{"playlists", QJsonArray{playlist("p1", h.server.address())}}});
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
         QCOMPARE(h.depth(), 1);
-        QCOMPARE(h.state()->current()->name(), QString("Panel p1"));
+        QCOMPARE(h.state()->session()->current()->name(), QString("Panel p1"));
     }
 
     void addingNeverChecksAndShowsTheCloseButton() {
@@ -220,7 +220,7 @@ private slots:
                                                    {"password", "secret"},
                                                    {"code", "777"}});
         QTRY_COMPARE(h.topName(), QString("homeScreen"));
-        QCOMPARE(h.state()->current()->username(), QString("alice"));
+        QCOMPARE(h.state()->session()->current()->username(), QString("alice"));
         bool codeSent = false;
         for (const auto& request : h.panel.requests())
             codeSent |= request.field("action") == "code" && request.field("code") == "777";

@@ -30,8 +30,9 @@ class TestPlayerErrorView : public QObject {
         // after it does not send the viewer to the playlists).
         if (!QTest::qWaitFor(
                 [&] {
-                    return h->panelAsked("config") > 0 && h->state()->playErrors().on == textsOn &&
-                           h->state()->userInfo();
+                    return h->panelAsked("config") > 0 &&
+                           h->state()->panel()->playErrors().on == textsOn &&
+                           h->state()->session()->userInfo();
                 },
                 10'000))
             return nullptr;

@@ -366,7 +366,7 @@ private slots:
     void aFilmPlayedToItsEndClosesThePlayer() {
         auto h = _program("en", 10min);
         QVERIFY(h);
-        PersonalLibrary* library = h->state()->library();
+        PersonalLibrary* library = h->state()->session()->library();
         library->saveProgress("movie:8", 60'000, 240'000);
         QVERIFY(library->progressOf("movie:8"));
         run(*h, QString("routes.player([{title: 'Short Film', url: '%1', progressKey: 'movie:8'}],"

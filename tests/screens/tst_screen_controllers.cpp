@@ -100,11 +100,12 @@ private slots:
         AccountsModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setAppState(f.state.get());
+        model.setSession(f.state->session());
+        model.setPanelSync(f.state->panel());
         QCOMPARE(model.count(), 0);
-        f.wait(f.state->login(f.account("a")).future());
-        f.wait(f.state->login(f.account("b")).future());
-        f.wait(f.state->login(f.account("c")).future());
+        f.wait(f.state->session()->login(f.account("a")).future());
+        f.wait(f.state->session()->login(f.account("b")).future());
+        f.wait(f.state->session()->login(f.account("c")).future());
         QCOMPARE(model.count(), 3);
         QCOMPARE(model.currentRow(), 2);
         QCOMPARE(model.data(model.index(0), AccountsModel::IdRole).toString(), QString("a"));
@@ -124,7 +125,7 @@ private slots:
         model.remove(0);
         QTRY_COMPARE(removed.count(), 2);
         QCOMPARE(model.currentRow(), 0); // the first remaining account became current
-        model.setAppState(nullptr);
+        model.setSession(nullptr);
         QCOMPARE(model.count(), 0);
     }
 };

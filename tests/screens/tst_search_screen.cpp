@@ -21,7 +21,7 @@ class TestSearchScreen : public QObject {
         SearchController* controller = nullptr;
         std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
 
-        PersonalLibrary* library() const { return h->state()->library(); }
+        PersonalLibrary* library() const { return h->state()->session()->library(); }
         bool listsLoaded() const {
             return !controller->channels()->loading() && !controller->movies()->loading() &&
                    !controller->series()->loading();
@@ -56,7 +56,7 @@ class TestSearchScreen : public QObject {
         h.server.setCatalogue(catalogue());
         h.seed({h.account("a1")}, "a1");
         h.start(false, language);
-        if (QTest::currentTestFailed() || !h.state()->api())
+        if (QTest::currentTestFailed() || !h.state()->session()->api())
             return nullptr;
         if (prepare)
             prepare(h);
@@ -175,7 +175,7 @@ private slots:
     // adult default) too.
     void hiddenCategoriesAreSearchedToo() {
         auto page = open([](ScreenHarness& h) {
-            h.state()->library()->setHidden("live", liveCategories(), {"2"});
+            h.state()->session()->library()->setHidden("live", liveCategories(), {"2"});
         });
         QVERIFY(page);
         ScreenHarness& h = *page->h;
@@ -317,7 +317,7 @@ private slots:
         dark.name = "Dark";
         auto page = open(
             [&](ScreenHarness& h) {
-                PersonalLibrary* library = h.state()->library();
+                PersonalLibrary* library = h.state()->session()->library();
                 library->toggleFavorite(SavedItem::live(aj));
                 library->toggleFavorite(SavedItem::movie(heat));
                 library->toggleFavorite(SavedItem::series(dark));

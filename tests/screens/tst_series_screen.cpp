@@ -47,7 +47,7 @@ class TestSeriesScreen : public QObject {
         h.server.setCatalogue(FakeXtreamCatalogue::sample());
         h.seed({h.account("a1")}, "a1");
         h.start(false);
-        if (QTest::currentTestFailed() || !h.state()->api())
+        if (QTest::currentTestFailed() || !h.state()->session()->api())
             return nullptr;
         if (prepare)
             prepare(h);
@@ -55,7 +55,7 @@ class TestSeriesScreen : public QObject {
         page->episodesTester = std::make_unique<QAbstractItemModelTester>(
             page->detail->episodes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         page->detail->setTranslator(h.startup->translator());
-        page->detail->setAppState(h.state());
+        page->detail->setSession(h.state()->session());
         page->detail->setSeries(QVariant::fromValue(series));
         page->detail->start();
         if (!QTest::qWaitFor([&] { return !page->detail->loading(); }))
@@ -155,8 +155,8 @@ private slots:
     // the page opens on its season; a last episode the details no longer hold offers "Play".
     void continuePicksTheLastWatchedEpisode() {
         auto page = load(dark(), [](ScreenHarness& h) {
-            watched(h.state()->library(), dark(), episode("1001", 1), 1, 5 * 60'000);
-            watched(h.state()->library(), dark(), episode("3001", 1), 2, 90'000);
+            watched(h.state()->session()->library(), dark(), episode("1001", 1), 1, 5 * 60'000);
+            watched(h.state()->session()->library(), dark(), episode("3001", 1), 2, 90'000);
         });
         QVERIFY(page);
         SeriesDetailController& detail = *page->detail;
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(item.saved->data.value("episodeId").toString(), QString("1002"));
 
         // Watched again, from a season the details do not hold: "Play" instead.
-        watched(page->h->state()->library(), dark(), episode("9999", 1), 7, -1);
+        watched(page->h->state()->session()->library(), dark(), episode("9999", 1), 7, -1);
         QCOMPARE(detail.continueLabel(), QString());
         QVERIFY(detail.continueRequest().isEmpty());
     }
@@ -263,9 +263,10 @@ private slots:
         // The next episode follows in the player's list.
         QVERIFY(QMetaObject::invokeMethod(session, "zap", Q_ARG(int, 1)));
         QTRY_COMPARE(session->property("index").toInt(), 1);
-        QTRY_COMPARE(h.state()->library()->lastWatched("301")->data.value("episodeId").toString(),
-                     QString("1002"));
-        h.state()->library()->saveProgress("episode:1002", 20 * 60'000, 45 * 60'000);
+        QTRY_COMPARE(
+            h.state()->session()->library()->lastWatched("301")->data.value("episodeId").toString(),
+            QString("1002"));
+        h.state()->session()->library()->saveProgress("episode:1002", 20 * 60'000, 45 * 60'000);
         h.key(Qt::Key_Escape);
         QTRY_COMPARE(h.topName(), QString("seriesDetailScreen"));
 
@@ -300,7 +301,7 @@ private slots:
         controller.setSection("series");
         controller.setSettings(h.startup->settings());
         controller.setTranslator(h.startup->translator());
-        controller.setAppState(h.state());
+        controller.setSession(h.state()->session());
         QAbstractItemModelTester tester(controller.items(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         controller.start();
@@ -313,7 +314,7 @@ private slots:
         };
         QTRY_COMPARE(titles(), (QStringList{"Newest", "Dark", "Lists"}));
         QCOMPARE(controller.entryAt(1).value<Series>().id, QString("301"));
-        h.state()->library()->toggleFavorite(SavedItem::series(lists()));
+        h.state()->session()->library()->toggleFavorite(SavedItem::series(lists()));
         controller.selectCategory("fav");
         QTRY_COMPARE(titles(), QStringList{"Lists"});
         QCOMPARE(controller.entryAt(0).value<Series>().plot, QString("From the list."));

@@ -114,7 +114,7 @@ private slots:
         QVERIFY(h);
         QCOMPARE(h->text("settingsTitle"), QString("Settings"));
         const QString identity = h->text("identityLine");
-        QVERIFY(identity.contains("MAC: " + h->state()->mac()));
+        QVERIFY(identity.contains("MAC: " + h->state()->panel()->mac()));
         QVERIFY(identity.contains("Version 2.9.5"));
         activate(*h, "choice_language_ar");
         QTRY_COMPARE(h->text("settingsTitle"), QString("الإعدادات"));

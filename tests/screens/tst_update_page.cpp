@@ -21,7 +21,7 @@ class TestUpdatePage : public QObject {
     }
     static void offer(ScreenHarness& h, const QJsonValue& update) {
         h.panel.setAnswer("config", QJsonObject{{"update", update}});
-        QVERIFY(h.wait(h.state()->loadPanelInfo().future()));
+        QVERIFY(h.wait(h.state()->panel()->loadPanelInfo().future()));
     }
 
 private slots:

@@ -22,7 +22,7 @@ class TestVodScreen : public QObject {
         std::unique_ptr<QAbstractItemModelTester> categoriesTester;
         std::unique_ptr<QAbstractItemModelTester> itemsTester;
 
-        PersonalLibrary* library() const { return h->state()->library(); }
+        PersonalLibrary* library() const { return h->state()->session()->library(); }
     };
 
     static VodStream movie(const QString& id, const QString& name, const QString& categoryId,
@@ -49,7 +49,7 @@ class TestVodScreen : public QObject {
         h.server.setCatalogue(FakeXtreamCatalogue::sample());
         h.seed({h.account("a1")}, "a1");
         h.start(false, language);
-        if (QTest::currentTestFailed() || !h.state()->api())
+        if (QTest::currentTestFailed() || !h.state()->session()->api())
             return nullptr;
         if (prepare)
             prepare(h);
@@ -159,7 +159,7 @@ private slots:
     void resumeIsNewestFirstAndFavouritesAreSorted() {
         auto movies = open([](ScreenHarness& h) {
             h.startup->settings()->setSort("movie", "az");
-            PersonalLibrary* library = h.state()->library();
+            PersonalLibrary* library = h.state()->session()->library();
             library->addRecent(SavedItem::movie(heat()));
             library->addRecent(SavedItem::movie(amelie())); // no position: not to continue
             library->addRecent(SavedItem::movie(inception()));
@@ -182,7 +182,7 @@ private slots:
         h.key(Qt::Key_Return);
         QTRY_COMPARE(names(*movies), (QStringList{"Heat"}));
         QCOMPARE(categoryRows(*movies).first(), QString("resume=1"));
-        QVERIFY(!h.state()->library()->progressOf("movie:201"));
+        QVERIFY(!h.state()->session()->library()->progressOf("movie:201"));
         press(h, "category_fav");
         QTRY_COMPARE(names(*movies), (QStringList{"Amélie", "Heat", "Inception"}));
         h.item("poster_0")->forceActiveFocus();
@@ -206,8 +206,8 @@ private slots:
     // covers them all, and clearing it returns to the category.
     void allAndSearchCoverVisibleCategories() {
         auto movies = open([](ScreenHarness& h) {
-            h.state()->library()->setHidden("movie", sampleCategories(), {"11"});
-            h.state()->library()->toggleFavorite(SavedItem::movie(amelie()));
+            h.state()->session()->library()->setHidden("movie", sampleCategories(), {"11"});
+            h.state()->session()->library()->toggleFavorite(SavedItem::movie(amelie()));
         });
         QVERIFY(movies);
         ScreenHarness& h = *movies->h;
@@ -302,7 +302,7 @@ private slots:
         if (movieId == "201")
             listed.icon = "http://i/1.jpg";
         MovieDetailController detail;
-        detail.setAppState(h.state());
+        detail.setSession(h.state()->session());
         detail.setMovie(QVariant::fromValue(listed));
         detail.start();
         QTRY_VERIFY(!detail.loading());
@@ -328,7 +328,7 @@ private slots:
         h.start(false);
         h.server.setBehaviourAll(FakeXtreamServer::Behaviour::ServerError);
         MovieDetailController detail;
-        detail.setAppState(h.state());
+        detail.setSession(h.state()->session());
         detail.setMovie(QVariant::fromValue(inception()));
         detail.start();
         QTRY_COMPARE(detail.error(), QString("connectionError"));
@@ -338,14 +338,14 @@ private slots:
         QTRY_COMPARE(detail.plot(), QString("Dreams."));
 
         // Two pages ask late; the first is closed before its answer comes.
-        h.state()->api()->clearCache();
+        h.state()->session()->api()->clearCache();
         h.server.setDelay(0, 150);
         auto left = std::make_unique<MovieDetailController>();
-        left->setAppState(h.state());
+        left->setSession(h.state()->session());
         left->setMovie(QVariant::fromValue(inception()));
         left->start();
         MovieDetailController shown;
-        shown.setAppState(h.state());
+        shown.setSession(h.state()->session());
         shown.setMovie(QVariant::fromValue(inception()));
         shown.start();
         QTRY_COMPARE(h.server.count("get_vod_info"), 3);

@@ -14,7 +14,7 @@ class TestUpdateGate : public QObject {
         QSet<QString> opens; // addresses the system can open
 
         Gate() {
-            gate.setAppState(f.state.get());
+            gate.setPanel(f.state->panel());
             gate.setOpener([this](const QUrl& url) {
                 opened << url;
                 return opens.contains(url.toString());
@@ -23,7 +23,7 @@ class TestUpdateGate : public QObject {
         // The panel's configuration now carries `update` (null: no offer).
         void offer(const QJsonValue& update) {
             f.panel.setAnswer("config", QJsonObject{{"update", update}});
-            f.wait(f.state->loadPanelInfo().future());
+            f.wait(f.state->panel()->loadPanelInfo().future());
         }
         QString shownTitle() {
             QCoreApplication::processEvents();
@@ -55,7 +55,7 @@ private slots:
         // Putting off lasts for this run: a new gate (the next start) shows it again.
         g.gate.putOff();
         UpdateGate next;
-        next.setAppState(g.f.state.get());
+        next.setPanel(g.f.state->panel());
         QTRY_COMPARE(next.offer().value("title").toString(), QString("New"));
     }
 

@@ -4,7 +4,7 @@
 #include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/settings/settings.h"
@@ -28,15 +28,15 @@ BrowseController::~BrowseController() {
 // ---- the way in -------------------------------------------------------------------------------
 
 std::shared_ptr<XtreamApi> BrowseController::_api() const {
-    return _appState ? _appState->api() : nullptr;
+    return _session ? _session->api() : nullptr;
 }
 
 PersonalLibrary* BrowseController::_library() const {
-    return _appState ? _appState->library() : nullptr;
+    return _session ? _session->library() : nullptr;
 }
 
-AppState* BrowseController::appState() const {
-    return _appState;
+AccountSession* BrowseController::session() const {
+    return _session;
 }
 
 Settings* BrowseController::settings() const {
@@ -47,21 +47,21 @@ Translator* BrowseController::translator() const {
     return _translator;
 }
 
-void BrowseController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void BrowseController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
     PersonalLibrary* library =
-        relinkLibrary(this, _appState.data(), appState, &BrowseController::_libraryChanged);
-    if (_appState)
-        disconnect(_appState, &AppState::clientChanged, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::clientChanged, this, &BrowseController::_clientChanged);
+        relinkLibrary(this, _session.data(), session, &BrowseController::_libraryChanged);
+    if (_session)
+        disconnect(_session, &AccountSession::clientChanged, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::clientChanged, this, &BrowseController::_clientChanged);
     _categories.setLibrary(library);
     _listed.setLibrary(library);
     _saved.setLibrary(library);
     _items.setLibrary(library);
-    emit appStateChanged();
+    emit sessionChanged();
     _rebuildCategories();
 }
 

@@ -18,11 +18,11 @@
 #include <memory>
 #include <optional>
 
-class AppState;
+class AccountSession;
 class Settings;
 class Translator;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 Q_MOC_INCLUDE("services/settings/settings.h")
 Q_MOC_INCLUDE("l10n/translator.h")
 
@@ -36,7 +36,7 @@ class BrowseController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
     // Where the stream format, the sort modes and the labels come from.
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
     Q_PROPERTY(
@@ -65,8 +65,8 @@ public:
     explicit BrowseController(QObject* parent = nullptr);
     ~BrowseController() override;
 
-    AppState* appState() const;
-    void setAppState(AppState* appState);
+    AccountSession* session() const;
+    void setSession(AccountSession* session);
     Settings* settings() const;
     void setSettings(Settings* settings);
     Translator* translator() const;
@@ -113,7 +113,7 @@ public:
     void componentComplete() override { start(); }
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void servicesChanged();
     void sectionChanged();
     void selectedIdChanged();
@@ -137,7 +137,7 @@ private:
     PersonalLibrary* _library() const;
 
     const BrowseSection* _section;
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QPointer<Settings> _settings;
     QPointer<Translator> _translator;
     bool _started = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 
 #include <QObject>
@@ -15,11 +15,11 @@ void relinkLibrary(Receiver* receiver, PersonalLibrary* from, PersonalLibrary* t
         QObject::connect(to, &PersonalLibrary::changed, receiver, slot);
 }
 
-// The same between the libraries of two account states. Answers the new library, null without
-// an account state.
+// The same between the libraries of two sessions. Answers the new library, null without
+// a session.
 template <class Receiver, class Slot>
-PersonalLibrary* relinkLibrary(Receiver* receiver, const AppState* from, const AppState* to,
-                               Slot slot) {
+PersonalLibrary* relinkLibrary(Receiver* receiver, const AccountSession* from,
+                               const AccountSession* to, Slot slot) {
     PersonalLibrary* library = to ? to->library() : nullptr;
     relinkLibrary(receiver, from ? from->library() : nullptr, library, slot);
     return library;

@@ -1,6 +1,7 @@
 #include "controllers/downloads/download_button_controller.h"
 
 #include "controllers/downloads/download_look.h"
+#include "l10n/translator.h"
 #include "services/downloads/download_request.h"
 #include "services/downloads/downloads.h"
 
@@ -24,6 +25,20 @@ void DownloadButtonController::setRequest(const QVariantMap& request) {
     _request = request;
     emit requestChanged();
     emit stateChanged();
+}
+
+void DownloadButtonController::setTranslator(Translator* translator) {
+    if (translator == _translator)
+        return;
+    if (_translator)
+        disconnect(_translator, nullptr, this, nullptr);
+    _translator = translator;
+    if (translator) {
+        connect(translator, &Translator::langChanged, this,
+                [this, translator] { setLang(translator->lang()); });
+        setLang(translator->lang());
+    }
+    emit translatorChanged();
 }
 
 void DownloadButtonController::setLang(const QString& lang) {

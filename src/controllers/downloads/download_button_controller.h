@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/translator.h"
 #include "services/downloads/downloads.h"
 
 #include <QObject>
@@ -16,7 +17,10 @@ class DownloadButtonController : public QObject {
     // A DownloadRequest's fields by name (key, url, ext, title, subtitle, image, progressKey,
     // chunks).
     Q_PROPERTY(QVariantMap request READ request WRITE setRequest NOTIFY requestChanged FINAL)
-    Q_PROPERTY(QString lang READ lang WRITE setLang NOTIFY langChanged FINAL)
+    // Texts follow the translator's language.
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
+    Q_PROPERTY(QString lang READ lang NOTIFY langChanged FINAL)
     Q_PROPERTY(QString label READ label NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString icon READ icon NOTIFY stateChanged FINAL)
     // Activating does something (start, retry, pause or resume).
@@ -33,7 +37,10 @@ public:
     void setDownloads(Downloads* downloads);
     QVariantMap request() const { return _request; }
     void setRequest(const QVariantMap& request);
+    Translator* translator() const { return _translator; }
+    void setTranslator(Translator* translator);
     QString lang() const { return _lang; }
+    // The language without a translator (tests).
     void setLang(const QString& lang);
 
     QString label() const;
@@ -48,6 +55,7 @@ public:
 signals:
     void downloadsChanged();
     void requestChanged();
+    void translatorChanged();
     void langChanged();
     void stateChanged();
 
@@ -56,5 +64,6 @@ private:
 
     QPointer<Downloads> _downloads;
     QVariantMap _request;
+    QPointer<Translator> _translator;
     QString _lang = QStringLiteral("ar");
 };

@@ -1,8 +1,9 @@
 #include "controllers/downloads/download_list_model.h"
 
 #include "controllers/downloads/download_look.h"
+#include "l10n/translator.h"
 #include "models/play_item.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/downloads/downloads.h"
 
@@ -31,11 +32,25 @@ void DownloadListModel::setDownloads(Downloads* downloads) {
     emit downloadsChanged();
 }
 
-void DownloadListModel::setAppState(AppState* appState) {
-    if (_appState == appState)
+void DownloadListModel::setSession(AccountSession* session) {
+    if (_session == session)
         return;
-    _appState = appState;
-    emit appStateChanged();
+    _session = session;
+    emit sessionChanged();
+}
+
+void DownloadListModel::setTranslator(Translator* translator) {
+    if (translator == _translator)
+        return;
+    if (_translator)
+        disconnect(_translator, nullptr, this, nullptr);
+    _translator = translator;
+    if (translator) {
+        connect(translator, &Translator::langChanged, this,
+                [this, translator] { setLang(translator->lang()); });
+        setLang(translator->lang());
+    }
+    emit translatorChanged();
 }
 
 void DownloadListModel::setLang(const QString& lang) {
@@ -162,8 +177,8 @@ QVariantList DownloadListModel::playItems(int row) const {
 }
 
 double DownloadListModel::startOf(int row) const {
-    if (!_appState || row < 0 || row >= _rows.size() || _rows.at(row).progressKey().isEmpty())
+    if (!_session || row < 0 || row >= _rows.size() || _rows.at(row).progressKey().isEmpty())
         return -1;
-    const auto progress = _appState->library()->progressOf(_rows.at(row).progressKey());
+    const auto progress = _session->library()->progressOf(_rows.at(row).progressKey());
     return progress ? double(progress->p) : -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/accounts/app_state.h"
+#include "l10n/translator.h"
+#include "services/accounts/account_session.h"
 #include "services/downloads/downloads.h"
 
 #include <QAbstractListModel>
@@ -14,8 +15,11 @@ class DownloadListModel : public QAbstractListModel {
     QML_ELEMENT
     Q_PROPERTY(Downloads* downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged FINAL)
     // Where the resume positions of finished files are read.
-    Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)
-    Q_PROPERTY(QString lang READ lang WRITE setLang NOTIFY langChanged FINAL)
+    Q_PROPERTY(AccountSession* session READ session WRITE setSession NOTIFY sessionChanged FINAL)
+    // Texts follow the translator's language.
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
+    Q_PROPERTY(QString lang READ lang NOTIFY langChanged FINAL)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
 
 public:
@@ -36,9 +40,12 @@ public:
 
     Downloads* downloads() const { return _downloads; }
     void setDownloads(Downloads* downloads);
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
+    Translator* translator() const { return _translator; }
+    void setTranslator(Translator* translator);
     QString lang() const { return _lang; }
+    // The language without a translator (tests).
     void setLang(const QString& lang);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -57,7 +64,8 @@ public:
 
 signals:
     void downloadsChanged();
-    void appStateChanged();
+    void sessionChanged();
+    void translatorChanged();
     void langChanged();
     void countChanged();
 
@@ -65,7 +73,8 @@ private:
     void _sync();
 
     QPointer<Downloads> _downloads;
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
+    QPointer<Translator> _translator;
     QString _lang = QStringLiteral("ar");
     QList<Download> _rows;
 };

@@ -1,9 +1,9 @@
 #include "controllers/home/home_tab_controller.h"
 
-#include "app/startup.h"
+#include "controllers/screen_options.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/settings/settings.h"
@@ -38,21 +38,33 @@ HomeTabController::HomeTabController(QObject* parent)
     _clockTimer.start();
 }
 
-void HomeTabController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void HomeTabController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
-    if (_appState) {
-        disconnect(_appState, nullptr, this, nullptr);
-        disconnect(_appState->library(), nullptr, this, nullptr);
+    if (_session) {
+        disconnect(_session, nullptr, this, nullptr);
+        disconnect(_session->library(), nullptr, this, nullptr);
     }
-    _appState = appState;
-    if (_appState) {
-        connect(_appState, &AppState::changed, this, &HomeTabController::_refresh);
-        connect(_appState, &AppState::clientChanged, this, &HomeTabController::_clientChanged);
-        connect(_appState->library(), &PersonalLibrary::changed, this,
-                &HomeTabController::_refresh);
+    _session = session;
+    if (_session) {
+        connect(_session, &AccountSession::currentChanged, this, &HomeTabController::_refresh);
+        connect(_session, &AccountSession::accountsChanged, this, &HomeTabController::_refresh);
+        connect(_session, &AccountSession::clientChanged, this, &HomeTabController::_clientChanged);
+        connect(_session->library(), &PersonalLibrary::changed, this, &HomeTabController::_refresh);
     }
-    emit appStateChanged();
+    emit sessionChanged();
+    _refresh();
+}
+
+void HomeTabController::setPanelSync(PanelSync* panelSync) {
+    if (panelSync == _panelSync)
+        return;
+    if (_panelSync)
+        disconnect(_panelSync, nullptr, this, nullptr);
+    _panelSync = panelSync;
+    if (_panelSync)
+        connect(_panelSync, &PanelSync::configChanged, this, &HomeTabController::_refresh);
+    emit panelSyncChanged();
     _refresh();
 }
 
@@ -62,11 +74,6 @@ void HomeTabController::setClock(std::function<QDateTime()> now) {
 }
 
 void HomeTabController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine)) {
-            _arrivalsDelay = startup->options().homeArrivalsDelay;
-            setTranslator(startup->translator());
-        }
     start();
 }
 
@@ -76,7 +83,24 @@ void HomeTabController::setTranslator(Translator* translator) {
     _translator = translator;
     if (_translator)
         connect(_translator, &Translator::langChanged, this, &HomeTabController::changed);
+    emit translatorChanged();
     emit changed();
+}
+
+void HomeTabController::setSettings(Settings* settings) {
+    if (settings == _settings)
+        return;
+    _settings = settings;
+    emit settingsChanged();
+}
+
+void HomeTabController::setOptions(ScreenOptions* options) {
+    if (options == _options)
+        return;
+    _options = options;
+    if (options)
+        _arrivalsDelay = options->homeArrivalsDelay();
+    emit optionsChanged();
 }
 
 QString HomeTabController::_tr(const QString& key) const {
@@ -93,9 +117,9 @@ void HomeTabController::start() {
 // ---- greeting and notice ----------------------------------------------------------------------
 
 QString HomeTabController::greetingTitle() const {
-    const auto greeting = _appState ? _appState->homeGreeting() : std::nullopt;
+    const auto greeting = _panelSync ? _panelSync->homeGreeting() : std::nullopt;
     if (greeting && !greeting->title.isEmpty()) {
-        const auto account = _appState->current();
+        const auto account = _session->current();
         return withName(greeting->title, account ? account->username() : QString());
     }
     return _tr(_now().time().hour() < 12 ? QStringLiteral("goodMorning")
@@ -103,45 +127,45 @@ QString HomeTabController::greetingTitle() const {
 }
 
 QString HomeTabController::greetingText() const {
-    const auto greeting = _appState ? _appState->homeGreeting() : std::nullopt;
+    const auto greeting = _panelSync ? _panelSync->homeGreeting() : std::nullopt;
     if (greeting && !greeting->text.isEmpty()) {
-        const auto account = _appState->current();
+        const auto account = _session->current();
         return withName(greeting->text, account ? account->username() : QString());
     }
     return _tr(QStringLiteral("whatToWatch"));
 }
 
 int HomeTabController::favoriteCount() const {
-    return _appState ? int(_appState->library()->favorites().size()) : 0;
+    return _session ? int(_session->library()->favorites().size()) : 0;
 }
 
 bool HomeTabController::hasNotice() const {
-    return _appState && _appState->notice().has_value();
+    return _panelSync && _panelSync->notice().has_value();
 }
 
 QString HomeTabController::noticeTitle() const {
-    return hasNotice() ? _appState->notice()->title : QString();
+    return hasNotice() ? _panelSync->notice()->title : QString();
 }
 
 QString HomeTabController::noticeText() const {
-    return hasNotice() ? _appState->notice()->text : QString();
+    return hasNotice() ? _panelSync->notice()->text : QString();
 }
 
 // ---- strips -----------------------------------------------------------------------------------
 
 std::optional<double> HomeTabController::_fraction(const QString& key) const {
-    if (!_appState)
+    if (!_session)
         return std::nullopt;
     // Only a saved position draws a bar; an empty bar on every unwatched card says nothing.
-    const auto progress = _appState->library()->progressOf(key);
+    const auto progress = _session->library()->progressOf(key);
     return progress ? std::optional<double>(progress->fraction()) : std::nullopt;
 }
 
 void HomeTabController::_refresh() {
     QList<PosterStripEntry> channels;
     QList<PosterStripEntry> library;
-    if (_appState) {
-        const PersonalLibrary* lib = _appState->library();
+    if (_session) {
+        const PersonalLibrary* lib = _session->library();
         for (const SavedItem& item : lib->recentOf(QStringLiteral("live")).mid(0, kLastChannels))
             channels.append({item, std::nullopt, std::nullopt});
         for (const SavedItem& item : lib->recentLibrary()) {
@@ -206,7 +230,7 @@ void HomeTabController::_clientChanged() {
 }
 
 void HomeTabController::_loadArrivals() {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api)
         return;
     // Both lists are asked at once; the strip appears when both have answered. The client is
@@ -216,7 +240,7 @@ void HomeTabController::_loadArrivals() {
     auto finish = [this, movies, shows, api] {
         if (!movies->has_value() || !shows->has_value())
             return;
-        if (_appState && _appState->api() != api)
+        if (_session && _session->api() != api)
             return; // another account is current now
         _arrivalsShown = true;
         _recentlyAdded.setEntries(
@@ -234,19 +258,17 @@ void HomeTabController::_loadArrivals() {
 
 void HomeTabController::removeLastWatched(const QString& kind, int row) {
     const PosterStripModel& strip = kind == QLatin1String("live") ? _lastChannels : _lastWatched;
-    if (!_appState || row < 0 || row >= strip.entries().size())
+    if (!_session || row < 0 || row >= strip.entries().size())
         return;
     const SavedItem item = strip.entries().at(row).item;
-    _appState->library()->removeRecent(item.kind, item.id);
+    _session->library()->removeRecent(item.kind, item.id);
 }
 
 QVariantList HomeTabController::channelItems() const {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api)
         return {};
-    const Startup* startup = Startup::of(qmlEngine(this));
-    const QString format =
-        startup && startup->settings() ? startup->settings()->liveFormat() : QStringLiteral("ts");
+    const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");
     QList<LiveStream> channels;
     for (const auto& entry : _lastChannels.entries())
         channels << entry.item.toLive();

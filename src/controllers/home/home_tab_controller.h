@@ -1,8 +1,12 @@
 #pragma once
 
 #include "controllers/home/poster_strip_model.h"
+#include "controllers/screen_options.h"
+#include "l10n/translator.h"
 #include "models/series.h"
 #include "models/vod_stream.h"
+#include "services/panel/panel_sync.h"
+#include "services/settings/settings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -13,19 +17,25 @@
 #include <chrono>
 #include <functional>
 
-class AppState;
-class Translator;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class AccountSession;
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // What the home tab shows: the greeting, the favourites count, the panel's notice, "Last
-// watched" from the personal library and "Recently added" from the catalogue. Follows AppState
+// watched" from the personal library and "Recently added" from the catalogue. Follows the session
 // and the library; "Recently added" is worked out once for the life of the tab.
 class HomeTabController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
+    // The live stream format of the last channels' addresses.
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
+    // Where the wait before "Recently added" comes from.
+    Q_PROPERTY(ScreenOptions* options READ options WRITE setOptions NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QString greetingTitle READ greetingTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed FINAL)
     Q_PROPERTY(QString version READ version CONSTANT FINAL)
@@ -43,14 +53,21 @@ public:
 
     explicit HomeTabController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
     // The local clock of the greeting (tests fix it).
     void setClock(std::function<QDateTime()> now);
     // The wait before "Recently added" is loaded, so opening home stays smooth.
     void setArrivalsDelay(std::chrono::milliseconds delay) { _arrivalsDelay = delay; }
-    // Where the built-in greetings are translated; QML finds it through start-up.
+    // Where the built-in greetings are translated.
+    Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
+    Settings* settings() const { return _settings; }
+    void setSettings(Settings* settings);
+    ScreenOptions* options() const { return _options; }
+    void setOptions(ScreenOptions* options);
 
     // Shown as they are: the panel's texts as sent (only "{name}" filled in), else the built-in
     // greetings in the interface's language.
@@ -82,7 +99,11 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
+    void panelSyncChanged();
+    void translatorChanged();
+    void settingsChanged();
+    void optionsChanged();
     void changed();
 
 private:
@@ -93,8 +114,11 @@ private:
 
     QString _tr(const QString& key) const;
 
-    AppState* _appState = nullptr;
+    AccountSession* _session = nullptr;
+    QPointer<PanelSync> _panelSync;
     QPointer<Translator> _translator;
+    QPointer<Settings> _settings;
+    QPointer<ScreenOptions> _options;
     std::function<QDateTime()> _now;
     std::chrono::milliseconds _arrivalsDelay{2000};
     QTimer _arrivalsTimer;

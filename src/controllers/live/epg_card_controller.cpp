@@ -1,6 +1,6 @@
 #include "controllers/live/epg_card_controller.h"
 
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/async.h"
 #include "services/xtream/xtream_api.h"
 
@@ -26,17 +26,18 @@ EpgCardController::EpgCardController(QObject* parent)
     connect(&_timer, &QTimer::timeout, this, &EpgCardController::tick);
 }
 
-void EpgCardController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void EpgCardController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
-    if (_appState)
-        disconnect(_appState, nullptr, this, nullptr);
-    _appState = appState;
-    if (_appState) {
-        connect(_appState, &AppState::changed, this, &EpgCardController::_followAccount);
-        connect(_appState, &AppState::clientChanged, this, &EpgCardController::_followAccount);
+    if (_session)
+        disconnect(_session, nullptr, this, nullptr);
+    _session = session;
+    if (_session) {
+        connect(_session, &AccountSession::currentChanged, this,
+                &EpgCardController::_followAccount);
+        connect(_session, &AccountSession::clientChanged, this, &EpgCardController::_followAccount);
     }
-    emit appStateChanged();
+    emit sessionChanged();
     _followAccount();
 }
 
@@ -108,7 +109,7 @@ QString EpgCardController::clockText(const QDateTime& time) {
 }
 
 void EpgCardController::_followAccount() {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (api == _api.lock() && (api || _entries.isEmpty()))
         return;
     // Another account's server knows other channels: its guide is fetched anew.
@@ -125,7 +126,7 @@ void EpgCardController::_load(bool keepRows) {
     if (_building)
         return; // componentComplete() loads
     const int request = ++_request;
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     _api = api;
     if (!keepRows)
         _entries.clear();

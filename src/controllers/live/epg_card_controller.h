@@ -15,9 +15,9 @@
 #include <memory>
 #include <optional>
 
-class AppState;
+class AccountSession;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // What the TV-guide card beside a live channel shows: the programme on now with its progress
 // and the next `count` ones, from the current account's short guide. While shown, a minute
@@ -27,7 +27,7 @@ class EpgCardController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)
+    Q_PROPERTY(AccountSession* session READ session WRITE setSession NOTIFY sessionChanged FINAL)
     Q_PROPERTY(QString streamId READ streamId WRITE setStreamId NOTIFY streamIdChanged FINAL)
     Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged FINAL)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged FINAL)
@@ -44,8 +44,8 @@ public:
 
     explicit EpgCardController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     QString streamId() const { return _streamId; }
     void setStreamId(const QString& streamId);
     int count() const { return _count; }
@@ -76,7 +76,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void streamIdChanged();
     void countChanged();
     void shownChanged();
@@ -91,7 +91,7 @@ private:
     void _setLoading(bool loading);
     void _followAccount();
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     std::weak_ptr<XtreamApi> _api; // the client the shown guide came from
     QString _streamId;
     int _count = 1;

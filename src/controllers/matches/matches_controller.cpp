@@ -1,9 +1,8 @@
 #include "controllers/matches/matches_controller.h"
 
-#include "app/startup.h"
 #include "l10n/translator.h"
-#include "services/accounts/app_state.h"
 #include "services/async.h"
+#include "services/panel/panel_sync.h"
 
 #include <QQmlEngine>
 
@@ -12,11 +11,11 @@ MatchesController::MatchesController(QObject* parent) : QObject(parent) {
     connect(&_timer, &QTimer::timeout, this, &MatchesController::load);
 }
 
-void MatchesController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void MatchesController::setPanelSync(PanelSync* panelSync) {
+    if (panelSync == _panelSync)
         return;
-    _appState = appState;
-    emit appStateChanged();
+    _panelSync = panelSync;
+    emit panelSyncChanged();
 }
 
 void MatchesController::setTranslator(Translator* translator) {
@@ -26,12 +25,10 @@ void MatchesController::setTranslator(Translator* translator) {
     if (_translator)
         connect(_translator, &Translator::langChanged, this, &MatchesController::_present);
     _present();
+    emit translatorChanged();
 }
 
 void MatchesController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setTranslator(startup->translator());
     start();
 }
 
@@ -41,12 +38,12 @@ void MatchesController::start() {
 }
 
 void MatchesController::load() {
-    if (_loading || !_appState)
+    if (_loading || !_panelSync)
         return;
     _loading = true;
     emit changed();
     // The controller goes with the screen: a fetch finishing after that is dropped.
-    whenFinished(this, _appState->panel().matches(),
+    whenFinished(this, _panelSync->api().matches(),
                  [this](QFuture<std::optional<MatchDay>> future) {
                      _loading = false;
                      std::optional<MatchDay> day;

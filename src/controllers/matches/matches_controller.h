@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/matches/match_list_model.h"
+#include "l10n/translator.h"
 #include "models/match_day.h"
 
 #include <QObject>
@@ -12,9 +13,8 @@
 #include <chrono>
 #include <optional>
 
-class AppState;
-class Translator;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+class PanelSync;
+Q_MOC_INCLUDE("services/panel/panel_sync.h")
 
 // The matches screen's feed: fetched from the panel when the screen opens and every minute
 // while it stays open. A failed refresh keeps the last good feed; the panel's own "error"
@@ -23,8 +23,10 @@ class MatchesController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY panelSyncChanged
+                   REQUIRED FINAL)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
     Q_PROPERTY(MatchListModel* matches READ matches CONSTANT FINAL)
     // "loading" (nothing fetched yet), "error", "off", "empty" or "list".
     Q_PROPERTY(QString state READ state NOTIFY changed FINAL)
@@ -35,9 +37,10 @@ class MatchesController : public QObject, public QQmlParserStatus {
 public:
     explicit MatchesController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panelSync);
     // Where the interface language comes from; QML finds it through start-up.
+    Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
     // Tests shorten the minute between refreshes.
     void setRefreshInterval(std::chrono::milliseconds interval) { _timer.setInterval(interval); }
@@ -59,14 +62,15 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void panelSyncChanged();
+    void translatorChanged();
     void changed();
 
 private:
     QString _lang() const;
     void _present();
 
-    QPointer<AppState> _appState;
+    QPointer<PanelSync> _panelSync;
     QPointer<Translator> _translator;
     MatchListModel _matches;
     QTimer _timer;

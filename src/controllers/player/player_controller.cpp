@@ -1,14 +1,15 @@
 #include "controllers/player/player_controller.h"
 
-#include "app/startup.h"
+#include "controllers/screen_options.h"
 #include "l10n/translator.h"
 #include "player/app_player_context.h"
 #include "player/engine_options.h"
 #include "player/mpris_service.h"
 #include "player/mpv_engine.h"
 #include "player/player_session.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/settings/settings.h"
+#include "services/update/update_gate.h"
 #include "ui/background_watch.h"
 #include "ui/focus_navigator.h"
 
@@ -18,28 +19,75 @@
 
 Q_LOGGING_CATEGORY(lcPlayer, "ombrix.player")
 
-namespace {
-
-EngineOptions optionsFor(const QObject* controller) {
-    const Startup* startup = Startup::of(qmlEngine(controller));
-    return startup ? EngineOptions::fromSettings(*startup->settings()) : EngineOptions{};
-}
-
-} // namespace
-
 PlayerController::PlayerController(QObject* parent) : QObject(parent) {}
 
 PlayerController::~PlayerController() {
     close();
 }
 
-void PlayerController::classBegin() {
-    // The engine needs the settings, which come with the QML engine that made us.
-    _engine = std::make_unique<MpvEngine>(optionsFor(this));
+void PlayerController::classBegin() {}
+
+void PlayerController::setSettings(Settings* settings) {
+    if (settings == _settings)
+        return;
+    _settings = settings;
+    // mpv takes its options once, when it is made.
+    if (settings && !_engine)
+        _makeEngine(EngineOptions::fromSettings(*settings));
+    emit servicesChanged();
+}
+
+void PlayerController::setTranslator(Translator* translator) {
+    if (translator == _translator)
+        return;
+    _translator = translator;
+    emit servicesChanged();
+}
+
+void PlayerController::setAccountSession(AccountSession* session) {
+    if (session == _accountSession)
+        return;
+    _accountSession = session;
+    emit servicesChanged();
+}
+
+void PlayerController::setPanelSync(PanelSync* panel) {
+    if (panel == _panelSync)
+        return;
+    _panelSync = panel;
+    emit servicesChanged();
+}
+
+void PlayerController::setFaults(FaultReporter* faults) {
+    if (faults == _faults)
+        return;
+    _faults = faults;
+    emit servicesChanged();
+}
+
+void PlayerController::setUpdateGate(UpdateGate* gate) {
+    if (gate == _updateGate)
+        return;
+    _updateGate = gate;
+    emit servicesChanged();
+}
+
+void PlayerController::setOptions(ScreenOptions* options) {
+    if (options == _options)
+        return;
+    _options = options;
+    emit servicesChanged();
+}
+
+void PlayerController::_makeEngine(const EngineOptions& options) {
+    _engine = std::make_unique<MpvEngine>(options);
     connect(_engine.get(), &PlaybackEngine::changed, this, &PlayerController::_onEngineChanged);
+    emit engineChanged();
 }
 
 void PlayerController::componentComplete() {
+    if (!_engine)
+        _makeEngine(EngineOptions{});
     QList<PlayItem> items;
     for (const QVariant& item : std::as_const(_items))
         items << PlayItem::fromVariant(item.toMap());
@@ -47,14 +95,13 @@ void PlayerController::componentComplete() {
         qCWarning(lcPlayer) << "the player was opened with nothing to play";
         return;
     }
-    const Startup* startup = Startup::of(qmlEngine(this));
-    _context = new AppPlayerContext(startup ? startup->appState() : nullptr, this);
+    _context = new AppPlayerContext(_accountSession, _faults, this);
     std::optional<PlaybackEngine::Duration> start;
     if (_start >= 0)
         start = PlaybackEngine::Duration(_start);
-    const SessionTimings timings = startup ? startup->options().playerTimings : SessionTimings{};
-    _session = new PlayerSession(_engine.get(), _context, startup ? startup->updateGate() : nullptr,
-                                 items, std::clamp(_index, 0, int(items.size()) - 1), _live, start,
+    const SessionTimings timings = _options ? _options->playerTimings() : SessionTimings{};
+    _session = new PlayerSession(_engine.get(), _context, _updateGate, items,
+                                 std::clamp(_index, 0, int(items.size()) - 1), _live, start,
                                  timings, this);
     _info = new InfoPanel(_engine.get(), timings.infoPoll, this);
     _tracks = new TrackChooser(_engine.get(), this);
@@ -69,10 +116,12 @@ void PlayerController::componentComplete() {
     _background->setWindow(_window);
     connect(_background, &BackgroundWatch::wentToBackground, _session,
             &PlayerSession::pauseForBackground);
-    if (startup) {
-        connect(startup->translator(), &Translator::langChanged, this,
+    if (_translator)
+        connect(_translator, &Translator::langChanged, this, &PlayerController::_updateError);
+    if (_panelSync) {
+        connect(_panelSync, &PanelSync::configChanged, this, &PlayerController::_updateError);
+        connect(_panelSync, &PanelSync::supportNumberChanged, this,
                 &PlayerController::_updateError);
-        connect(startup->appState(), &AppState::changed, this, &PlayerController::_updateError);
     }
     _updateError();
     emit sessionChanged();
@@ -131,13 +180,10 @@ void PlayerController::_onEngineChanged() {
 }
 
 void PlayerController::_updateError() {
-    const Startup* startup = Startup::of(qmlEngine(this));
-    if (!_session || !startup)
+    if (!_session || !_panelSync || !_translator)
         return;
-    const AppState* state = startup->appState();
-    PlayError::Message error =
-        PlayError::message(_session->diagnosis(), state->playErrors(),
-                           startup->translator()->lang(), state->supportNumber());
+    PlayError::Message error = PlayError::message(_session->diagnosis(), _panelSync->playErrors(),
+                                                  _translator->lang(), _panelSync->supportNumber());
     if (error.text == _error.text && error.support == _error.support)
         return;
     _error = std::move(error);

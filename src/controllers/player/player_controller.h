@@ -1,10 +1,18 @@
 #pragma once
 
+#include "controllers/screen_options.h"
+#include "l10n/play_error_message.h"
+#include "l10n/translator.h"
 #include "player/info_panel.h"
 #include "player/mpv_engine.h"
 #include "player/overlay_controller.h"
 #include "player/player_session.h"
 #include "player/track_chooser.h"
+#include "services/accounts/account_session.h"
+#include "services/faults/fault_reporter.h"
+#include "services/panel/panel_sync.h"
+#include "services/settings/settings.h"
+#include "services/update/update_gate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +22,8 @@
 #include <QVariantList>
 #include <QWindow>
 #include <memory>
+
+struct EngineOptions;
 
 class BackgroundWatch;
 class MprisService;
@@ -32,7 +42,19 @@ class PlayerController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool live MEMBER _live NOTIFY paramsChanged FINAL)
     // Resume position of the first item in milliseconds; below zero: from the beginning.
     Q_PROPERTY(qint64 start MEMBER _start NOTIFY paramsChanged FINAL)
-    Q_PROPERTY(MpvEngine* engine READ engine CONSTANT FINAL)
+    // The services the player works with, handed in by the screen. The engine is made with the
+    // viewer's settings the moment they arrive, before the session.
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(AccountSession* accountSession READ accountSession WRITE setAccountSession NOTIFY
+                   servicesChanged FINAL)
+    Q_PROPERTY(PanelSync* panelSync READ panelSync WRITE setPanelSync NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(FaultReporter* faults READ faults WRITE setFaults NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(
+        UpdateGate* updateGate READ updateGate WRITE setUpdateGate NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(ScreenOptions* options READ options WRITE setOptions NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(MpvEngine* engine READ engine NOTIFY engineChanged FINAL)
     // Made once QML has set the parameters.
     Q_PROPERTY(PlayerSession* session READ session NOTIFY sessionChanged FINAL)
     // Video is moving: the display must stay awake.
@@ -51,6 +73,21 @@ class PlayerController : public QObject, public QQmlParserStatus {
 public:
     explicit PlayerController(QObject* parent = nullptr);
     ~PlayerController() override;
+
+    Settings* settings() const { return _settings; }
+    void setSettings(Settings* settings);
+    Translator* translator() const { return _translator; }
+    void setTranslator(Translator* translator);
+    AccountSession* accountSession() const { return _accountSession; }
+    void setAccountSession(AccountSession* session);
+    PanelSync* panelSync() const { return _panelSync; }
+    void setPanelSync(PanelSync* panel);
+    FaultReporter* faults() const { return _faults; }
+    void setFaults(FaultReporter* faults);
+    UpdateGate* updateGate() const { return _updateGate; }
+    void setUpdateGate(UpdateGate* gate);
+    ScreenOptions* options() const { return _options; }
+    void setOptions(ScreenOptions* options);
 
     MpvEngine* engine() const { return _engine.get(); }
     PlayerSession* session() const { return _session; }
@@ -75,6 +112,8 @@ public:
 
 signals:
     void paramsChanged();
+    void servicesChanged();
+    void engineChanged();
     void sessionChanged();
     void playingChanged();
     void errorChanged();
@@ -83,6 +122,7 @@ signals:
     void stopRequested();
 
 private:
+    void _makeEngine(const EngineOptions& options);
     void _onEngineChanged();
     void _updateError();
 
@@ -93,7 +133,14 @@ private:
     bool _playing = false;
     PlayError::Message _error;
 
-    // Made before any binding runs, so that the video item finds it at once.
+    QPointer<Settings> _settings;
+    QPointer<Translator> _translator;
+    QPointer<AccountSession> _accountSession;
+    QPointer<PanelSync> _panelSync;
+    QPointer<FaultReporter> _faults;
+    QPointer<UpdateGate> _updateGate;
+    QPointer<ScreenOptions> _options;
+
     std::unique_ptr<MpvEngine> _engine;
     PlayerContext* _context = nullptr;
     PlayerSession* _session = nullptr;

@@ -1,13 +1,12 @@
 #include "controllers/search/search_controller.h"
 
-#include "app/crash_guard.h"
-#include "app/startup.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "models/play_item.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
+#include "services/faults/crash_guard.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
 
@@ -29,21 +28,21 @@ SearchController::SearchController(QObject* parent) : QObject(parent) {
 // The timer goes with the page: a keystroke made just before closing never searches.
 SearchController::~SearchController() = default;
 
-void SearchController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void SearchController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
-    PersonalLibrary* library = relinkLibrary(this, _appState.data(), appState, [this] {
+    PersonalLibrary* library = relinkLibrary(this, _session.data(), session, [this] {
         if (_favoritesMode && _started)
             _showFavorites();
     });
-    if (_appState)
-        disconnect(_appState, &AppState::clientChanged, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::clientChanged, this, &SearchController::_clientChanged);
+    if (_session)
+        disconnect(_session, &AccountSession::clientChanged, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::clientChanged, this, &SearchController::_clientChanged);
     for (SearchRowModel* row : _rows)
         row->setLibrary(library);
-    emit appStateChanged();
+    emit sessionChanged();
 }
 
 void SearchController::setFavoritesMode(bool favoritesMode) {
@@ -60,10 +59,14 @@ void SearchController::setDebounceInterval(int milliseconds) {
     emit debounceIntervalChanged();
 }
 
+void SearchController::setSettings(Settings* settings) {
+    if (settings == _settings)
+        return;
+    _settings = settings;
+    emit settingsChanged();
+}
+
 void SearchController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setSettings(startup->settings());
     start();
 }
 
@@ -81,7 +84,7 @@ void SearchController::start() {
 }
 
 bool SearchController::_isCurrent(const std::shared_ptr<XtreamApi>& api) const {
-    return _appState && _appState->api() == api;
+    return _session && _session->api() == api;
 }
 
 QString SearchController::_section(Kind kind) {
@@ -106,7 +109,7 @@ void SearchController::_load(Kind kind) {
     list.index.reset();
     list.failed = false;
     _rows[kind]->clear();
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api) {
         list.loading = false;
         list.failed = true;
@@ -260,9 +263,9 @@ void SearchController::_showSaved(Kind kind, const QList<SavedItem>& saved,
 }
 
 void SearchController::_showFavorites() {
-    if (!_appState)
+    if (!_session)
         return;
-    const PersonalLibrary* library = _appState->library();
+    const PersonalLibrary* library = _session->library();
     _showSaved(Live, library->favoritesOf(_section(Live)), &SavedItem::toLive);
     _showSaved(Movie, library->favoritesOf(_section(Movie)), &SavedItem::toMovie);
     _showSaved(SeriesKind, library->favoritesOf(_section(SeriesKind)), &SavedItem::toSeries);
@@ -272,7 +275,7 @@ void SearchController::_showFavorites() {
 // ---- opening ----------------------------------------------------------------------------------
 
 QVariantList SearchController::playItems(int row) const {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || row < 0 || row >= _channels.count())
         return {};
     const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");

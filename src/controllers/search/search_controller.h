@@ -4,6 +4,7 @@
 #include "controllers/search/search_row_model.h"
 #include "models/saved_item.h"
 #include "services/catalogue/catalogue.h"
+#include "services/settings/settings.h"
 
 #include <QFuture>
 #include <QObject>
@@ -19,10 +20,9 @@
 #include <memory>
 #include <optional>
 
-class AppState;
-class Settings;
+class AccountSession;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The search page: the typed text, debounced, searched over the names of every channel, movie
 // and series of the current account, in every category, hidden ones too. The three lists are
@@ -37,7 +37,8 @@ class SearchController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
     // Set once, before the page is complete.
     Q_PROPERTY(bool favoritesMode READ favoritesMode WRITE setFavoritesMode NOTIFY
                    favoritesModeChanged FINAL)
@@ -67,8 +68,8 @@ public:
     explicit SearchController(QObject* parent = nullptr);
     ~SearchController() override;
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     bool favoritesMode() const { return _favoritesMode; }
     void setFavoritesMode(bool favoritesMode);
     int debounceInterval() const { return _debounce.interval(); }
@@ -79,7 +80,8 @@ public:
     SearchRowModel* movies() { return &_movies; }
     SearchRowModel* series() { return &_series; }
 
-    void setSettings(Settings* settings) { _settings = settings; }
+    Settings* settings() const { return _settings; }
+    void setSettings(Settings* settings);
     void setRunner(Runner runner) { _runner = std::move(runner); }
     // Asks for the lists (search mode) or shows the favourites; QML does this once complete.
     void start();
@@ -96,7 +98,8 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
+    void settingsChanged();
     void favoritesModeChanged();
     void debounceIntervalChanged();
     void queryChanged();
@@ -133,7 +136,7 @@ private:
     static QString _section(Kind kind);
     static int _kindOf(const QString& kind);
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QPointer<Settings> _settings;
     bool _favoritesMode = false;
     bool _started = false;

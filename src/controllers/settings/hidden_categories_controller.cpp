@@ -1,7 +1,7 @@
 #include "controllers/settings/hidden_categories_controller.h"
 
 #include "controllers/browse/library_link.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/xtream/xtream_api.h"
@@ -9,20 +9,20 @@
 
 HiddenCategoriesController::HiddenCategoriesController(QObject* parent) : QObject(parent) {}
 
-void HiddenCategoriesController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void HiddenCategoriesController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
     // A choice made here or anywhere else shows at once.
-    relinkLibrary(this, _appState.data(), appState, &HiddenCategoriesController::_rebuild);
-    if (_appState)
-        disconnect(_appState, &AppState::clientChanged, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::clientChanged, this, [this] {
+    relinkLibrary(this, _session.data(), session, &HiddenCategoriesController::_rebuild);
+    if (_session)
+        disconnect(_session, &AccountSession::clientChanged, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::clientChanged, this, [this] {
             if (_complete)
                 load(); // the old client's answer is never applied
         });
-    emit appStateChanged();
+    emit sessionChanged();
     if (_complete)
         load();
 }
@@ -54,7 +54,7 @@ void HiddenCategoriesController::load() {
     const int request = ++_request;
     _cats.reset();
     _error.clear();
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     _loading = api != nullptr;
     if (!api)
         _error = XtreamException::connectionError;
@@ -67,7 +67,7 @@ void HiddenCategoriesController::load() {
                                                                    : api->liveCategories();
     whenFinished(this, future, [this, request, api](QFuture<QList<Category>> done) {
         // A later section or another account took over.
-        if (request != _request || !_appState || _appState->api() != api)
+        if (request != _request || !_session || _session->api() != api)
             return;
         _loading = false;
         try {
@@ -88,10 +88,10 @@ void HiddenCategoriesController::load() {
 
 QSet<QString> HiddenCategoriesController::_hiddenIds() const {
     QSet<QString> ids;
-    if (!_cats || !_appState)
+    if (!_cats || !_session)
         return ids;
     for (const Category& c : *_cats)
-        if (_appState->library()->isHidden(_section, c))
+        if (_session->library()->isHidden(_section, c))
             ids.insert(c.id);
     return ids;
 }
@@ -109,8 +109,8 @@ void HiddenCategoriesController::_rebuild() {
 }
 
 void HiddenCategoriesController::_setHidden(const QSet<QString>& ids) {
-    if (_cats && _appState)
-        _appState->library()->setHidden(_section, *_cats, ids);
+    if (_cats && _session)
+        _session->library()->setHidden(_section, *_cats, ids);
 }
 
 void HiddenCategoriesController::toggle(const QString& categoryId) {

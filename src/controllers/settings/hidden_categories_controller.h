@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class AppState;
+class AccountSession;
 class XtreamApi;
 
 // The hidden-categories screen: one section's categories from the current account's server,
@@ -20,7 +20,7 @@ class HiddenCategoriesController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)
+    Q_PROPERTY(AccountSession* session READ session WRITE setSession NOTIFY sessionChanged FINAL)
     // "live" (at start), "movie" or "series".
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged FINAL)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged FINAL)
@@ -36,8 +36,8 @@ class HiddenCategoriesController : public QObject, public QQmlParserStatus {
 public:
     explicit HiddenCategoriesController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     QString section() const { return _section; }
     void setSection(const QString& section);
     QString query() const { return _query; }
@@ -58,7 +58,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void sectionChanged();
     void queryChanged();
     void stateChanged();
@@ -69,7 +69,7 @@ private:
     void _setHidden(const QSet<QString>& ids);
     void _rebuild();
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QString _section = QStringLiteral("live");
     QString _query;
     bool _loading = false;

@@ -1,8 +1,7 @@
 #include "controllers/settings/speed_test_controller.h"
 
-#include "app/startup.h"
-
-#include <QQmlEngine>
+#include "controllers/screen_options.h"
+#include "services/links/link_opener.h"
 
 namespace {
 const QString kDash = QStringLiteral("—");
@@ -14,11 +13,19 @@ SpeedTestController::SpeedTestController(QObject* parent) : QObject(parent) {
     connect(&_test, &SpeedTest::liveChanged, this, &SpeedTestController::shownChanged);
 }
 
-void SpeedTestController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            configure(startup->deployment().speedTestHost, startup->deployment().speedTestSite,
-                      startup->options().speedTestLimits);
+void SpeedTestController::setOptions(ScreenOptions* options) {
+    _options = options;
+    if (options)
+        configure(options->speedTestHost(), options->speedTestSite(), options->speedTestLimits());
+    else
+        emit configuredChanged();
+}
+
+void SpeedTestController::setLinks(LinkOpener* links) {
+    if (_links == links)
+        return;
+    _links = links;
+    emit linksChanged();
 }
 
 void SpeedTestController::configure(const QString& host, const QString& site,
@@ -83,6 +90,5 @@ void SpeedTestController::start() {
 bool SpeedTestController::openSite() const {
     if (!_site.isValid() || _site.isEmpty())
         return false;
-    const Startup* startup = Startup::of(qmlEngine(this));
-    return startup && startup->openUrl(_site);
+    return _links && _links->open(_site);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "controllers/screen_options.h"
+#include "services/links/link_opener.h"
 #include "services/speedtest/speed_test.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
-#include <QQmlParserStatus>
 #include <QUrl>
 
 // The speed test as QML sees it; the controller below owns the one instance.
@@ -18,10 +20,12 @@ struct SpeedTestForeign {
 // The speed-test screen's state: the test against the deployment's speed-test host, the texts
 // its phase and figures give, and the external speed-test site. Closing the screen (stop(), or
 // the controller going) ends every request and timer at once.
-class SpeedTestController : public QObject, public QQmlParserStatus {
+class SpeedTestController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
+    // The deployment's host and site and the test's lengths come from options.
+    Q_PROPERTY(ScreenOptions* options READ options WRITE setOptions NOTIFY configuredChanged FINAL)
+    Q_PROPERTY(LinkOpener* links READ links WRITE setLinks NOTIFY linksChanged FINAL)
     Q_PROPERTY(SpeedTest* test READ test CONSTANT FINAL)
     Q_PROPERTY(bool hostConfigured READ hostConfigured NOTIFY configuredChanged FINAL)
     Q_PROPERTY(QString siteName READ siteName NOTIFY configuredChanged FINAL)
@@ -37,7 +41,11 @@ class SpeedTestController : public QObject, public QQmlParserStatus {
 public:
     explicit SpeedTestController(QObject* parent = nullptr);
 
-    // What start-up's deployment and options would give; a test can call it directly.
+    ScreenOptions* options() const { return _options; }
+    void setOptions(ScreenOptions* options);
+    LinkOpener* links() const { return _links; }
+    void setLinks(LinkOpener* links);
+    // What the options give; a test can call it directly.
     void configure(const QString& host, const QString& site, const SpeedTestLimits& limits);
 
     SpeedTest* test() { return &_test; }
@@ -57,16 +65,16 @@ public:
     Q_INVOKABLE void stop() { _test.stop(); }
     Q_INVOKABLE bool openSite() const;
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void configuredChanged();
     void shownChanged();
+    void linksChanged();
 
 private:
     static QString _figure(const std::optional<double>& value);
 
     SpeedTest _test;
     QUrl _site;
+    QPointer<ScreenOptions> _options;
+    QPointer<LinkOpener> _links;
 };

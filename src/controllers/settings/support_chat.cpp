@@ -1,22 +1,10 @@
 #include "controllers/settings/support_chat.h"
 
-#include "app/startup.h"
-
-#include <QQmlEngine>
-
 SupportChat::SupportChat(const QString& service, Opener opener, QObject* parent)
     : QObject(parent), _opener(std::move(opener)) {
     _service = service.trimmed();
     while (_service.endsWith('/'))
         _service.chop(1);
-}
-
-SupportChat* SupportChat::create(QQmlEngine* engine, QJSEngine*) {
-    const Startup* startup = Startup::of(engine);
-    if (!startup)
-        return new SupportChat(QString(), {});
-    return new SupportChat(startup->deployment().supportUrl,
-                           [startup](const QUrl& url) { return startup->openUrl(url); });
 }
 
 QUrl SupportChat::chatUrl(const QString& number) const {

@@ -2,24 +2,17 @@
 
 #include <QObject>
 #include <QUrl>
-#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
-
-class QQmlEngine;
-class QJSEngine;
 
 // The provider's support chat: the click-to-chat address of a support number on the
 // deployment's chat service, opened in the system browser.
 class SupportChat : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     using Opener = std::function<bool(const QUrl&)>;
     // Without an opener nothing is opened.
     SupportChat(const QString& service, Opener opener, QObject* parent = nullptr);
-    static SupportChat* create(QQmlEngine* engine, QJSEngine*);
 
     // The service's address followed by the number's digits: spaces, dashes, brackets and a
     // leading "+" or "00" are dropped, as the chat service wants the bare international number.

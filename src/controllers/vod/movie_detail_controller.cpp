@@ -4,26 +4,26 @@
 #include "controllers/browse/xtream_result.h"
 #include "l10n/formatters.h"
 #include "models/play_item.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/xtream/xtream_api.h"
 
 MovieDetailController::MovieDetailController(QObject* parent) : QObject(parent) {}
 
-void MovieDetailController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void MovieDetailController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
-    relinkLibrary(this, _appState.data(), appState, &MovieDetailController::libraryChanged);
-    if (_appState)
-        disconnect(_appState, &AppState::clientChanged, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::clientChanged, this, [this] {
+    relinkLibrary(this, _session.data(), session, &MovieDetailController::libraryChanged);
+    if (_session)
+        disconnect(_session, &AccountSession::clientChanged, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::clientChanged, this, [this] {
             if (_started)
                 _load(); // the old client's answer is never applied
         });
-    emit appStateChanged();
+    emit sessionChanged();
     emit libraryChanged();
 }
 
@@ -57,7 +57,7 @@ void MovieDetailController::_load() {
     const quint64 request = ++_request;
     _info.reset();
     _error.clear();
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || _movie.id.isEmpty()) {
         _error = XtreamException::connectionError;
         emit loadChanged();
@@ -65,7 +65,7 @@ void MovieDetailController::_load() {
     }
     emit loadChanged();
     whenFinished(this, api->vodInfo(_movie.id), [this, api, request](QFuture<VodInfo> future) {
-        if (request != _request || !_appState || _appState->api() != api)
+        if (request != _request || !_session || _session->api() != api)
             return; // a newer request, or another account
         _info = xtreamResult(future, &_error);
         emit loadChanged();
@@ -99,9 +99,9 @@ QString MovieDetailController::ext() const {
 }
 
 qint64 MovieDetailController::savedPosition() const {
-    if (!_appState || _movie.id.isEmpty())
+    if (!_session || _movie.id.isEmpty())
         return -1;
-    const auto progress = _appState->library()->progressOf(_progressKey());
+    const auto progress = _session->library()->progressOf(_progressKey());
     return progress ? progress->p : -1;
 }
 
@@ -111,20 +111,20 @@ QString MovieDetailController::positionText() const {
 }
 
 bool MovieDetailController::favorite() const {
-    return _appState && _appState->library()->isFavorite(QStringLiteral("movie"), _movie.id);
+    return _session && _session->library()->isFavorite(QStringLiteral("movie"), _movie.id);
 }
 
 void MovieDetailController::toggleFavorite() {
-    if (_appState && !_movie.id.isEmpty())
-        _appState->library()->toggleFavorite(SavedItem::movie(_movie));
+    if (_session && !_movie.id.isEmpty())
+        _session->library()->toggleFavorite(SavedItem::movie(_movie));
 }
 
 QVariantMap MovieDetailController::downloadRequest() const {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || _movie.id.isEmpty())
         return {};
-    const auto& user = _appState->userInfo();
-    return {{QStringLiteral("key"), _appState->currentId() + QStringLiteral(":movie:") + _movie.id},
+    const auto& user = _session->userInfo();
+    return {{QStringLiteral("key"), _session->currentId() + QStringLiteral(":movie:") + _movie.id},
             {QStringLiteral("url"), api->movieUrl(_movie.id, ext())},
             {QStringLiteral("ext"), ext()},
             {QStringLiteral("title"), _movie.name},
@@ -136,7 +136,7 @@ QVariantMap MovieDetailController::downloadRequest() const {
 }
 
 QVariantList MovieDetailController::playItems() const {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || _movie.id.isEmpty())
         return {};
     VodStream played = _movie;

@@ -15,9 +15,9 @@
 #include <memory>
 #include <optional>
 
-class AppState;
+class AccountSession;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The page of one movie: its details asked of the server once per opening, the fields the page
 // shows (each empty when the answer lacks it), the saved position, the favourite, and the play
@@ -28,7 +28,7 @@ class MovieDetailController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
     // The VodStream of the list the page was opened from.
     Q_PROPERTY(QVariant movie READ movie WRITE setMovie NOTIFY movieChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadChanged FINAL)
@@ -56,8 +56,8 @@ class MovieDetailController : public QObject, public QQmlParserStatus {
 public:
     explicit MovieDetailController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     QVariant movie() const { return QVariant::fromValue(_movie); }
     void setMovie(const QVariant& movie);
 
@@ -89,7 +89,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
     void movieChanged();
     void loadChanged();
     void libraryChanged();
@@ -98,7 +98,7 @@ private:
     void _load();
     QString _progressKey() const { return QStringLiteral("movie:") + _movie.id; }
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     VodStream _movie;
     bool _started = false;
     // Each request's number; only the answer to the latest one is kept.

@@ -1,12 +1,11 @@
 #include "controllers/vod/series_detail_controller.h"
 
-#include "app/startup.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/formatters.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
-#include "services/accounts/app_state.h"
+#include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/xtream/xtream_api.h"
@@ -15,21 +14,21 @@
 
 SeriesDetailController::SeriesDetailController(QObject* parent) : QObject(parent) {}
 
-void SeriesDetailController::setAppState(AppState* appState) {
-    if (appState == _appState)
+void SeriesDetailController::setSession(AccountSession* session) {
+    if (session == _session)
         return;
     PersonalLibrary* library =
-        relinkLibrary(this, _appState.data(), appState, &SeriesDetailController::libraryChanged);
-    if (_appState)
-        disconnect(_appState, &AppState::clientChanged, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::clientChanged, this, [this] {
+        relinkLibrary(this, _session.data(), session, &SeriesDetailController::libraryChanged);
+    if (_session)
+        disconnect(_session, &AccountSession::clientChanged, this, nullptr);
+    _session = session;
+    if (_session)
+        connect(_session, &AccountSession::clientChanged, this, [this] {
             if (_started)
                 _load(); // the old client's answer is never applied
         });
     _episodes.setLibrary(library);
-    emit appStateChanged();
+    emit sessionChanged();
     emit libraryChanged();
 }
 
@@ -53,6 +52,7 @@ void SeriesDetailController::setTranslator(Translator* translator) {
             emit loadChanged();
             emit libraryChanged();
         });
+    emit translatorChanged();
 }
 
 QString SeriesDetailController::_tr(const QString& key) const {
@@ -60,9 +60,6 @@ QString SeriesDetailController::_tr(const QString& key) const {
 }
 
 void SeriesDetailController::componentComplete() {
-    if (const QQmlEngine* engine = qmlEngine(this))
-        if (const Startup* startup = Startup::of(engine))
-            setTranslator(startup->translator());
     start();
 }
 
@@ -71,7 +68,7 @@ void SeriesDetailController::start() {
         return;
     _started = true;
     // The season of the last watched episode, until the details say whether it still exists.
-    if (const auto last = _appState ? _appState->library()->lastWatched(_series.id) : std::nullopt)
+    if (const auto last = _session ? _session->library()->lastWatched(_series.id) : std::nullopt)
         if (const auto season = last->season())
             setShownSeason(int(*season));
     _load();
@@ -86,7 +83,7 @@ void SeriesDetailController::_load() {
     _info.reset();
     _error.clear();
     _showEpisodes();
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || _series.id.isEmpty()) {
         _error = XtreamException::connectionError;
         emit loadChanged();
@@ -95,7 +92,7 @@ void SeriesDetailController::_load() {
     emit loadChanged();
     whenFinished(this, api->seriesInfo(_series.id),
                  [this, api, request](QFuture<SeriesInfo> future) {
-                     if (request != _requestNumber || !_appState || _appState->api() != api)
+                     if (request != _requestNumber || !_session || _session->api() != api)
                          return; // a newer request, or another account
                      _info = xtreamResult(future, &_error);
                      _correctSeason();
@@ -152,9 +149,9 @@ QVariantList SeriesDetailController::seasons() const {
 }
 
 std::optional<SeriesDetailController::LastEpisode> SeriesDetailController::_lastEpisode() const {
-    if (!_info || !_appState)
+    if (!_info || !_session)
         return std::nullopt;
-    const auto last = _appState->library()->lastWatched(_series.id);
+    const auto last = _session->library()->lastWatched(_series.id);
     if (!last)
         return std::nullopt;
     const auto season = last->season();
@@ -169,9 +166,9 @@ std::optional<SeriesDetailController::LastEpisode> SeriesDetailController::_last
 }
 
 qint64 SeriesDetailController::_positionOf(const Episode& episode) const {
-    if (!_appState)
+    if (!_session)
         return -1;
-    const auto progress = _appState->library()->progressOf(QStringLiteral("episode:") + episode.id);
+    const auto progress = _session->library()->progressOf(QStringLiteral("episode:") + episode.id);
     return progress ? progress->p : -1;
 }
 
@@ -191,12 +188,12 @@ QString SeriesDetailController::continueLabel() const {
 }
 
 bool SeriesDetailController::favorite() const {
-    return _appState && _appState->library()->isFavorite(QStringLiteral("series"), _series.id);
+    return _session && _session->library()->isFavorite(QStringLiteral("series"), _series.id);
 }
 
 void SeriesDetailController::toggleFavorite() {
-    if (_appState && !_series.id.isEmpty())
-        _appState->library()->toggleFavorite(SavedItem::series(_series));
+    if (_session && !_series.id.isEmpty())
+        _session->library()->toggleFavorite(SavedItem::series(_series));
 }
 
 QVariantMap SeriesDetailController::continueRequest() {
@@ -217,17 +214,17 @@ QVariantMap SeriesDetailController::episodeRequest(int row) {
 }
 
 QVariantMap SeriesDetailController::episodeDownload(int row) const {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || row < 0 || row >= _episodes.count())
         return {};
     const Episode& episode = _episodes.episodes().at(row);
-    const auto& user = _appState->userInfo();
+    const auto& user = _session->userInfo();
     const QString subtitle = _tr(QStringLiteral("season")) + QLatin1Char(' ') +
                              QString::number(_shownSeason) + QStringLiteral(" - ") +
                              _tr(QStringLiteral("episode")) + QLatin1Char(' ') +
                              QString::number(episode.episodeNum);
     return {
-        {QStringLiteral("key"), _appState->currentId() + QStringLiteral(":episode:") + episode.id},
+        {QStringLiteral("key"), _session->currentId() + QStringLiteral(":episode:") + episode.id},
         {QStringLiteral("url"), api->episodeUrl(episode.id, episode.ext)},
         {QStringLiteral("ext"), episode.ext},
         {QStringLiteral("title"), _series.name},
@@ -239,7 +236,7 @@ QVariantMap SeriesDetailController::episodeDownload(int row) const {
 }
 
 QVariantMap SeriesDetailController::_request(qint64 season, int index, qint64 start) {
-    const auto api = _appState ? _appState->api() : nullptr;
+    const auto api = _session ? _session->api() : nullptr;
     if (!api || !_info || !_info->seasons.contains(season))
         return {};
     const QList<Episode> episodes = _info->seasons.value(season);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/vod/episode_list_model.h"
+#include "l10n/translator.h"
 #include "models/series.h"
 #include "models/series_info.h"
 
@@ -15,10 +16,9 @@
 
 #include <optional>
 
-class AppState;
-class Translator;
+class AccountSession;
 class XtreamApi;
-Q_MOC_INCLUDE("services/accounts/app_state.h")
+Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The page of one series: its details asked of the server once per opening, the seasons in
 // number order, the episodes of the shown season, "Continue" with the last watched episode when
@@ -31,7 +31,9 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(
-        AppState* appState READ appState WRITE setAppState NOTIFY appStateChanged REQUIRED FINAL)
+        AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
+    Q_PROPERTY(
+        Translator* translator READ translator WRITE setTranslator NOTIFY translatorChanged FINAL)
     // The Series of the list the page was opened from.
     Q_PROPERTY(QVariant series READ series WRITE setSeries NOTIFY seriesChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadChanged FINAL)
@@ -58,10 +60,11 @@ class SeriesDetailController : public QObject, public QQmlParserStatus {
 public:
     explicit SeriesDetailController(QObject* parent = nullptr);
 
-    AppState* appState() const { return _appState; }
-    void setAppState(AppState* appState);
+    AccountSession* session() const { return _session; }
+    void setSession(AccountSession* session);
     QVariant series() const { return QVariant::fromValue(_series); }
     void setSeries(const QVariant& series);
+    Translator* translator() const { return _translator; }
     void setTranslator(Translator* translator);
 
     bool loading() const { return !_info && _error.isEmpty(); }
@@ -99,7 +102,8 @@ public:
     void componentComplete() override;
 
 signals:
-    void appStateChanged();
+    void sessionChanged();
+    void translatorChanged();
     void seriesChanged();
     void loadChanged();
     void shownSeasonChanged();
@@ -119,7 +123,7 @@ private:
     QVariantMap _request(qint64 season, int index, qint64 start);
     QString _tr(const QString& key) const;
 
-    QPointer<AppState> _appState;
+    QPointer<AccountSession> _session;
     QPointer<Translator> _translator;
     Series _series;
     bool _started = false;

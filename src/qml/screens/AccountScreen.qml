@@ -17,7 +17,8 @@ BgScaffold {
 
     AccountSummary {
         id: summary
-        appState: AppState
+        session: AccountSession
+        panelSync: PanelSync
         Component.onCompleted: refresh()
     }
 

@@ -21,7 +21,7 @@ BgScaffold {
 
     PlaylistEditController {
         id: editor
-        appState: AppState
+        session: AccountSession
         accountId: screen.accountId
         onSaved: routes.back()
         onMissingChanged: {

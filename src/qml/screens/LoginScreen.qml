@@ -30,7 +30,8 @@ BgScaffold {
 
     LoginController {
         id: login
-        appState: AppState
+        session: AccountSession
+        panelSync: PanelSync
         adding: screen.adding
         checkInterval: screen.checkInterval
         onGoHome: routes.home()

@@ -17,7 +17,8 @@ BgScaffold {
 
     AccountsModel {
         id: accounts
-        appState: AppState
+        session: AccountSession
+        panelSync: PanelSync
         onSwitched: routes.home()
         // Only the removal of the last account leaves nothing to pick from here.
         onRemoved: (hasCurrent, remaining) => {

@@ -16,7 +16,7 @@ Item {
 
     StartController {
         id: starter
-        appState: AppState
+        session: AccountSession
         onAccountFailed: routes.playlists()
         Component.onCompleted: check()
     }

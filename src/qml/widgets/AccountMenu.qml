@@ -58,13 +58,15 @@ Popup {
 
     AccountsModel {
         id: accounts
-        appState: AppState
+        session: AccountSession
+        panelSync: PanelSync
         onSwitched: routes.home()
     }
 
     AccountSummary {
         id: summary
-        appState: AppState
+        session: AccountSession
+        panelSync: PanelSync
         onReloaded: menu.reloaded()
     }
 

@@ -50,7 +50,7 @@ BgScaffold {
 
             BrandMark {
                 size: page.phone ? 30 : 40
-                brandLogo: AppState.brandLogo
+                brandLogo: PanelSync.brandLogo
             }
             Text {
                 objectName: "sectionTitle"

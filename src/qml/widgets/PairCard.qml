@@ -23,7 +23,7 @@ Rectangle {
     PairController {
         id: pairing
         objectName: "pairController"
-        appState: AppState
+        panelSync: PanelSync
         onPaired: (username, password, code) => card.paired(username, password, code)
         Component.onCompleted: requestCode()
     }

@@ -1,7 +1,5 @@
 #include "services/faults/play_error.h"
 
-#include "l10n/tr.h"
-
 namespace PlayError {
 
 QString classify(const XtreamCheck& check, std::optional<bool> online, const QDateTime& now) {
@@ -36,16 +34,6 @@ QString text(const QString& reason, const QString& builtIn, const PlayErrors& er
     base.replace(QLatin1String("{active}"), info ? QString::number(info->activeCons) : QString());
     base.replace(QLatin1String("{max}"), info ? QString::number(info->maxConnections) : QString());
     return base;
-}
-
-Message message(const PlayDiagnosis& diagnosis, const PlayErrors& errors, const QString& language,
-                const QString& supportNumber) {
-    const QString& reason = diagnosis.reason;
-    if (!errors.shows(reason))
-        return {Tr::text(language, QStringLiteral("playError")), QString()};
-    const QString builtIn = Tr::text(language, QLatin1String("perr_") + reason);
-    return {text(reason, builtIn, errors, language, diagnosis.info),
-            reason == QLatin1String("offline") ? QString() : supportNumber};
 }
 
 } // namespace PlayError

@@ -1,6 +1,5 @@
 #include "services/panel/panel_transport.h"
 
-#include "app/deployment_config.h"
 #include "models/json_read.h"
 #include "services/async.h"
 #include "services/settings/preferences.h"
@@ -78,14 +77,6 @@ std::optional<QJsonValue> PanelTransport::answerOf(const QByteArray& body) {
     if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
         return std::nullopt;
     return wrapped.array().first();
-}
-
-PanelTransportConfig PanelTransportConfig::fromDeployment(const DeploymentConfig& deployment) {
-    PanelTransportConfig c;
-    c.panelUrls = deployment.panelUrls;
-    c.panelAppKey = deployment.panelAppKey;
-    c.connectivityCheckUrl = deployment.connectivityCheckUrl;
-    return c;
 }
 
 PanelTransport::PanelTransport(PanelTransportConfig config, Preferences* store,

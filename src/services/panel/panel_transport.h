@@ -15,7 +15,6 @@
 
 class QNetworkAccessManager;
 class Preferences;
-struct DeploymentConfig;
 
 // Form fields in the order they are sent.
 using PanelFields = QList<QPair<QString, QString>>;
@@ -33,8 +32,6 @@ struct PanelTransportConfig {
     // A longer answer counts as no answer (a captive portal or a broken base may send without end).
     qint64 maxAnswerBytes = 1024 * 1024;
     std::function<qint64()> now; // milliseconds since 1970; empty → the system clock
-
-    static PanelTransportConfig fromDeployment(const DeploymentConfig& deployment);
 };
 
 // One attempt on one base: whether the base counts as having answered, and its object if any.

@@ -1,6 +1,6 @@
 #include "services/update/update_gate.h"
 
-#include "services/accounts/app_state.h"
+#include "services/panel/panel_sync.h"
 
 #include <QTimer>
 
@@ -24,14 +24,14 @@ void UpdateGate::playerClosed() {
     _check();
 }
 
-void UpdateGate::setAppState(AppState* appState) {
-    if (appState == _appState)
+void UpdateGate::setPanel(PanelSync* panel) {
+    if (panel == _panel)
         return;
-    if (_appState)
-        disconnect(_appState, nullptr, this, nullptr);
-    _appState = appState;
-    if (_appState)
-        connect(_appState, &AppState::changed, this, &UpdateGate::_check);
+    if (_panel)
+        disconnect(_panel, nullptr, this, nullptr);
+    _panel = panel;
+    if (_panel)
+        connect(_panel, &PanelSync::configChanged, this, &UpdateGate::_check);
     _check();
 }
 
@@ -51,7 +51,7 @@ void UpdateGate::_check() {
 
 void UpdateGate::_apply() {
     const std::optional<PanelUpdate> update =
-        _appState ? _appState->update() : std::optional<PanelUpdate>();
+        _panel ? _panel->update() : std::optional<PanelUpdate>();
     const QString shownKey = _offer.value(QStringLiteral("key")).toString();
     // A withdrawn or changed offer leaves the screen, forced or not.
     if (!_offer.isEmpty() && (!update || update->key() != shownKey)) {

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class AppState;
+class PanelSync;
 
 // Decides when the panel's offer of a new version is on screen: never while a player screen is
 // open; a forced offer until the panel withdraws or changes it; an optional one until the viewer
@@ -31,7 +31,7 @@ public:
     // Never below zero: a stray close must not hide the next open player.
     void playerClosed();
 
-    void setAppState(AppState* appState);
+    void setPanel(PanelSync* panel);
     void setOpener(Opener opener) { _opener = std::move(opener); }
 
     QVariantMap offer() const { return _offer; }
@@ -57,7 +57,7 @@ private:
     void _apply();
 
     int _playerOpen = 0;
-    QPointer<AppState> _appState;
+    QPointer<PanelSync> _panel;
     Opener _opener;
     QVariantMap _offer;
     QSet<QString> _dismissed;

@@ -1,7 +1,7 @@
 #include "services/xtream/xtream_api.h"
 
-#include "app/crash_guard.h"
 #include "models/json_read.h"
+#include "services/faults/crash_guard.h"
 #include "services/xtream/stream_address.h"
 
 #include <QJsonArray>

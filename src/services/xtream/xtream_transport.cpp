@@ -1,7 +1,7 @@
 #include "services/xtream/xtream_transport.h"
 
-#include "app/crash_guard.h"
 #include "services/async.h"
+#include "services/faults/crash_guard.h"
 
 #include <QFuture>
 #include <QNetworkAccessManager>

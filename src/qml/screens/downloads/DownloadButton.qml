@@ -30,7 +30,7 @@ FocusTile {
         id: look
         downloads: Downloads
         request: button.request
-        lang: Tr.lang
+        translator: Translator
     }
 
     Item {

@@ -38,8 +38,8 @@ Item {
     DownloadListModel {
         id: rows
         downloads: Downloads
-        appState: AppState
-        lang: Tr.lang
+        session: AccountSession
+        translator: Translator
     }
 
     Routes {
@@ -58,7 +58,7 @@ Item {
         BrandMark {
             anchors.verticalCenter: parent.verticalCenter
             size: 40
-            brandLogo: AppState.brandLogo
+            brandLogo: PanelSync.brandLogo
         }
         Text {
             objectName: "sectionTitle"

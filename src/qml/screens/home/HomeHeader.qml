@@ -17,7 +17,7 @@ RowLayout {
 
     BrandMark {
         size: header.phone ? 36 : 48
-        brandLogo: AppState.brandLogo
+        brandLogo: PanelSync.brandLogo
     }
 
     Column {

@@ -35,7 +35,11 @@ Item {
 
     HomeTabController {
         id: controller
-        appState: AppState
+        session: AccountSession
+        panelSync: PanelSync
+        translator: Translator
+        settings: Settings
+        options: ScreenOptions
     }
 
     TileMenu {
@@ -71,7 +75,7 @@ Item {
 
             Row {
                 id: cards
-                readonly property int shown: AppState.matchesOffered ? 5 : 4
+                readonly property int shown: PanelSync.matchesOffered ? 5 : 4
                 readonly property real cardWidth: (width - (shown - 1) * spacing) / shown
                 width: parent.width
                 spacing: tab.phone ? 12 : 18
@@ -120,7 +124,7 @@ Item {
                 }
                 SectionCard {
                     objectName: "cardMatches"
-                    visible: AppState.matchesOffered
+                    visible: PanelSync.matchesOffered
                     width: cards.cardWidth
                     phone: tab.phone
                     title: Tr.tr("matchesCard")

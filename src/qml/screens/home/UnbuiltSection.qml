@@ -31,7 +31,7 @@ Item {
         BrandMark {
             anchors.verticalCenter: parent.verticalCenter
             size: section.phone ? 30 : 40
-            brandLogo: AppState.brandLogo
+            brandLogo: PanelSync.brandLogo
         }
         Text {
             objectName: "sectionTitle"

@@ -44,7 +44,7 @@ Rectangle {
     EpgCardController {
         id: controller
         objectName: "epgController"
-        appState: AppState
+        session: AccountSession
         streamId: card.streamId
         count: card.count
         shown: card.visible

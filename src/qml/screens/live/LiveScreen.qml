@@ -60,7 +60,7 @@ BrowseLayout {
     BrowseController {
         id: live
         section: "live"
-        appState: AppState
+        session: AccountSession
         settings: Settings
         translator: Translator
         onSelectedIdChanged: {

@@ -23,7 +23,8 @@ BgScaffold {
     MatchesController {
         id: controller
         objectName: "matchesController"
-        appState: AppState
+        panelSync: PanelSync
+        translator: Translator
     }
 
     // Leaving ends the refreshes at once, before the page's exit transition.

@@ -77,6 +77,13 @@ FocusScope {
     PlayerController {
         id: controller
         objectName: "playerController"
+        settings: Settings
+        translator: Translator
+        accountSession: AccountSession
+        panelSync: PanelSync
+        faults: FaultReporter
+        updateGate: UpdateGate
+        options: ScreenOptions
         items: screen.items
         index: screen.index
         live: screen.live

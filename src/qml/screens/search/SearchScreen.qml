@@ -39,7 +39,8 @@ BgScaffold {
 
     SearchController {
         id: search
-        appState: AppState
+        session: AccountSession
+        settings: Settings
         favoritesMode: screen.favoritesMode
     }
 

@@ -22,7 +22,7 @@ BgScaffold {
 
     HiddenCategoriesController {
         id: controller
-        appState: AppState
+        session: AccountSession
     }
 
     Column {

@@ -14,7 +14,7 @@ Item {
     property StackView navigator: null
     property bool phone: false
     readonly property bool twoColumns: width > 760
-    readonly property string supportNumber: AppState.supportNumber
+    readonly property string supportNumber: PanelSync.supportNumber
     readonly property bool supportOffered: SupportChat.offered(supportNumber)
 
     function focusInitial() {
@@ -71,7 +71,7 @@ Item {
                     BrandMark {
                         anchors.verticalCenter: parent.verticalCenter
                         size: screen.phone ? 34 : 44
-                        brandLogo: AppState.brandLogo
+                        brandLogo: PanelSync.brandLogo
                     }
                     Column {
                         id: titles
@@ -94,7 +94,7 @@ Item {
                             anchors.left: parent.left
                             objectName: "identityLine"
                             // Identifiers read left to right in both languages.
-                            text: "\u200EMAC: " + AppState.mac + "   •   " + Tr.tr("version") + " "
+                            text: "\u200EMAC: " + PanelSync.mac + "   •   " + Tr.tr("version") + " "
                                   + SettingsChoices.version
                             color: Theme.muted
                             font.family: Theme.fontFamily

@@ -20,6 +20,8 @@ BgScaffold {
 
     SpeedTestController {
         id: controller
+        options: ScreenOptions
+        links: LinkOpener
     }
 
     function leave() {

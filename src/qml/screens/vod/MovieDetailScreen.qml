@@ -32,7 +32,7 @@ DetailPage {
 
     MovieDetailController {
         id: detail
-        appState: AppState
+        session: AccountSession
         movie: screen.movie
     }
 

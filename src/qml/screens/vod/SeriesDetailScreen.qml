@@ -34,7 +34,8 @@ DetailPage {
 
     SeriesDetailController {
         id: detail
-        appState: AppState
+        session: AccountSession
+        translator: Translator
         series: screen.series
     }
 

@@ -52,7 +52,7 @@ BrowseLayout {
     BrowseController {
         id: vod
         section: screen.section
-        appState: AppState
+        session: AccountSession
         settings: Settings
         translator: Translator
         onSelectedIdChanged: {

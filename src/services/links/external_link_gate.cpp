@@ -1,4 +1,4 @@
-#include "app/external_link_gate.h"
+#include "services/links/external_link_gate.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,4 @@
-#include "app/crash_guard.h"
+#include "services/faults/crash_guard.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,11 +1,17 @@
-#include "services/accounts/app_state.h"
+#include "services/faults/fault_reporter.h"
+
+#include "services/accounts/account_session.h"
+#include "services/panel/panel_sync.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcFaults, "ombrix.faults")
 
-Async<PlayDiagnosis> AppState::diagnosePlay() {
-    auto client = _api;
+FaultReporter::FaultReporter(AccountSession* session, PanelSync* panel, QObject* parent)
+    : QObject(parent), _session(session), _panel(panel) {}
+
+Async<PlayDiagnosis> FaultReporter::diagnosePlay() {
+    auto client = _session->api();
     if (!client)
         co_return PlayDiagnosis{};
     XtreamCheck check{std::nullopt, QStringLiteral("noanswer")};
@@ -15,11 +21,11 @@ Async<PlayDiagnosis> AppState::diagnosePlay() {
         // A viewer who just stopped a stream elsewhere may already be under the limit again.
         if (check.kind == QLatin1String("ok") && check.info && check.info->maxConnections > 0 &&
             check.info->activeCons >= check.info->maxConnections) {
-            co_await delayed(this, _timing.limitRecheck);
+            co_await delayed(this, _limitRecheck);
             check = co_await client->check();
         }
         if (check.kind == QLatin1String("noanswer"))
-            online = co_await panel().online();
+            online = co_await _panel->api().online();
     } catch (...) {
         // A client dropped on the way (the account changed) is a check without an answer.
         if (!check.info)
@@ -28,9 +34,9 @@ Async<PlayDiagnosis> AppState::diagnosePlay() {
     co_return PlayDiagnosis{check.info, PlayError::classify(check, online)};
 }
 
-void AppState::reportStreamFault(const QString& address, const QString& name,
-                                 const QString& reason) {
-    if (!hasCurrent())
+void FaultReporter::reportStreamFault(const QString& address, const QString& name,
+                                      const QString& reason) {
+    if (!_session->hasCurrent())
         return;
     const FaultReport::StreamRef ref = FaultReport::streamRef(address);
     PanelFields fields{
@@ -41,9 +47,9 @@ void AppState::reportStreamFault(const QString& address, const QString& name,
     _sendFault(std::move(fields));
 }
 
-void AppState::reportCrash(const FaultReport::Error& error, const QString& stackTrace,
-                           const QString& library) {
-    if (!canReportFaults())
+void FaultReporter::reportCrash(const FaultReport::Error& error, const QString& stackTrace,
+                                const QString& library) {
+    if (!_panel->canReportFaults())
         return;
     if (!FaultReport::isCrash(error, library))
         return;
@@ -55,9 +61,9 @@ void AppState::reportCrash(const FaultReport::Error& error, const QString& stack
     _sendFault(std::move(fields));
 }
 
-PanelFields AppState::_accountFields() const {
+PanelFields FaultReporter::_accountFields() const {
     PanelFields fields;
-    if (const auto account = current()) {
+    if (const auto account = _session->current()) {
         fields.append({"server", account->mainServer()});
         if (account->dnsId())
             fields.append({"dns_id", QString::number(*account->dnsId())});
@@ -65,10 +71,10 @@ PanelFields AppState::_accountFields() const {
     return fields;
 }
 
-void AppState::_sendFault(const PanelFields& fields) {
-    if (!canReportFaults())
+void FaultReporter::_sendFault(const PanelFields& fields) {
+    if (!_panel->canReportFaults())
         return;
     qCInfo(lcFaults) << "fault report:" << fields.value(0).second;
     // Best effort: the answer, or its absence, changes nothing.
-    panel().fault(fields);
+    _panel->api().fault(fields);
 }
