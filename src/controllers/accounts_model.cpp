@@ -1,5 +1,7 @@
 #include "controllers/accounts_model.h"
 
+#include "models/source_link.h"
+
 #include "controllers/screens_log.h"
 #include "services/accounts/account_session.h"
 
@@ -53,7 +55,9 @@ QVariant AccountsModel::data(const QModelIndex& index, int role) const {
     case NameRole:
         return account.name();
     case UsernameRole:
-        return account.username();
+        // A playlist has no user name: its link, without what it signs in with, says which.
+        return account.isPlaylist() ? SourceLink::withoutCredentials(account.playlist())
+                                    : account.username();
     case CurrentRole:
         return account.id() == _currentId;
     default:

@@ -18,6 +18,7 @@ namespace {
 const QString kServer = QStringLiteral("server");
 const QString kUsername = QStringLiteral("username");
 const QString kPassword = QStringLiteral("password");
+const QString kPlaylist = QStringLiteral("playlist");
 } // namespace
 
 LoginController::LoginController(QObject* parent)
@@ -171,6 +172,32 @@ void LoginController::setCode(const QString& text) {
     emit codeChanged();
 }
 
+void LoginController::setPlaylistMode(bool on) {
+    if (_playlistMode == on)
+        return;
+    _playlistMode = on;
+    _setError(QString());
+    if (!_missing.isEmpty()) {
+        _missing.clear();
+        emit missingChanged();
+    }
+    emit formChanged();
+}
+
+void LoginController::setPlaylistLink(const QString& text) {
+    if (_playlistLink == text)
+        return;
+    _playlistLink = text;
+    emit playlistLinkChanged();
+}
+
+void LoginController::setGuideLink(const QString& text) {
+    if (_guideLink == text)
+        return;
+    _guideLink = text;
+    emit guideLinkChanged();
+}
+
 void LoginController::_parsePastedLink() {
     const QString text = _server.trimmed();
     if (!text.contains(QLatin1String("username=")))
@@ -260,6 +287,11 @@ void LoginController::_goHome() {
 
 QStringList LoginController::_blankRequired() const {
     QStringList blank;
+    if (_playlistMode) {
+        if (_playlistLink.trimmed().isEmpty())
+            blank << kPlaylist;
+        return blank;
+    }
     if (serverSignIn() && _server.trimmed().isEmpty())
         blank << kServer;
     if (_username.trimmed().isEmpty())
@@ -284,7 +316,7 @@ void LoginController::_setError(const QString& key) {
 }
 
 void LoginController::submit() {
-    if (_busy || _left || !_session || (!serverSignIn() && !_panelSync))
+    if (_busy || _left || !_session || (!_playlistMode && !serverSignIn() && !_panelSync))
         return;
     const QStringList blank = _blankRequired();
     if (_missing != blank) {
@@ -296,21 +328,7 @@ void LoginController::submit() {
     _setBusy(true);
     _setError(QString());
 
-    QFuture<void> signIn;
-    if (serverSignIn()) {
-        const QString username = _username.trimmed();
-        const QString name = _name.trimmed();
-        Account account({.id = QString::number(QDateTime::currentMSecsSinceEpoch()),
-                         .name = name.isEmpty() ? username : name,
-                         .server = _server,
-                         .username = username,
-                         .password = _password.trimmed()});
-        signIn = _session->login(account);
-    } else {
-        signIn = _panelSync->loginWithCode(_username.trimmed(), _password.trimmed(),
-                                           _code.trimmed(), _name.trimmed());
-    }
-    whenFinished(this, signIn, [this](QFuture<void> done) {
+    whenFinished(this, _signIn(), [this](QFuture<void> done) {
         try {
             done.waitForFinished(); // rethrows the sign-in's failure
             if (done.isCanceled())
@@ -332,11 +350,39 @@ void LoginController::submit() {
     });
 }
 
+QFuture<void> LoginController::_signIn() {
+    const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString name = _name.trimmed();
+    if (_playlistMode) {
+        const QString link = _playlistLink.trimmed();
+        const QString host = QUrl(link).host();
+        const QString fileName = QUrl::fromUserInput(link).fileName();
+        return _session->login(Account({.id = id,
+                                        .name = !name.isEmpty()   ? name
+                                                : !host.isEmpty() ? host
+                                                                  : fileName,
+                                        .kind = Account::kM3u,
+                                        .playlist = link,
+                                        .guide = _guideLink.trimmed()}));
+    }
+    if (serverSignIn()) {
+        const QString username = _username.trimmed();
+        return _session->login(Account({.id = id,
+                                        .name = name.isEmpty() ? username : name,
+                                        .server = _server,
+                                        .username = username,
+                                        .password = _password.trimmed()}));
+    }
+    return _panelSync->loginWithCode(_username.trimmed(), _password.trimmed(), _code.trimmed(),
+                                     name);
+}
+
 void LoginController::submitFromPhone(const QString& username, const QString& password,
-                                 const QString& code) {
+                                      const QString& code) {
     if (_busy || username.isEmpty())
         return;
     setServerMode(false);
+    setPlaylistMode(false);
     setUsername(username);
     setPassword(password);
     setCode(code);

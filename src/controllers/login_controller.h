@@ -39,7 +39,13 @@ class LoginController : public QObject {
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged FINAL)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged FINAL)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged FINAL)
-    // The required fields ("server", "username", "password") left blank at the last submit.
+    // The M3U form in place of the Xtream one: a playlist link and an optional guide link.
+    Q_PROPERTY(bool playlistMode READ playlistMode WRITE setPlaylistMode NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString playlistLink READ playlistLink WRITE setPlaylistLink NOTIFY
+                   playlistLinkChanged FINAL)
+    Q_PROPERTY(QString guideLink READ guideLink WRITE setGuideLink NOTIFY guideLinkChanged FINAL)
+    // The required fields ("server", "username", "password", "playlist") left blank at the last
+    // submit.
     Q_PROPERTY(QStringList missing READ missing NOTIFY missingChanged FINAL)
     // The device's platform name; tests pretend to be a TV.
     Q_PROPERTY(QString platform READ platform WRITE setPlatform NOTIFY formChanged FINAL)
@@ -87,6 +93,12 @@ public:
     void setPassword(const QString& text);
     QString code() const { return _code; }
     void setCode(const QString& text);
+    bool playlistMode() const { return _playlistMode; }
+    void setPlaylistMode(bool on);
+    QString playlistLink() const { return _playlistLink; }
+    void setPlaylistLink(const QString& text);
+    QString guideLink() const { return _guideLink; }
+    void setGuideLink(const QString& text);
     QStringList missing() const { return _missing; }
     QString platform() const { return _platform; }
     void setPlatform(const QString& platform);
@@ -128,6 +140,8 @@ signals:
     void usernameChanged();
     void passwordChanged();
     void codeChanged();
+    void playlistLinkChanged();
+    void guideLinkChanged();
     void missingChanged();
     void checkIntervalChanged();
     void checkingChanged();
@@ -137,6 +151,7 @@ signals:
 
 private:
     void _checkAssigned();
+    QFuture<void> _signIn();
     void _goHome();
     void _parsePastedLink();
     void _setBusy(bool busy);
@@ -163,6 +178,9 @@ private:
     QString _username;
     QString _password;
     QString _code;
+    bool _playlistMode = false;
+    QString _playlistLink;
+    QString _guideLink;
     QStringList _missing;
     QString _platform;
     QTimer _checkTimer;

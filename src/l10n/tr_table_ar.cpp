@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 284> kArabicTable{{
+const std::array<TrEntry, 294> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -194,6 +194,16 @@ const std::array<TrEntry, 284> kArabicTable{{
     {"username", "اسم المستخدم"},
     {"password", "كلمة المرور"},
     {"loginBtn", "تسجيل الدخول"},
+    {"xtreamTile", "حساب Xtream"},
+    {"m3uTile", "رابط M3U"},
+    {"playlistLink", "رابط القائمة"},
+    {"playlistLinkHint", "http://example.com/playlist.m3u"},
+    {"guideLink", "رابط الدليل (اختياري)"},
+    {"guideLinkHint", "http://example.com/guide.xml.gz"},
+    {"playlistUnreachable", "تعذر الوصول إلى القائمة. تحقق من الرابط ومن الاتصال."},
+    {"playlistInvalid", "هذا الرابط لا يعطي قائمة M3U."},
+    {"playlistEmpty", "القائمة لا تحتوي على قنوات أو فيديوهات."},
+    {"playlistTooLarge", "القائمة أكبر من أن تُفتح."},
     {"required", "هذا الحقل مطلوب"},
     {"invalidLogin", "اسم المستخدم أو كلمة المرور غير صحيحة"},
     {"connectionError", "تعذّر الاتصال بالسيرفر، تأكد من الرابط والإنترنت"},

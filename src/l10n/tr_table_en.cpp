@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 283> kEnglishTable{{
+const std::array<TrEntry, 293> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -197,6 +197,16 @@ const std::array<TrEntry, 283> kEnglishTable{{
     {"username", "Username"},
     {"password", "Password"},
     {"loginBtn", "Log In"},
+    {"xtreamTile", "Xtream account"},
+    {"m3uTile", "M3U link"},
+    {"playlistLink", "Playlist link"},
+    {"playlistLinkHint", "http://example.com/playlist.m3u"},
+    {"guideLink", "Guide link (optional)"},
+    {"guideLinkHint", "http://example.com/guide.xml.gz"},
+    {"playlistUnreachable", "Could not reach the playlist. Check the link and your connection."},
+    {"playlistInvalid", "This link does not give an M3U playlist."},
+    {"playlistEmpty", "The playlist has no channels or videos."},
+    {"playlistTooLarge", "The playlist is too large to open."},
     {"required", "This field is required"},
     {"invalidLogin", "Wrong username or password"},
     {"connectionError", "Could not reach the server. Check the URL and your internet."},

@@ -1,13 +1,39 @@
 #include "models/account.h"
 
 #include "models/json_read.h"
+#include "models/source_link.h"
 
 #include <QJsonArray>
 #include <QUrl>
 
 using namespace JsonRead;
 
+namespace {
+
+// A playlist's password is its two whole links, so the credential store keeps whatever
+// credentials they hold; a line break never occurs in a link.
+QString joinedLinks(const QString& playlist, const QString& guide) {
+    return guide.isEmpty() ? playlist : playlist + QLatin1Char('\n') + guide;
+}
+
+} // namespace
+
 Account::Account(Fields fields) : _f(std::move(fields)) {
+    if (_f.kind != kM3u)
+        _f.kind = kXtream;
+    if (_f.kind == kM3u) {
+        if (!_f.password.isEmpty()) {
+            _f.playlist = _f.password.section(QLatin1Char('\n'), 0, 0);
+            _f.guide = _f.password.section(QLatin1Char('\n'), 1, 1);
+        }
+        _f.playlist = _f.playlist.trimmed();
+        _f.guide = _f.guide.trimmed();
+        if (!_f.playlist.isEmpty())
+            _f.password = joinedLinks(_f.playlist, _f.guide);
+        const QUrl link = SourceLink::address(_f.playlist);
+        _f.server = link.isLocalFile() || !link.isValid() ? QString() : _f.playlist;
+        _f.username.clear();
+    }
     _f.server = normalizeServer(_f.server);
     _f.primary = _f.primary.isEmpty() ? QString() : normalizeServer(_f.primary);
     QStringList backups;
@@ -86,6 +112,9 @@ Account Account::fromJson(const QJsonObject& json) {
     f.fromPanel = isTrue(json.value(QLatin1String("fromPanel")));
     f.rid = intOf(json.value(QLatin1String("rid")));
     f.primary = textOf(json.value(QLatin1String("primary")));
+    f.kind = textOf(json.value(QLatin1String("kind")));
+    f.playlist = textOf(json.value(QLatin1String("playlist")));
+    f.guide = textOf(json.value(QLatin1String("guide")));
     const QJsonValue backups = json.value(QLatin1String("backups"));
     if (backups.isArray())
         for (const QJsonValue& backup : backups.toArray())
@@ -109,6 +138,13 @@ QJsonObject Account::toJson() const {
     };
     if (!_f.primary.isEmpty())
         json.insert(QLatin1String("primary"), _f.primary);
+    if (isPlaylist()) {
+        // What the settings may hold; the whole links travel as the password.
+        json.insert(QLatin1String("kind"), _f.kind);
+        json.insert(QLatin1String("playlist"), SourceLink::withoutCredentials(_f.playlist));
+        if (!_f.guide.isEmpty())
+            json.insert(QLatin1String("guide"), SourceLink::withoutCredentials(_f.guide));
+    }
     if (!_f.backups.isEmpty())
         json.insert(QLatin1String("backups"), QJsonArray::fromStringList(_f.backups));
     return json;
@@ -119,5 +155,6 @@ bool Account::operator==(const Account& other) const {
            _f.username == other._f.username && _f.password == other._f.password &&
            _f.dnsId == other._f.dnsId && _f.fromPanel == other._f.fromPanel &&
            _f.rid == other._f.rid && _f.primary == other._f.primary &&
-           _f.backups == other._f.backups;
+           _f.backups == other._f.backups && _f.kind == other._f.kind &&
+           _f.playlist == other._f.playlist && _f.guide == other._f.guide;
 }

@@ -24,7 +24,16 @@ public:
         std::optional<qint64> rid{};   // the panel's number of the reseller
         QString primary{};             // the main address while `server` is a backup, else empty
         QStringList backups{};         // further addresses of the same server, in order
+        // "xtream", or "m3u" for a playlist link with an optional guide link. A playlist's
+        // links are whole here (credentials included); only their password carries them to
+        // the credential store.
+        QString kind{};
+        QString playlist{};
+        QString guide{};
     };
+
+    static inline const QString kXtream = QStringLiteral("xtream");
+    static inline const QString kM3u = QStringLiteral("m3u");
 
     Account() = default;
     explicit Account(Fields fields);
@@ -39,6 +48,10 @@ public:
     std::optional<qint64> rid() const { return _f.rid; }
     const QString& primary() const { return _f.primary; }
     const QStringList& backups() const { return _f.backups; }
+    const QString& kind() const { return _f.kind; }
+    bool isPlaylist() const { return _f.kind == kM3u; }
+    const QString& playlist() const { return _f.playlist; }
+    const QString& guide() const { return _f.guide; }
     const Fields& fields() const { return _f; }
 
     // The main address: `primary` when set, else `server`.

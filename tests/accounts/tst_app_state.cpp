@@ -719,6 +719,72 @@ private slots:
         f.restart();
         QCOMPARE(f.state->session()->current()->password(), QString("secret"));
     }
+
+    // A playlist account: read before it is kept, its links whole in the keyring only, the
+    // settings holding them without their credentials; back as a playlist after a restart.
+    void aPlaylistAccountKeepsItsCredentialsInTheKeyring() {
+        AppStateFixture f;
+        const QString path = f.dir.filePath("list.m3u");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n#EXTINF:-1 group-title=\"News\",News One\nhttp://s.example/n1.ts\n");
+        file.close();
+        const QString link = QUrl::fromLocalFile(path).toString() + "?token=t0kenValue";
+        const QString guide = "http://viewer:pAssWord@guide.example/"
+                              "xmltv.php?username=viewerName&password=s3cr3t&x=1";
+        AccountSession* session = f.state->session();
+        QSignalSpy signedIn(session, &AccountSession::signedIn);
+        f.wait(session
+                   ->login(Account({.id = "m",
+                                    .name = "M",
+                                    .kind = Account::kM3u,
+                                    .playlist = link,
+                                    .guide = guide}))
+                   .future());
+        QVERIFY(session->playlist());
+        QVERIFY(!session->api());
+        QCOMPARE(session->catalogues(), std::shared_ptr<CatalogueProvider>(session->playlist()));
+        QCOMPARE(signedIn.count(), 0); // nothing for the provider's panel to hear of
+        QCOMPARE(f.stored("m"), "done:" + link + "\n" + guide);
+
+        f.prefs->flush();
+        QFile settings(f.dir.filePath("ombrix.ini"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray text = settings.readAll();
+        for (const char* secret : {"t0kenValue", "pAssWord", "viewerName", "s3cr3t"})
+            QVERIFY2(!text.contains(secret), secret);
+        QVERIFY(text.contains("guide.example"));
+
+        f.restart();
+        session = f.state->session();
+        const Account current = *session->current();
+        QVERIFY(current.isPlaylist());
+        QCOMPARE(current.playlist(), link);
+        QCOMPARE(current.guide(), guide);
+        QVERIFY(f.wait(session->currentWorks().future()));
+        const auto categories = f.wait(session->catalogues()->liveCategories());
+        QCOMPARE(categories.size(), 1);
+        QCOMPARE(categories.at(0).name, QString("News"));
+    }
+
+    void aPlaylistThatCannotBeReadKeepsNothing() {
+        AppStateFixture f;
+        const Account account(
+            {.id = "m", .kind = Account::kM3u, .playlist = f.dir.filePath("missing.m3u")});
+        QCOMPARE(f.failure(f.state->session()->login(account).future()),
+                 PlaylistClient::unreachable);
+        QVERIFY(f.state->session()->accounts().isEmpty());
+        QCOMPARE(f.stored("m"), QString("missing"));
+    }
+
+    void accountsStoredBeforePlaylistsAreServerAccounts() {
+        const QJsonObject old{{"id", "a"}, {"server", "tv.example:8080"}, {"username", "u"}};
+        const Account account = Account::fromJson(old);
+        QCOMPARE(account.kind(), Account::kXtream);
+        QVERIFY(!account.isPlaylist());
+        QVERIFY(!account.toJson().contains("kind"));
+        QCOMPARE(Account::fromJson(account.toJson()), account);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppState)

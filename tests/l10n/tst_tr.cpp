@@ -200,6 +200,16 @@ const QStringList kKeys{
     "username",
     "password",
     "loginBtn",
+    "xtreamTile",
+    "m3uTile",
+    "playlistLink",
+    "playlistLinkHint",
+    "guideLink",
+    "guideLinkHint",
+    "playlistUnreachable",
+    "playlistInvalid",
+    "playlistEmpty",
+    "playlistTooLarge",
     "required",
     "invalidLogin",
     "connectionError",
@@ -305,7 +315,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 284);
+        QCOMPARE(kKeys.size(), 294);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

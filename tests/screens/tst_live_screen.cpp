@@ -280,6 +280,62 @@ private slots:
         QTRY_COMPARE(h.focusName(), QString("channel_1"));
     }
 
+    // A playlist account browses through the same section: its groups as the categories, its
+    // entries' own addresses played, the favourites keyed by the entries' ids.
+    void aPlaylistBrowsesAndPlaysItsEntries() {
+        ScreenHarness h;
+        QFile file(h.dir.filePath("list.m3u"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "#EXTM3U\n"
+            "#EXTINF:-1 tvg-id=\"n1\" group-title=\"News\",News One\nhttp://s.example/n1.ts\n"
+            "#EXTINF:-1 group-title=\"News\",News Two\nhttp://s.example/n2.m3u8\n"
+            "#EXTINF:-1 group-title=\"Sport\",Sport One\nhttp://s.example/s1.ts\n");
+        file.close();
+        h.seed(
+            {Account({.id = "m", .name = "M", .kind = Account::kM3u, .playlist = file.fileName()})},
+            "m");
+        h.start(false);
+        QVERIFY(h.state()->session()->playlist());
+        QVERIFY(h.showApp());
+        QTRY_VERIFY(h.item("tab_live"));
+        h.click(h.item("tab_live"));
+        QTRY_VERIFY(h.item("liveScreen"));
+        auto* controller =
+            qvariant_cast<BrowseController*>(h.item("liveScreen")->property("controller"));
+        QVERIFY(controller);
+        QAbstractItemModelTester categories(controller->categories(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester items(controller->items(),
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(controller->selectedId(), QString("g:News"));
+        const auto shown = [&] {
+            QStringList out;
+            for (int row = 0; row < controller->items()->rowCount(); ++row)
+                out << controller->items()
+                           ->index(row, 0)
+                           .data(CatalogueModel::TitleRole)
+                           .toString();
+            return out;
+        };
+        QTRY_COMPARE(shown(), (QStringList{"News One", "News Two"}));
+        QStringList ids;
+        for (const CategoryItem& item : controller->categories()->items())
+            ids << item.id;
+        QVERIFY2(ids.contains("g:Sport") && ids.contains("all"), qPrintable(ids.join(',')));
+
+        const QVariantList list = controller->playItems(1);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(PlayItem::fromVariant(list.at(0).toMap()).url, QString("http://s.example/n1.ts"));
+        QCOMPARE(PlayItem::fromVariant(list.at(1).toMap()).url,
+                 QString("http://s.example/n2.m3u8"));
+
+        controller->toggleFavorite(0);
+        const QList<SavedItem> favourites = h.state()->session()->library()->favoritesOf("live");
+        QCOMPARE(favourites.size(), 1);
+        QCOMPARE(favourites.at(0).id, QString("tvg:n1"));
+    }
+
     // The preview card plays the list from its channel, the first one before any row had the
     // focus.
     void thePreviewCardPlaysFromTheFirstChannel() {

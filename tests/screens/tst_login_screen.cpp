@@ -134,6 +134,58 @@ private slots:
         QCOMPARE(h.item("usernameField")->property("text").toString(), QString("alice"));
     }
 
+    // The M3U form: its own fields in place of the server's, a blank link marked, a link that
+    // cannot be read told in words, a readable one signing in.
+    void thePlaylistFormReadsTheLinkBeforeKeepingIt_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void thePlaylistFormReadsTheLinkBeforeKeepingIt() {
+        QFETCH(QString, language);
+        const bool ar = language == "ar";
+        ScreenHarness h;
+        h.start(false, language);
+        QVERIFY(h.showApp());
+        QTRY_COMPARE(h.focusName(), QString("serverField"));
+        QCOMPARE(h.item("m3uTile")->property("label").toString(),
+                 QString(ar ? "رابط M3U" : "M3U link"));
+        h.click(h.item("m3uTile"));
+        QTRY_VERIFY(h.item("playlistField"));
+        QVERIFY(h.item("guideField"));
+        QVERIFY(!h.item("serverField")); // only shown items are found
+        QVERIFY(!h.item("passwordField"));
+        QCOMPARE(h.item("playlistField")->property("label").toString(),
+                 QString(ar ? "رابط القائمة" : "Playlist link"));
+        QCOMPARE(h.item("guideField")->property("label").toString(),
+                 QString(ar ? "رابط الدليل (اختياري)" : "Guide link (optional)"));
+
+        QMetaObject::invokeMethod(h.item("loginButton"), "activate");
+        QTRY_COMPARE(h.item("playlistField")->property("errorText").toString(),
+                     QString(ar ? "هذا الحقل مطلوب" : "This field is required"));
+
+        QObject* login = h.top()->property("controller").value<QObject*>();
+        login->setProperty("playlistLink", h.dir.filePath("missing.m3u"));
+        QMetaObject::invokeMethod(h.item("loginButton"), "activate");
+        QTRY_COMPARE(h.text("errorText"),
+                     QString(ar ? "تعذر الوصول إلى القائمة. تحقق من الرابط ومن الاتصال."
+                                : "Could not reach the playlist. Check the link and your "
+                                  "connection."));
+        QCOMPARE(h.state()->session()->accountCount(), 0);
+
+        QFile file(h.dir.filePath("list.m3u"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n#EXTINF:-1 group-title=\"News\",News One\nhttp://s.example/1.ts\n");
+        file.close();
+        login->setProperty("playlistLink", file.fileName());
+        QMetaObject::invokeMethod(h.item("loginButton"), "activate");
+        QTRY_COMPARE(h.topName(), QString("homeScreen"));
+        const Account added = *h.state()->session()->current();
+        QVERIFY(added.isPlaylist());
+        QCOMPARE(added.playlist(), file.fileName());
+        QCOMPARE(added.name(), QString("list.m3u")); // no name given: the file's
+    }
+
     void anEmptyCodeAsksForTheCode() {
         ScreenHarness h;
         h.panel.setAnswer("code", QJsonObject{{"error", "code_required"}});

@@ -1,5 +1,6 @@
 #include "controllers/browse/browse_controller.h"
 #include "controllers/vod/episode_list_model.h"
+#include "controllers/vod/movie_detail_controller.h"
 #include "controllers/vod/series_detail_controller.h"
 #include "models/play_item.h"
 #include "screen_harness.h"
@@ -83,6 +84,52 @@ class TestSeriesScreen : public QObject {
     }
 
 private slots:
+    // A playlist's series: its episodes as the playlist grouped them, each playing the entry's
+    // own address; a playlist's film plays its entry with the poster the playlist gave.
+    void aPlaylistsSeriesAndFilmPlayTheirEntries() {
+        ScreenHarness h;
+        QFile file(h.dir.filePath("list.m3u"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n"
+                   "#EXTINF:-1 group-title=\"Drama Series\",Show S01E02\nhttp://s.example/e2.mp4\n"
+                   "#EXTINF:-1 group-title=\"Drama Series\",Show S01E01\nhttp://s.example/e1.mp4\n"
+                   "#EXTINF:-1 group-title=\"Drama Series\",Show S02E01\nhttp://s.example/f1.mp4\n"
+                   "#EXTINF:5400 tvg-logo=\"http://l.example/a.png\" group-title=\"Movies\","
+                   "Film A\nhttp://s.example/a.mkv\n");
+        file.close();
+        h.seed({Account({.id = "m", .kind = Account::kM3u, .playlist = file.fileName()})}, "m");
+        h.start(false);
+        const auto source = h.state()->session()->playlist();
+        QVERIFY(source);
+        QVERIFY(h.wait(source->playlist()));
+        const PlaylistCatalogue& catalogue = source->loaded()->catalogue;
+        QCOMPARE(catalogue.series.size(), 1);
+        QCOMPARE(catalogue.movies.size(), 1);
+
+        SeriesDetailController detail;
+        QAbstractItemModelTester tester(detail.episodes(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        detail.setTranslator(h.startup->translator());
+        detail.setSession(h.state()->session());
+        detail.setSeries(QVariant::fromValue(catalogue.series.at(0)));
+        detail.start();
+        QTRY_VERIFY(!detail.loading());
+        QCOMPARE(detail.error(), QString());
+        QCOMPARE(detail.seasons(), (QVariantList{1, 2}));
+        QCOMPARE(urls(detail.playRequest()), (QStringList{"e1.mp4", "e2.mp4"}));
+
+        MovieDetailController movie;
+        movie.setSession(h.state()->session());
+        movie.setMovie(QVariant::fromValue(catalogue.movies.at(0)));
+        movie.start();
+        QTRY_VERIFY(!movie.loading());
+        QCOMPARE(movie.error(), QString());
+        QCOMPARE(movie.poster(), QString("http://l.example/a.png"));
+        const QVariantList items = movie.playItems();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(PlayItem::fromVariant(items.at(0).toMap()).url, QString("http://s.example/a.mkv"));
+    }
+
     // Every shape of series details: seasons in number order with their episodes by number,
     // the list's cover and plot when the details lack them, and no season at all.
     void detailShapes_data() {

@@ -27,8 +27,8 @@ BrowseController::~BrowseController() {
 
 // ---- the way in -------------------------------------------------------------------------------
 
-std::shared_ptr<XtreamApi> BrowseController::_api() const {
-    return _session ? _session->api() : nullptr;
+std::shared_ptr<CatalogueProvider> BrowseController::_api() const {
+    return _session ? _session->catalogues() : nullptr;
 }
 
 PersonalLibrary* BrowseController::_library() const {

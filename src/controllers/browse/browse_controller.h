@@ -21,7 +21,7 @@
 class AccountSession;
 class Settings;
 class Translator;
-class XtreamApi;
+class CatalogueProvider;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 Q_MOC_INCLUDE("services/settings/settings.h")
 Q_MOC_INCLUDE("l10n/translator.h")
@@ -132,8 +132,8 @@ private:
     QList<SavedItem> _savedOf(const QString& id) const;
     QString _sortMode() const;
     const CatalogueIndex* _index() const;
-    // The account state is read here only: its client, its library.
-    std::shared_ptr<XtreamApi> _api() const;
+    // The account state is read here only: its lists' source, its library.
+    std::shared_ptr<CatalogueProvider> _api() const;
     PersonalLibrary* _library() const;
 
     const BrowseSection* _section;

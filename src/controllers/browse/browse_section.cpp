@@ -1,8 +1,8 @@
 #include "controllers/browse/browse_section.h"
 
 #include "services/accounts/personal_library.h"
+#include "services/catalogue/catalogue_provider.h"
 #include "services/settings/settings.h"
-#include "services/xtream/xtream_api.h"
 
 namespace {
 
@@ -25,15 +25,18 @@ BrowseSection live() {
     s.key = QStringLiteral("live");
     s.recents = {QStringLiteral("recent"), QStringLiteral("recent"), QStringLiteral("history")};
     s.favorites = {QStringLiteral("fav"), QStringLiteral("favorites"), QStringLiteral("star")};
-    s.categories = [](XtreamApi& api) { return api.liveCategories(); };
-    s.listing = [](XtreamApi& api) { return api.liveCatalogue().then(&listingFrom<LiveStream>); };
+    s.categories = [](CatalogueProvider& api) { return api.liveCategories(); };
+    s.listing = [](CatalogueProvider& api) {
+        return api.liveCatalogue().then(&listingFrom<LiveStream>);
+    };
     s.recentsOf = [](const PersonalLibrary& library) {
         return library.recentOf(QStringLiteral("live"));
     };
     s.listingOf = [](const QList<SavedItem>& saved) {
         return savedListing(saved, &SavedItem::toLive);
     };
-    s.streamUrl = [](const XtreamApi& api, const LiveStream& channel, const Settings* settings) {
+    s.streamUrl = [](const CatalogueProvider& api, const LiveStream& channel,
+                     const Settings* settings) {
         return api.liveUrl(channel.id, settings ? settings->liveFormat() : QStringLiteral("ts"));
     };
     return s;
@@ -53,8 +56,10 @@ BrowseSection vod(const QString& key) {
 
 BrowseSection movie() {
     BrowseSection s = vod(QStringLiteral("movie"));
-    s.categories = [](XtreamApi& api) { return api.vodCategories(); };
-    s.listing = [](XtreamApi& api) { return api.vodCatalogue().then(&listingFrom<VodStream>); };
+    s.categories = [](CatalogueProvider& api) { return api.vodCategories(); };
+    s.listing = [](CatalogueProvider& api) {
+        return api.vodCatalogue().then(&listingFrom<VodStream>);
+    };
     s.listingOf = [](const QList<SavedItem>& saved) {
         return savedListing(saved, &SavedItem::toMovie);
     };
@@ -63,8 +68,10 @@ BrowseSection movie() {
 
 BrowseSection series() {
     BrowseSection s = vod(QStringLiteral("series"));
-    s.categories = [](XtreamApi& api) { return api.seriesCategories(); };
-    s.listing = [](XtreamApi& api) { return api.seriesCatalogue().then(&listingFrom<Series>); };
+    s.categories = [](CatalogueProvider& api) { return api.seriesCategories(); };
+    s.listing = [](CatalogueProvider& api) {
+        return api.seriesCatalogue().then(&listingFrom<Series>);
+    };
     s.listingOf = [](const QList<SavedItem>& saved) {
         return savedListing(saved, &SavedItem::toSeries);
     };

@@ -14,15 +14,15 @@
 
 class PersonalLibrary;
 class Settings;
-class XtreamApi;
+class CatalogueProvider;
 
 // A whole list of one section, however its source decoded it.
 using BrowseListing = std::shared_ptr<const CatalogueSource>;
 
 // What one browse section ("live", "movie" or "series") differs in: where its categories and
 // its list come from, which of the viewer's items it shows ahead of "all", whether it sorts,
-// and what a row plays. A playlist source other than a server's client brings sections of its
-// own; the controller only calls these.
+// and what a row plays. The lists come from the current account's CatalogueProvider, a
+// server's client or a read playlist alike; the controller only calls these.
 struct BrowseSection {
     // A pseudo-category made from the viewer's library.
     struct Saved {
@@ -39,14 +39,14 @@ struct BrowseSection {
     // library's order (newest first) either way.
     bool sortable = false;
 
-    std::function<QFuture<QList<Category>>(XtreamApi&)> categories;
-    std::function<QFuture<BrowseListing>(XtreamApi&)> listing;
+    std::function<QFuture<QList<Category>>(CatalogueProvider&)> categories;
+    std::function<QFuture<BrowseListing>(CatalogueProvider&)> listing;
     std::function<QList<SavedItem>(const PersonalLibrary&)> recentsOf;
     // The viewer's items as a list of this section's records.
     std::function<BrowseListing(const QList<SavedItem>&)> listingOf;
     // A row plays the shown list from it, for zapping: the stream address of a channel. Empty
     // where a row opens its page instead.
-    std::function<QString(const XtreamApi&, const LiveStream&, const Settings*)> streamUrl;
+    std::function<QString(const CatalogueProvider&, const LiveStream&, const Settings*)> streamUrl;
 
     // "live", "series", and anything else the movies.
     static const BrowseSection& of(const QString& key);

@@ -57,7 +57,7 @@ void MovieDetailController::_load() {
     const quint64 request = ++_request;
     _info.reset();
     _error.clear();
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api || _movie.id.isEmpty()) {
         _error = XtreamException::connectionError;
         emit loadChanged();
@@ -65,7 +65,7 @@ void MovieDetailController::_load() {
     }
     emit loadChanged();
     whenFinished(this, api->vodInfo(_movie.id), [this, api, request](QFuture<VodInfo> future) {
-        if (request != _request || !_session || _session->api() != api)
+        if (request != _request || !_session || _session->catalogues() != api)
             return; // a newer request, or another account
         _info = xtreamResult(future, &_error);
         emit loadChanged();
@@ -120,7 +120,7 @@ void MovieDetailController::toggleFavorite() {
 }
 
 QVariantMap MovieDetailController::downloadRequest() const {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api || _movie.id.isEmpty())
         return {};
     const auto& user = _session->userInfo();
@@ -136,7 +136,7 @@ QVariantMap MovieDetailController::downloadRequest() const {
 }
 
 QVariantList MovieDetailController::playItems() const {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api || _movie.id.isEmpty())
         return {};
     VodStream played = _movie;

@@ -16,7 +16,6 @@
 #include <optional>
 
 class AccountSession;
-class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The page of one movie: its details asked of the server once per opening, the fields the page

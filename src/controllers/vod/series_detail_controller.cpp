@@ -83,7 +83,7 @@ void SeriesDetailController::_load() {
     _info.reset();
     _error.clear();
     _showEpisodes();
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api || _series.id.isEmpty()) {
         _error = XtreamException::connectionError;
         emit loadChanged();
@@ -92,7 +92,7 @@ void SeriesDetailController::_load() {
     emit loadChanged();
     whenFinished(this, api->seriesInfo(_series.id),
                  [this, api, request](QFuture<SeriesInfo> future) {
-                     if (request != _requestNumber || !_session || _session->api() != api)
+                     if (request != _requestNumber || !_session || _session->catalogues() != api)
                          return; // a newer request, or another account
                      _info = xtreamResult(future, &_error);
                      _correctSeason();
@@ -214,7 +214,7 @@ QVariantMap SeriesDetailController::episodeRequest(int row) {
 }
 
 QVariantMap SeriesDetailController::episodeDownload(int row) const {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api || row < 0 || row >= _episodes.count())
         return {};
     const Episode& episode = _episodes.episodes().at(row);
@@ -236,7 +236,7 @@ QVariantMap SeriesDetailController::episodeDownload(int row) const {
 }
 
 QVariantMap SeriesDetailController::_request(qint64 season, int index, qint64 start) {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api || !_info || !_info->seasons.contains(season))
         return {};
     const QList<Episode> episodes = _info->seasons.value(season);

@@ -17,7 +17,6 @@
 #include <optional>
 
 class AccountSession;
-class XtreamApi;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The page of one series: its details asked of the server once per opening, the seasons in

@@ -63,10 +63,46 @@ std::shared_ptr<XtreamApi> AccountSession::_makeApi(const Account& account, bool
                                       [](XtreamApi* api) { api->deleteLater(); });
 }
 
+std::shared_ptr<PlaylistClient> AccountSession::_makePlaylist(const Account& account) const {
+    PlaylistClientOptions options = _playlistOptions;
+    if (!options.network)
+        options.network = _xtreamOptions.network;
+    return std::shared_ptr<PlaylistClient>(new PlaylistClient(account, options),
+                                           [](PlaylistClient* client) { client->deleteLater(); });
+}
+
+std::shared_ptr<CatalogueProvider> AccountSession::catalogues() const {
+    if (_api)
+        return _api;
+    return _playlist;
+}
+
+void AccountSession::_useClientOf(const Account& account) {
+    if (account.isPlaylist()) {
+        _setApi(nullptr);
+        if (!_playlist || _playlist->account() != account)
+            _setPlaylist(_makePlaylist(account));
+    } else {
+        _setPlaylist(nullptr);
+        _setApi(_makeApi(account, true));
+    }
+}
+
+void AccountSession::_setPlaylist(std::shared_ptr<PlaylistClient> playlist) {
+    if (playlist == _playlist)
+        return;
+    _playlist = std::move(playlist);
+    _noticeClientChange();
+}
+
 void AccountSession::_setApi(std::shared_ptr<XtreamApi> api) {
     if (api == _api)
         return;
     _api = std::move(api);
+    _noticeClientChange();
+}
+
+void AccountSession::_noticeClientChange() {
     // Several replacements in one operation make one notice.
     if (std::exchange(_clientNoticeDue, true))
         return;
@@ -142,7 +178,7 @@ void AccountSession::_takeSecret(const QString& accountId, const CredentialResul
 
 void AccountSession::_activate(const Account& account) {
     _currentId = account.id();
-    _setApi(_makeApi(account, true));
+    _useClientOf(account);
     _userInfo.reset();
     const QString key = kUserInfo + account.id();
     if (_prefs->contains(key))
@@ -231,7 +267,7 @@ Async<void> AccountSession::_readPasswordsAgain(QStringList accountIds) {
             fields.password = secret.password;
             a = Account(fields);
             if (_currentId == id)
-                _setApi(_makeApi(a, true));
+                _useClientOf(a);
         }
     }
 }
@@ -239,6 +275,19 @@ Async<void> AccountSession::_readPasswordsAgain(QStringList accountIds) {
 // ---- sign-in ------------------------------------------------------------------------------
 
 Async<void> AccountSession::login(Account account) {
+    if (account.isPlaylist()) {
+        // Read before anything is kept; the source that read it becomes the current one.
+        auto source = _makePlaylist(account);
+        co_await source->playlist();
+        _unreadSecrets.remove(account.id());
+        _removeAll(account.id());
+        _accounts << account;
+        _setPlaylist(source);
+        _activate(account);
+        co_await _saveAccounts();
+        _announce();
+        co_return;
+    }
     auto temp = makeClient(account);
     const UserInfo info = co_await temp->authenticate();
     const Account signedIn = temp->account();
@@ -265,8 +314,9 @@ bool AccountSession::_statusWorks(const UserInfo& info) {
 }
 
 Async<bool> AccountSession::currentWorks() {
+    // A playlist has no status to ask: its screens tell what cannot be read.
     if (!_api)
-        co_return false;
+        co_return _playlist != nullptr;
     co_await _readPasswordAgain(_api->account().id());
     auto client = _api;
     if (!client)
@@ -348,7 +398,8 @@ Async<void> AccountSession::edit(QString accountId, QString name, QString server
     for (const Account& a : _accounts)
         if (a.id() == accountId)
             existing = a;
-    if (!existing)
+    // A playlist's links are not edited here: it is added again instead.
+    if (!existing || existing->isPlaylist())
         throw XtreamException(XtreamException::connectionError);
     if (password.isEmpty())
         if (const auto failure = passwordFailure(accountId))
@@ -414,6 +465,7 @@ Async<void> AccountSession::remove(Account account) {
     if (_currentId == id) {
         _currentId.reset();
         _setApi(nullptr);
+        _setPlaylist(nullptr);
         _userInfo.reset();
         _prefs->remove(kCurrent);
         if (!_accounts.isEmpty())
@@ -426,6 +478,8 @@ Async<void> AccountSession::remove(Account account) {
 Async<void> AccountSession::reload() {
     if (_api)
         _api->clearCache();
+    if (_playlist)
+        _playlist->clearCache();
     emit reloading();
     co_await refreshUserInfo();
 }
@@ -513,6 +567,7 @@ Async<bool> AccountSession::mergeAssigned(QList<Account> assigned) {
         if (isCurrent) {
             _currentId.reset();
             _setApi(nullptr);
+            _setPlaylist(nullptr);
             _userInfo.reset();
             if (!_accounts.isEmpty())
                 _activate(_accounts.first());

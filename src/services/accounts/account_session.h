@@ -5,6 +5,7 @@
 #include "models/user_info.h"
 #include "services/accounts/password_unavailable.h"
 #include "services/async.h"
+#include "services/playlist/playlist_client.h"
 #include "services/xtream/xtream_api.h"
 
 #include <QHash>
@@ -54,7 +55,12 @@ public:
     bool hasCurrent() const { return current().has_value(); }
     int accountCount() const { return int(_accounts.size()); }
     const std::optional<UserInfo>& userInfo() const { return _userInfo; }
+    // The current account's server client; none for a playlist account.
     std::shared_ptr<XtreamApi> api() const { return _api; }
+    // The current playlist account's source; none for a server account.
+    std::shared_ptr<PlaylistClient> playlist() const { return _playlist; }
+    // Where the current account's lists come from, whichever kind it is.
+    std::shared_ptr<CatalogueProvider> catalogues() const;
     PersonalLibrary* library() const { return _library; }
     // Why the stored password of an account could not be read, when it could not.
     std::optional<QString> passwordFailure(const QString& accountId) const;
@@ -67,7 +73,11 @@ public:
     // A client for an account that is not (yet) the current one, with the session's options.
     std::shared_ptr<XtreamApi> makeClient(const Account& account) const;
 
-    // Signs in and makes the account the current one.
+    // Time limits and HTTP client of every playlist source made from now on.
+    void setPlaylistOptions(PlaylistClientOptions options) { _playlistOptions = options; }
+
+    // Signs in and makes the account the current one. A playlist account is read first: a
+    // playlist that cannot be read (XtreamException with a PlaylistClient code) keeps nothing.
     Async<void> login(Account account);
     // Changes an account's name, server, user name and password in place, keeping its id and so
     // its favourites, recents and positions. An empty password keeps the stored one. The new
@@ -118,6 +128,11 @@ signals:
 private:
     std::shared_ptr<XtreamApi> _makeApi(const Account& account, bool follow) const;
     void _setApi(std::shared_ptr<XtreamApi> api);
+    void _setPlaylist(std::shared_ptr<PlaylistClient> playlist);
+    void _noticeClientChange();
+    std::shared_ptr<PlaylistClient> _makePlaylist(const Account& account) const;
+    // The current account's client of its own kind.
+    void _useClientOf(const Account& account);
     void _activate(const Account& account);
     Async<void> _saveAccounts();
     void _retryMain();
@@ -142,12 +157,14 @@ private:
     CredentialStore* _credentials;
     PersonalLibrary* _library;
     XtreamApiOptions _xtreamOptions;
+    PlaylistClientOptions _playlistOptions;
     PanelProbe _panelProbe;
 
     QList<Account> _accounts;
     std::optional<QString> _currentId;
     std::optional<UserInfo> _userInfo;
     std::shared_ptr<XtreamApi> _api;
+    std::shared_ptr<PlaylistClient> _playlist;
     bool _clientNoticeDue = false;
     Shown _shown;
     // Passwords as the credential store last confirmed them, so a save writes only changes.

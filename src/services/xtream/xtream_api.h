@@ -9,6 +9,7 @@
 #include "models/user_info.h"
 #include "models/vod_info.h"
 #include "models/vod_stream.h"
+#include "services/catalogue/catalogue_provider.h"
 #include "services/xtream/xtream_decoder.h"
 #include "services/xtream/xtream_exception.h"
 #include "services/xtream/xtream_transport.h"
@@ -70,7 +71,7 @@ struct XtreamApiOptions {
 // Every operation answers through a QFuture finished on the calling (UI) thread; failures are
 // XtreamException with "connectionError" or "invalidLogin". Destroying the client cancels the
 // answers still pending, so an owner that wants them keeps the client until they finish.
-class XtreamApi : public QObject {
+class XtreamApi : public QObject, public CatalogueProvider {
     Q_OBJECT
 public:
     explicit XtreamApi(const Account& account, XtreamApiOptions options = {},
@@ -80,18 +81,18 @@ public:
     const Account& account() const { return _account; }
 
     QFuture<UserInfo> authenticate();
-    QFuture<QList<Category>> liveCategories();
-    QFuture<QList<Category>> vodCategories();
-    QFuture<QList<Category>> seriesCategories();
+    QFuture<QList<Category>> liveCategories() override;
+    QFuture<QList<Category>> vodCategories() override;
+    QFuture<QList<Category>> seriesCategories() override;
     QFuture<QList<LiveStream>> liveStreams(const QString& categoryId = {});
     QFuture<QList<VodStream>> vodStreams(const QString& categoryId = {});
     QFuture<QList<Series>> series(const QString& categoryId = {});
     // The whole lists with their index: the same cached answers as the lists without a category.
-    QFuture<LiveCatalogue> liveCatalogue();
-    QFuture<VodCatalogue> vodCatalogue();
-    QFuture<SeriesCatalogue> seriesCatalogue();
-    QFuture<SeriesInfo> seriesInfo(const QString& seriesId);
-    QFuture<VodInfo> vodInfo(const QString& vodId);
+    QFuture<LiveCatalogue> liveCatalogue() override;
+    QFuture<VodCatalogue> vodCatalogue() override;
+    QFuture<SeriesCatalogue> seriesCatalogue() override;
+    QFuture<SeriesInfo> seriesInfo(const QString& seriesId) override;
+    QFuture<VodInfo> vodInfo(const QString& vodId) override;
     // Programmes that have not ended, by start time. Never fails: any failure gives none.
     QFuture<QList<EpgEntry>> shortEpg(const QString& streamId, int limit);
     // One try of the current address only, without failover. Never fails.
@@ -104,9 +105,9 @@ public:
     // A stream address built on another address of this account, moved to the current one;
     // any other address is returned unchanged.
     QString rebase(const QString& url) const;
-    QString liveUrl(const QString& streamId, const QString& format) const;
-    QString movieUrl(const QString& streamId, const QString& ext) const;
-    QString episodeUrl(const QString& episodeId, const QString& ext) const;
+    QString liveUrl(const QString& streamId, const QString& format) const override;
+    QString movieUrl(const QString& streamId, const QString& ext) const override;
+    QString episodeUrl(const QString& episodeId, const QString& ext) const override;
 
 signals:
     // After every switch of address, with the new account (as told to onSwitch).

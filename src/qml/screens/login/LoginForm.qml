@@ -24,7 +24,8 @@ Column {
     Connections {
         target: form.controller
         function onMissingChanged() {
-            for (const field of [serverField, usernameField, passwordField, manualServerField])
+            for (const field of [serverField, usernameField, passwordField, manualServerField,
+                                 playlistField])
                 field.validate();
         }
     }
@@ -55,6 +56,26 @@ Column {
         wrapMode: Text.Wrap
     }
 
+    // Which kind of source the form adds: an Xtream account or an M3U playlist link.
+    Row {
+        objectName: "sourceKinds"
+        spacing: 10
+
+        ChoiceTile {
+            objectName: "xtreamTile"
+            label: Tr.tr("xtreamTile")
+            selected: !form.controller.playlistMode
+            action: () => form.controller.playlistMode = false
+        }
+
+        ChoiceTile {
+            objectName: "m3uTile"
+            label: Tr.tr("m3uTile")
+            selected: form.controller.playlistMode
+            action: () => form.controller.playlistMode = true
+        }
+    }
+
     LoginMessageBox {
         objectName: "loginMessage"
         width: parent.width
@@ -75,10 +96,40 @@ Column {
     }
 
     TvTextField {
+        id: playlistField
+        objectName: "playlistField"
+        width: parent.width
+        visible: form.controller.playlistMode
+        label: Tr.tr("playlistLink")
+        hint: Tr.tr("playlistLinkHint")
+        icon: "playlist_play"
+        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+        textDirection: Qt.LeftToRight
+        validator: () => visible ? form._requiredError("playlist") : ""
+        text: form.controller.playlistLink
+        onTextChanged: form.controller.playlistLink = text
+    }
+
+    TvTextField {
+        id: guideField
+        objectName: "guideField"
+        width: parent.width
+        visible: form.controller.playlistMode
+        label: Tr.tr("guideLink")
+        hint: Tr.tr("guideLinkHint")
+        icon: "event_note"
+        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+        textDirection: Qt.LeftToRight
+        submitAction: () => form.controller.submit()
+        text: form.controller.guideLink
+        onTextChanged: form.controller.guideLink = text
+    }
+
+    TvTextField {
         id: serverField
         objectName: "serverField"
         width: parent.width
-        visible: !form.controller.codeMode
+        visible: !form.controller.codeMode && !form.controller.playlistMode
         label: Tr.tr("server")
         hint: Tr.tr("serverHint")
         icon: "dns"
@@ -93,6 +144,7 @@ Column {
         id: usernameField
         objectName: "usernameField"
         width: parent.width
+        visible: !form.controller.playlistMode
         label: Tr.tr("username")
         icon: "person"
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -106,6 +158,7 @@ Column {
         id: passwordField
         objectName: "passwordField"
         width: parent.width
+        visible: !form.controller.playlistMode
         label: Tr.tr("password")
         icon: "lock"
         password: true
@@ -121,7 +174,8 @@ Column {
         id: manualServerField
         objectName: "manualServerField"
         width: parent.width
-        visible: form.controller.codeMode && form.controller.serverSignIn
+        visible: form.controller.codeMode && form.controller.serverSignIn &&
+                 !form.controller.playlistMode
         label: Tr.tr("server")
         hint: Tr.tr("serverHint")
         icon: "link"
@@ -137,7 +191,8 @@ Column {
         id: codeField
         objectName: "codeField"
         width: parent.width
-        visible: form.controller.codeMode && !form.controller.serverSignIn
+        visible: form.controller.codeMode && !form.controller.serverSignIn &&
+                 !form.controller.playlistMode
         label: Tr.tr(form.controller.codeKey("resellerCode"))
         icon: form.controller.apple ? "dns" : "vpn_key"
         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -150,7 +205,8 @@ Column {
     Item {
         width: parent.width
         height: modeSwitch.height
-        visible: form.controller.codeMode && form.controller.manualHost
+        visible: form.controller.codeMode && form.controller.manualHost &&
+                 !form.controller.playlistMode
 
         FocusTile {
             id: modeSwitch
