@@ -1,0 +1,119 @@
+#include "fakes/programme_guide.h"
+
+#include "fakes/fake_xtream_server.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <iterator>
+
+namespace {
+
+struct Show {
+    const char* title;
+    const char* description;
+};
+
+const Show kShows[] = {
+    {"Morning Show", "News, guests and the weather to start the day."},
+    {"World Report", "The day's main stories from around the world."},
+    {"Match Day", "Live coverage, goals and analysis from the stadium."},
+    {"Cartoon Club", "Animated adventures for the young ones."},
+    {"Top Hits", "The most played songs of the week, one after another."},
+    {"Nature's Way", "A journey into wild places, and the animals that live there."},
+    {"Late Movie", "A film chosen for the evening."},
+    {"City Kitchen", "Chefs cook the dishes of the city, step by step."},
+};
+const Show kArabicShows[] = {
+    {"نشرة الأخبار", "أهم أخبار اليوم من العالم العربي والعالم."},
+    {"حوار مفتوح", "ضيوف يناقشون قضايا الساعة."},
+    {"وثائقي الأسبوع", "رحلة في التاريخ والطبيعة."},
+    {"صباح الخير", "برنامج صباحي منوع مع الطقس والضيوف."},
+    {"الملعب", "تغطية المباريات والأهداف والتحليل."},
+    {"مسلسل المساء", "حلقة جديدة من مسلسل العائلة."},
+    {"عالم الأطفال", "رسوم متحركة وحكايات للصغار."},
+    {"أغاني زمان", "أجمل الأغاني العربية القديمة."},
+};
+
+// A seed that is the same in every run: qHash is salted per process.
+quint32 stableSeed(const QString& text, qint64 day) {
+    quint32 h = 2166136261u;
+    for (const char c : text.toUtf8())
+        h = (h ^ quint8(c)) * 16777619u;
+    return h ^ quint32(day * 2654435761u);
+}
+
+QString text(const QJsonValue& value) {
+    return value.isString() ? value.toString()
+                            : (value.isDouble() ? value.toVariant().toString() : QString());
+}
+
+bool isArabic(const QString& s) {
+    for (const QChar c : s)
+        if (c.script() == QChar::Script_Arabic)
+            return true;
+    return false;
+}
+
+// The programmes of one day of a channel, midnight to midnight UTC.
+QList<GuideProgramme> day(const GuideChannel& channel, qint64 dayNumber) {
+    QRandomGenerator rng(stableSeed(channel.guideId, dayNumber));
+    static const int kMinutes[] = {30, 45, 60, 60, 90};
+    QList<GuideProgramme> list;
+    const qint64 midnight = dayNumber * ProgrammeGuide::kDay;
+    for (qint64 start = midnight; start < midnight + ProgrammeGuide::kDay;) {
+        const int minutes = kMinutes[rng.bounded(quint32(std::size(kMinutes)))];
+        const Show& show = channel.arabic
+                               ? kArabicShows[rng.bounded(quint32(std::size(kArabicShows)))]
+                               : kShows[rng.bounded(quint32(std::size(kShows)))];
+        const qint64 stop = std::min(start + minutes * 60, midnight + ProgrammeGuide::kDay);
+        list.append({start, stop, QString::fromUtf8(show.title),
+                     QString::fromUtf8(show.description), channel.category});
+        start = stop;
+    }
+    return list;
+}
+
+} // namespace
+
+QList<GuideChannel> ProgrammeGuide::channels(const FakeXtreamCatalogue& catalogue) {
+    QHash<QString, QString> categories;
+    for (const QJsonValue& c : catalogue.liveCategories)
+        categories.insert(text(c["category_id"]), text(c["category_name"]));
+    QList<GuideChannel> list;
+    for (const QJsonValue& value : catalogue.liveStreams) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject stream = value.toObject();
+        GuideChannel channel;
+        channel.streamId = text(stream["stream_id"]);
+        if (channel.streamId.isEmpty())
+            continue;
+        channel.guideId = text(stream["epg_channel_id"]);
+        if (channel.guideId.isEmpty())
+            channel.guideId = channel.streamId;
+        channel.name = text(stream["name"]);
+        channel.logo = text(stream["stream_icon"]);
+        channel.category = categories.value(text(stream["category_id"]));
+        channel.arabic = isArabic(channel.name) || isArabic(channel.category);
+        if (text(stream["tv_archive"]) == QLatin1String("1"))
+            channel.archiveDays = std::max(1, text(stream["tv_archive_duration"]).toInt());
+        list.append(channel);
+    }
+    return list;
+}
+
+QList<GuideProgramme> ProgrammeGuide::programmes(const GuideChannel& channel, qint64 from,
+                                                 qint64 to) {
+    QList<GuideProgramme> list;
+    if (to <= from)
+        return list;
+    // Floor division: days before 1970 are negative.
+    const qint64 first = from >= 0 ? from / kDay : (from - kDay + 1) / kDay;
+    for (qint64 d = first; d * kDay < to; ++d)
+        for (const GuideProgramme& p : day(channel, d))
+            if (p.stop > from && p.start < to)
+                list.append(p);
+    return list;
+}
