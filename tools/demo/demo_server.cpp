@@ -24,7 +24,12 @@
 #include <QTextStream>
 #include <QTimeZone>
 
+#include <csignal>
+
 int main(int argc, char* argv[]) {
+    // Whoever started the demo may stop reading its output once it is up; a line told later
+    // (a timeshift request) must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Ombrix demo IPTV server and provider panel");
