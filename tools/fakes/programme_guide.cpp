@@ -7,34 +7,62 @@
 #include <QRandomGenerator>
 
 #include <iterator>
+#include <span>
+#include <utility>
 
 namespace {
 
 struct Show {
     const char* title;
     const char* description;
+    const char* kind; // "" for any channel
 };
 
 const Show kShows[] = {
-    {"Morning Show", "News, guests and the weather to start the day."},
-    {"World Report", "The day's main stories from around the world."},
-    {"Match Day", "Live coverage, goals and analysis from the stadium."},
-    {"Cartoon Club", "Animated adventures for the young ones."},
-    {"Top Hits", "The most played songs of the week, one after another."},
-    {"Nature's Way", "A journey into wild places, and the animals that live there."},
-    {"Late Movie", "A film chosen for the evening."},
-    {"City Kitchen", "Chefs cook the dishes of the city, step by step."},
+    {"Morning Show", "News, guests and the weather to start the day.", ""},
+    {"City Kitchen", "Chefs cook the dishes of the city, step by step.", ""},
+    {"World Report", "The day's main stories from around the world.", "news"},
+    {"Business Today", "Markets, companies and the money behind the news.", "news"},
+    {"Match Day", "Live coverage, goals and analysis from the stadium.", "sport"},
+    {"Goals of the Week", "Every goal of the week's matches, and the best saves.", "sport"},
+    {"Cartoon Club", "Animated adventures for the young ones.", "kids"},
+    {"Story Time", "Tales read aloud, with pictures.", "kids"},
+    {"Late Movie", "A film chosen for the evening.", "film"},
+    {"Classic Cinema", "A great film of the past, restored.", "film"},
+    {"Top Hits", "The most played songs of the week, one after another.", "music"},
+    {"Live Session", "A band plays in the studio.", "music"},
+    {"Nature's Way", "A journey into wild places, and the animals that live there.", "doc"},
+    {"Ancient Cities", "What the ruins tell of the people who built them.", "doc"},
 };
 const Show kArabicShows[] = {
-    {"نشرة الأخبار", "أهم أخبار اليوم من العالم العربي والعالم."},
-    {"حوار مفتوح", "ضيوف يناقشون قضايا الساعة."},
-    {"وثائقي الأسبوع", "رحلة في التاريخ والطبيعة."},
-    {"صباح الخير", "برنامج صباحي منوع مع الطقس والضيوف."},
-    {"الملعب", "تغطية المباريات والأهداف والتحليل."},
-    {"مسلسل المساء", "حلقة جديدة من مسلسل العائلة."},
-    {"عالم الأطفال", "رسوم متحركة وحكايات للصغار."},
-    {"أغاني زمان", "أجمل الأغاني العربية القديمة."},
+    {"صباح الخير", "برنامج صباحي منوع مع الطقس والضيوف.", ""},
+    {"مسلسل المساء", "حلقة جديدة من مسلسل العائلة.", ""},
+    {"نشرة الأخبار", "أهم أخبار اليوم من العالم العربي والعالم.", "news"},
+    {"حوار مفتوح", "ضيوف يناقشون قضايا الساعة.", "news"},
+    {"الملعب", "تغطية المباريات والأهداف والتحليل.", "sport"},
+    {"أهداف الأسبوع", "كل أهداف مباريات الأسبوع وأجمل التصديات.", "sport"},
+    {"عالم الأطفال", "رسوم متحركة وحكايات للصغار.", "kids"},
+    {"حكايات جدتي", "قصص قديمة تحكى للأطفال.", "kids"},
+    {"فيلم السهرة", "فيلم عربي مختار للسهرة.", "film"},
+    {"روائع السينما", "من كلاسيكيات السينما العربية.", "film"},
+    {"أغاني زمان", "أجمل الأغاني العربية القديمة.", "music"},
+    {"سهرة طرب", "حفلة موسيقية من الاستوديو.", "music"},
+    {"وثائقي الأسبوع", "رحلة في التاريخ والطبيعة.", "doc"},
+    {"مدن قديمة", "ما تحكيه الآثار عن بناتها.", "doc"},
 };
+
+// The kind of programmes a channel shows, read from its category's name.
+QString kindOf(const QString& category) {
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"news", "news"},   {"أخبار", "news"},  {"sport", "sport"}, {"رياض", "sport"},
+        {"kid", "kids"},    {"أطفال", "kids"},  {"movie", "film"},  {"أفلام", "film"},
+        {"music", "music"}, {"موسيق", "music"}, {"doc", "doc"},     {"وثائق", "doc"},
+    };
+    for (const auto& [word, kind] : kKinds)
+        if (category.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+            return QString::fromLatin1(kind);
+    return {};
+}
 
 // A seed that is the same in every run: qHash is salted per process.
 quint32 stableSeed(const QString& text, qint64 day) {
@@ -60,13 +88,18 @@ bool isArabic(const QString& s) {
 QList<GuideProgramme> day(const GuideChannel& channel, qint64 dayNumber) {
     QRandomGenerator rng(stableSeed(channel.guideId, dayNumber));
     static const int kMinutes[] = {30, 45, 60, 60, 90};
+    // The channel's own kind of programmes, and those any channel shows.
+    const QString kind = kindOf(channel.category);
+    QList<const Show*> shows;
+    for (const Show& show :
+         channel.arabic ? std::span<const Show>(kArabicShows) : std::span<const Show>(kShows))
+        if (kind.isEmpty() || show.kind[0] == 0 || kind == QLatin1String(show.kind))
+            shows << &show;
     QList<GuideProgramme> list;
     const qint64 midnight = dayNumber * ProgrammeGuide::kDay;
     for (qint64 start = midnight; start < midnight + ProgrammeGuide::kDay;) {
         const int minutes = kMinutes[rng.bounded(quint32(std::size(kMinutes)))];
-        const Show& show = channel.arabic
-                               ? kArabicShows[rng.bounded(quint32(std::size(kArabicShows)))]
-                               : kShows[rng.bounded(quint32(std::size(kShows)))];
+        const Show& show = *shows.at(qsizetype(rng.bounded(quint32(shows.size()))));
         const qint64 stop = std::min(start + minutes * 60, midnight + ProgrammeGuide::kDay);
         list.append({start, stop, QString::fromUtf8(show.title),
                      QString::fromUtf8(show.description), channel.category});
