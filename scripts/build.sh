@@ -23,7 +23,8 @@ if [ "${OMBRIX_SANITIZE:-0}" = 1 ]; then
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 else
   build="${OMBRIX_BUILD_DIR:-build}"
-  cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
+  # A developer's build has the benchmarks; a plain `cmake` user build does not need them.
+  cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DOMBRIX_BENCH=ON \
     -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" >/dev/null
 fi
