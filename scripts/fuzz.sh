@@ -8,14 +8,15 @@
 # A harness starts from its seed corpus (tests/fuzz/corpus/TARGET) and keeps the inputs it finds
 # in build-fuzz/corpus/TARGET. A crash stops it with status 1 and leaves the input that caused it
 # in build-fuzz/crashes/TARGET: once fixed, it belongs in the seed corpus. Each run's count of
-# inputs is added to build-fuzz/runs.log. OMBRIX_FUZZ_JOBS limits the build's parallel jobs.
+# inputs is added to build-fuzz/runs.log. OMBRIX_FUZZ_JOBS limits the build's parallel jobs;
+# OMBRIX_DEBUG_INFO=lines builds with line tables only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${OMBRIX_FUZZ_BUILD_DIR:-build-fuzz}"
 targets=($(sed -n 's/^fuzz_\(.*\)\.cpp$/\1/p' <(ls tests/fuzz)))
 
 usage() {
-  sed -n '2,13s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,14s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage
@@ -27,8 +28,10 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+debug=-g
+[ "${OMBRIX_DEBUG_INFO:-full}" = lines ] && debug=-g1 # as in scripts/build.sh
 cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DOMBRIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $debug" \
   -DCMAKE_CXX_COMPILER="${OMBRIX_FUZZ_CXX:-clang++-14}" >/dev/null
 cmake --build "$build" --parallel "${OMBRIX_FUZZ_JOBS:-$(nproc)}"
 

@@ -8,7 +8,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
   qml6-module-qt5compat-graphicaleffects libqt6sql6-sqlite libqt6opengl6-dev
-  libmpv-dev libsimdjson-dev qtkeychain-qt6-dev libqrencode-dev libbenchmark-dev
+  zlib1g-dev libmpv-dev libsimdjson-dev qtkeychain-qt6-dev libqrencode-dev libbenchmark-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth xdotool libgl1-mesa-dri ffmpeg mpv
   at-spi2-core python3-pyatspi desktop-file-utils appstream

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Ombrix needs, builds it and runs every test: under Xvfb, inside a private D-Bus
+# Installs what Ombrix needs, builds it, lints the QML, checks that the installed program starts
+# and its desktop files validate, and runs every test: under Xvfb, inside a private D-Bus
 # session with an unlocked gnome-keyring so the credential-store tests talk to a real one.
 # Then the same suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
 # for the tests that need no screens (OMBRIX_SANITIZE_PASS=0 skips it), and each
@@ -40,6 +41,8 @@ logged() { # log file, command…
 
 phase packages bash scripts/install-deps.sh
 phase build bash scripts/build.sh
+phase qmllint bash scripts/qmllint.sh "${OMBRIX_BUILD_DIR:-build}"
+phase install-check bash scripts/check-install.sh "${OMBRIX_BUILD_DIR:-build}"
 phase tests logged /tmp/ombrix-ctest.log run_suite "${OMBRIX_BUILD_DIR:-build}" "$@"
 
 if [ "${OMBRIX_FUZZ_PASS:-1}" = 1 ]; then

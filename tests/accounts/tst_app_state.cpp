@@ -281,10 +281,12 @@ private slots:
         f.wait(f.state->session()->login(f.account("b")).future());
         f.state->session()->library()->toggleFavorite(SavedItem{"movie", "1", "M", {}, {}});
         QVERIFY(f.prefs->contains("favorites_b"));
+        f.prefs->setValue("locked_b", R"({"movie":["7"]})"); // categories locked by hand
         f.wait(f.state->session()->remove(*f.state->session()->current()).future());
         QCOMPARE(f.state->session()->currentId(), QString("a"));
         QCOMPARE(f.prefs->value("currentAccount").toString(), QString("a"));
         QVERIFY(!f.prefs->contains("favorites_b"));
+        QVERIFY(!f.prefs->contains("locked_b"));
         QVERIFY(!f.prefs->contains("userInfo_b"));
         QTRY_VERIFY(f.panelActions().contains("remove"));
 

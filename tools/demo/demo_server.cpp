@@ -4,6 +4,8 @@
 // is a few hundred movies, series and channels with pictures drawn by the server itself, and
 // they play: real video made by ffmpeg on first use and kept in the user's cache folder. The
 // panel also takes the action "demo", by which a test moves the playlist or slows the server.
+// The server also sends its catalogue as an M3U playlist with an XMLTV guide, and plays past
+// programmes of the channels with an archive; each such request is told on the output.
 #include "fakes/fake_panel.h"
 #include "fakes/fake_xtream_server.h"
 #include "fakes/media_maker.h"
@@ -20,8 +22,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimeZone>
+
+#include <csignal>
 
 int main(int argc, char* argv[]) {
+    // Whoever started the demo may stop reading its output once it is up; a line told later
+    // (a timeshift request) must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Ombrix demo IPTV server and provider panel");
@@ -46,6 +54,12 @@ int main(int argc, char* argv[]) {
     server.setCatalogue(FakeXtreamCatalogue::demo(server.address(0)));
     server.addAccount(parser.value(user), parser.value(password),
                       QJsonObject{{"status", "Active"}, {"max_connections", "2"}});
+    FakeXtreamServer::Extras extras;
+    extras.playlists = true;
+    extras.timeshift = true;
+    extras.openUsername = parser.value(user);
+    extras.timeZone = QStringLiteral("Asia/Riyadh");
+    server.setExtras(extras);
 
     QTextStream out(stdout);
     const QString mediaFolder =
@@ -75,6 +89,14 @@ int main(int argc, char* argv[]) {
                              log.flush();
                          });
     }
+    // Checked by the end-to-end tests: which programme of which channel was asked to be played
+    // again. Start as asked, in the server's time zone.
+    QObject::connect(&server, &FakeXtreamServer::timeshiftRequested, &app,
+                     [&out](const FakeXtreamServer::TimeshiftRequest& request) {
+                         out << "timeshift: stream=" << request.streamId
+                             << " start=" << request.start << " duration=" << request.minutes
+                             << Qt::endl;
+                     });
     FakePanel panel(appKey);
     // Checked by the end-to-end tests: what the program told the panel (fault reports above
     // all). A simulator's log keeps no secret: password fields are masked.
@@ -172,7 +194,18 @@ int main(int argc, char* argv[]) {
         << "panel: " << panel.base(0) << "\n"
         << "a live channel: " << server.address(0) << "/live/" << parser.value(user) << "/"
         << parser.value(password) << "/"
-        << server.catalogue().liveStreams.first()["stream_id"].toVariant().toString()
+        << server.catalogue().liveStreams.first()["stream_id"].toVariant().toString() << ".ts\n"
+        << "an M3U playlist: " << server.address(0) << "/get.php?username=" << parser.value(user)
+        << "&password=" << parser.value(password) << "&type=m3u_plus&output=ts\n"
+        << "an XMLTV guide: " << server.address(0) << "/xmltv.php?username=" << parser.value(user)
+        << "&password=" << parser.value(password) << "\n"
+        << "a channel to watch again: " << server.address(0) << "/timeshift/" << parser.value(user)
+        << "/" << parser.value(password) << "/60/"
+        << QDateTime::currentDateTime()
+               .toTimeZone(QTimeZone(extras.timeZone.toUtf8()))
+               .addSecs(-3 * 3600)
+               .toString(QStringLiteral("yyyy-MM-dd:HH-00"))
+        << "/" << server.catalogue().liveStreams.first()["stream_id"].toVariant().toString()
         << ".ts\n"
         // Not in the catalogue: answers 404, as a channel dead at its source does.
         << "a dead channel: " << server.address(0) << "/live/" << parser.value(user) << "/"

@@ -296,6 +296,8 @@ FakeXtreamCatalogue FakeXtreamCatalogue::demo(const QString& artBase, int movies
         else if (i % 17 == 12)
             logo = QString();
         const qint64 id = 1001 + i;
+        // Every third channel keeps three days to watch again.
+        const bool archived = i % 3 == 0;
         c.liveStreams.append(QJsonObject{{"num", idValue(i + 1, i % 4 == 3)},
                                          {"name", name},
                                          {"stream_type", "live"},
@@ -306,9 +308,9 @@ FakeXtreamCatalogue FakeXtreamCatalogue::demo(const QString& artBase, int movies
                                          {"is_adult", "0"},
                                          {"category_id", idValue(seed->category.id, i % 2 == 1)},
                                          {"custom_sid", ""},
-                                         {"tv_archive", 0},
+                                         {"tv_archive", archived ? 1 : 0},
                                          {"direct_source", ""},
-                                         {"tv_archive_duration", 0}});
+                                         {"tv_archive_duration", archived ? 3 : 0}});
         QJsonArray guide;
         qint64 start = slotStart;
         for (int p = 0; p < 6; ++p) {

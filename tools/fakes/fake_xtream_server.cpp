@@ -2,7 +2,11 @@
 
 #include "fakes/art_image.h"
 #include "fakes/file_range_body.h"
+#include "fakes/gzip_file.h"
 #include "fakes/live_stream_body.h"
+#include "fakes/m3u_playlist.h"
+#include "fakes/programme_guide.h"
+#include "fakes/xmltv_guide.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,10 +16,9 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
-
-#include <optional>
 
 struct FakeXtreamServer::Listener {
     QTcpServer server;
@@ -42,6 +45,8 @@ QByteArray reason(int status) {
         return "OK";
     case 206:
         return "Partial Content";
+    case 400:
+        return "Bad Request";
     case 401:
         return "Unauthorized";
     case 403:
@@ -101,6 +106,12 @@ std::optional<ByteRange> byteRange(const QByteArray& header, qint64 size) {
     if (range.from >= size || range.to < range.from)
         return std::nullopt;
     return range;
+}
+
+// A zone Qt does not know (no time zone data) is taken for UTC.
+QTimeZone serverZone(const QString& name) {
+    const QTimeZone zone(name.toUtf8());
+    return zone.isValid() ? zone : QTimeZone::utc();
 }
 
 QString b64(const QString& text) {
@@ -341,6 +352,8 @@ void FakeXtreamServer::_read(int i, QTcpSocket* socket) {
             request.userAgent = line.mid(colon + 1).trimmed();
         else if (name == "range")
             request.range = line.mid(colon + 1).trimmed();
+        else if (name == "accept-encoding")
+            request.acceptEncoding = line.mid(colon + 1).trimmed();
     }
     _requests.append(request);
     emit received(request);
@@ -398,7 +411,7 @@ void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& reques
         reply.body.truncate(reply.body.size() / 2);
         break;
     default:
-        if (_stream(socket, request))
+        if (_stream(socket, request) || _timeshift(socket, request))
             return;
         reply = _answer(i, request);
     }
@@ -408,12 +421,13 @@ void FakeXtreamServer::_respond(int i, QTcpSocket* socket, const Request& reques
 void FakeXtreamServer::_send(QTcpSocket* socket, const Reply& reply) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) +
                       "\r\nContent-Type: " + reply.contentType +
-                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n" +
+                      reply.headers +
                       // Pictures never change: clients may keep them, as from a picture host.
                       (reply.contentType.startsWith("image/")
-                           ? QByteArray("\r\nCache-Control: public, max-age=31536000")
+                           ? QByteArray("Cache-Control: public, max-age=31536000\r\n")
                            : QByteArray()) +
-                      "\r\nConnection: close\r\n\r\n";
+                      "Connection: close\r\n\r\n";
     socket->write(head);
     socket->write(reply.body);
     socket->disconnectFromHost();
@@ -545,7 +559,7 @@ QJsonObject FakeXtreamServer::_signIn(int i, const QString& username) const {
             {"server_info", QJsonObject{{"url", "127.0.0.1"},
                                         {"port", QString::number(_listeners[i]->port)},
                                         {"server_protocol", "http"},
-                                        {"timezone", "UTC"},
+                                        {"timezone", _extras.timeZone},
                                         {"timestamp_now", QDateTime::currentSecsSinceEpoch()}}}};
 }
 
@@ -572,6 +586,8 @@ FakeXtreamServer::Reply FakeXtreamServer::_picture(const QString& path) const {
 FakeXtreamServer::Reply FakeXtreamServer::_answer(int i, const Request& request) const {
     if (request.path.startsWith(QLatin1String("/art/")))
         return _picture(request.path);
+    if (const std::optional<Reply> listing = _listing(i, request))
+        return *listing;
     if (request.path != QLatin1String("/player_api.php"))
         return {404, kPage, "text/html"};
     const QString action = request.action();
@@ -608,5 +624,144 @@ FakeXtreamServer::Reply FakeXtreamServer::_answer(int i, const Request& request)
         return {200, json(c.vodInfo.value(request.param("vod_id")))};
     if (action == "get_short_epg")
         return {200, json(QJsonObject{{"epg_listings", c.epg.value(request.param("stream_id"))}})};
+    if (action == "get_simple_data_table" && _extras.playlists)
+        return {200, json(_dataTable(request.param("stream_id")))};
     return {200, "[]"};
+}
+
+const FakeXtreamServer::Known* FakeXtreamServer::_account(const QString& username,
+                                                          const QString& password) const {
+    const auto known = _accounts.constFind(username);
+    if (known == _accounts.constEnd() || known->password != password || !known->accepted)
+        return nullptr;
+    return &*known;
+}
+
+qint64 FakeXtreamServer::_guideNow() const {
+    return _extras.guideNow > 0 ? _extras.guideNow : QDateTime::currentSecsSinceEpoch();
+}
+
+std::optional<FakeXtreamServer::Reply> FakeXtreamServer::_listing(int i,
+                                                                  const Request& request) const {
+    if (!_extras.playlists)
+        return std::nullopt;
+    const QString& path = request.path;
+    const bool open =
+        path == QLatin1String("/playlist.m3u") || path == QLatin1String("/guide.xml.gz");
+    const bool playlist =
+        path == QLatin1String("/get.php") || path == QLatin1String("/playlist.m3u");
+    if (!open && !playlist && path != QLatin1String("/xmltv.php"))
+        return std::nullopt;
+    const QString username = open ? _extras.openUsername : request.param("username");
+    const QString password = open ? _accounts.value(username).password : request.param("password");
+    if (username.isEmpty() || !_account(username, password))
+        return Reply{401, {}, "text/plain"};
+    if (playlist) {
+        const QString output = request.param("output");
+        const bool hls = output == QLatin1String("m3u8") || output == QLatin1String("hls");
+        return Reply{200, M3uPlaylist::write(_catalogue, {address(i), username, password, hls}),
+                     "audio/x-mpegurl; charset=utf-8",
+                     "Content-Disposition: attachment; filename=\"playlist.m3u\"\r\n"};
+    }
+    const QByteArray guide = XmltvGuide::write(ProgrammeGuide::channels(_catalogue), _guideNow());
+    // A guide link ending in ".gz" names a gzip file, whatever the client says it accepts.
+    if (path == QLatin1String("/guide.xml.gz") || request.param("gzip") == QLatin1String("1"))
+        return Reply{200, gzipCompressed(guide), "application/gzip",
+                     "Content-Disposition: attachment; filename=\"guide.xml.gz\"\r\n"};
+    if (request.acceptEncoding.toLower().contains("gzip"))
+        return Reply{200, gzipCompressed(guide), "application/xml; charset=utf-8",
+                     "Content-Encoding: gzip\r\nVary: Accept-Encoding\r\n"};
+    return Reply{200, guide, "application/xml; charset=utf-8"};
+}
+
+QJsonObject FakeXtreamServer::_dataTable(const QString& streamId) const {
+    using namespace ProgrammeGuide;
+    const QTimeZone zone = serverZone(_extras.timeZone);
+    auto local = [&zone](qint64 t) {
+        return QDateTime::fromSecsSinceEpoch(t, zone).toString(
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const qint64 now = _guideNow();
+    QJsonArray listings;
+    for (const GuideChannel& channel : channels(_catalogue)) {
+        if (channel.streamId != streamId)
+            continue;
+        const qint64 archiveFrom = now - channel.archiveDays * kDay;
+        for (const GuideProgramme& p :
+             programmes(channel, now - kDaysBack * kDay, now + kDaysAhead * kDay)) {
+            const bool archived =
+                channel.archiveDays > 0 && p.stop <= now && p.start >= archiveFrom;
+            listings.append(QJsonObject{{"id", QString::number(p.start)},
+                                        {"epg_id", channel.streamId},
+                                        {"title", b64(p.title)},
+                                        {"lang", channel.arabic ? "ar" : "en"},
+                                        {"start", local(p.start)},
+                                        {"end", local(p.stop)},
+                                        {"description", b64(p.description)},
+                                        {"channel_id", channel.guideId},
+                                        {"start_timestamp", QString::number(p.start)},
+                                        {"stop_timestamp", QString::number(p.stop)},
+                                        {"now_playing", p.start <= now && now < p.stop ? 1 : 0},
+                                        {"has_archive", archived ? 1 : 0}});
+        }
+    }
+    return {{"epg_listings", listings}};
+}
+
+bool FakeXtreamServer::_timeshift(QTcpSocket* socket, const Request& request) {
+    if (!_extras.timeshift)
+        return false;
+    static const QRegularExpression form(
+        QStringLiteral("^/timeshift/([^/]+)/([^/]+)/([^/]+)/([^/]+)/([^/.]+)(?:\\.ts)?$"));
+    QString username, password, minutes, start, id;
+    if (request.path == QLatin1String("/streaming/timeshift.php")) {
+        username = request.param("username");
+        password = request.param("password");
+        minutes = request.param("duration");
+        start = request.param("start");
+        id = request.param("stream");
+    } else if (const QRegularExpressionMatch m = form.match(request.path); m.hasMatch()) {
+        username = m.captured(1);
+        password = m.captured(2);
+        minutes = m.captured(3);
+        start = m.captured(4);
+        id = m.captured(5);
+    } else {
+        return false;
+    }
+    const auto known = _accounts.constFind(username);
+    if (known == _accounts.constEnd() || known->password != password) {
+        _send(socket, {401, kPage, "text/html"});
+        return true;
+    }
+    if (!known->accepted) {
+        _send(socket, {403, kPage, "text/html"});
+        return true;
+    }
+    bool ok = false;
+    const int duration = minutes.toInt(&ok);
+    const QDateTime parsed = QDateTime::fromString(start, QStringLiteral("yyyy-MM-dd:HH-mm"));
+    if (!ok || duration <= 0 || duration > 24 * 60 || !parsed.isValid() || id.isEmpty()) {
+        _send(socket, {400, kPage, "text/html"});
+        return true;
+    }
+    _timeshifts.append({id, start, duration});
+    emit timeshiftRequested(_timeshifts.constLast());
+    const QTimeZone zone = serverZone(_extras.timeZone);
+    const qint64 at = QDateTime(parsed.date(), parsed.time(), zone).toSecsSinceEpoch();
+    int archiveDays = 0;
+    for (const QJsonValue& stream : _catalogue.liveStreams)
+        if (stream["stream_id"].toVariant().toString() == id &&
+            stream["tv_archive"].toVariant().toInt() == 1)
+            archiveDays = std::max(1, stream["tv_archive_duration"].toVariant().toInt());
+    const qint64 now = _guideNow();
+    // Only what the archive holds: nothing older than its days, nothing not yet begun.
+    if (_liveSegment.isEmpty() || archiveDays == 0 || at > now ||
+        at < now - archiveDays * ProgrammeGuide::kDay) {
+        _send(socket, {404, kPage, "text/html"});
+        return true;
+    }
+    new LiveStreamBody(socket, _liveSegment, _streamFiles.liveLength,
+                       std::chrono::milliseconds(100), std::chrono::minutes(duration));
+    return true;
 }

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTcpSocket;
@@ -37,7 +38,8 @@ struct FakeXtreamCatalogue {
     static FakeXtreamCatalogue sample();
     // A subscription to show off: named categories (Arabic and English, one without a name, one
     // empty), movies and series added over the last months with posters under artBase + "/art/"
-    // (a few null, one not an image, one missing), channels with logos, details and a guide.
+    // (a few null, one not an image, one missing), channels with logos, details and a guide,
+    // every third channel (the first among them) with a three-day archive.
     // The same arguments give the same catalogue; `now` (seconds since 1970) anchors the time
     // stamps, 0 meaning the clock.
     static FakeXtreamCatalogue demo(const QString& artBase, int movies = 600, int series = 200,
@@ -57,6 +59,7 @@ struct FakeXtreamCatalogue {
 // plays, and "/live/<user>/<password>/<id>.m3u8" the same channel as a live HLS playlist of
 // the last three segments; "/movie/<user>/<password>/<id>.<ext>" and "/series/..." send a movie
 // file, with byte ranges (206, or 416 for a range outside the file).
+// Asked to (setExtras), it also offers what M3U players and catch-up need; see Extras.
 class FakeXtreamServer : public QObject {
     Q_OBJECT
 public:
@@ -78,7 +81,8 @@ public:
         QString path;
         QUrlQuery query;
         QByteArray userAgent;
-        QByteArray range; // the "Range" header
+        QByteArray range;          // the "Range" header
+        QByteArray acceptEncoding; // the "Accept-Encoding" header
         QString action() const { return query.queryItemValue(QStringLiteral("action")); }
         QString param(const QString& name) const {
             return query.queryItemValue(name, QUrl::FullyDecoded);
@@ -126,6 +130,33 @@ public:
     };
     void setStreamFiles(const StreamFiles& files);
 
+    // What the server offers beyond player_api.php, all off unless asked for.
+    struct Extras {
+        // "/get.php?username=&password=&type=m3u_plus&output=ts|m3u8": the catalogue as an M3U
+        // playlist; "/xmltv.php?username=&password=": its XMLTV guide, gzip-encoded when the
+        // client accepts it, a gzip file with "&gzip=1"; and the action get_simple_data_table.
+        // A wrong account gets a 401 with an empty body.
+        bool playlists = false;
+        // "/playlist.m3u" and "/guide.xml.gz" without credentials, as this account.
+        QString openUsername;
+        // "/timeshift/<user>/<password>/<minutes>/<YYYY-MM-DD:HH-MM>/<id>.ts" and
+        // "/streaming/timeshift.php?username=&password=&stream=&start=&duration=": a programme
+        // of a channel with "tv_archive" 1, as the live loop cut to its duration; the start is in
+        // the server's time zone, as on Xtream servers.
+        bool timeshift = false;
+        QString timeZone = QStringLiteral("UTC"); // "server_info.timezone", an IANA name
+        qint64 guideNow = 0; // the guide's present, seconds since 1970; 0 for the clock
+    };
+    void setExtras(const Extras& extras) { _extras = extras; }
+
+    struct TimeshiftRequest {
+        QString streamId;
+        QString start; // as asked, "YYYY-MM-DD:HH-MM"
+        int minutes = 0;
+    };
+    // Well-formed timeshift requests of known accounts, in order, whatever they were answered.
+    const QList<TimeshiftRequest>& timeshiftRequests() const { return _timeshifts; }
+
     const QList<Request>& requests() const { return _requests; }
     QList<Request> requestsTo(int address) const;
     int count(const QString& action) const;
@@ -133,13 +164,20 @@ public:
 
 signals:
     void received(const FakeXtreamServer::Request& request);
+    void timeshiftRequested(const FakeXtreamServer::TimeshiftRequest& request);
 
 private:
     struct Listener;
     struct Reply {
+        Reply() = default;
+        Reply(int status, QByteArray body, QByteArray contentType = "application/json",
+              QByteArray headers = {})
+            : status(status), body(std::move(body)), contentType(std::move(contentType)),
+              headers(std::move(headers)) {}
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        QByteArray headers; // more header lines, each ending in CRLF
     };
     struct Known {
         QString password;
@@ -152,6 +190,14 @@ private:
     Reply _answer(int address, const Request& request) const;
     QJsonObject _signIn(int address, const QString& username) const;
     Reply _picture(const QString& path) const;
+    // The answer for a playlist or guide address, or nothing when `request` is not one.
+    std::optional<Reply> _listing(int address, const Request& request) const;
+    QJsonObject _dataTable(const QString& streamId) const;
+    // Starts the answer for a timeshift address; false when `request` is not one.
+    bool _timeshift(QTcpSocket* socket, const Request& request);
+    // The accepted account named, or nothing.
+    const Known* _account(const QString& username, const QString& password) const;
+    qint64 _guideNow() const;
     // Starts the answer for a stream address; false when `request` is not one.
     bool _stream(QTcpSocket* socket, const Request& request);
     void _sendPlaylist(QTcpSocket* socket, const QString& prefix);
@@ -168,6 +214,8 @@ private:
     qint64 _streamedBytes = 0;
     QList<Request> _requests;
     StreamFiles _streamFiles;
+    Extras _extras;
+    QList<TimeshiftRequest> _timeshifts;
     QByteArray _liveSegment;
     TransportStreamLoop _hls{{}, 0};
     QElapsedTimer _liveClock; // how far the live channels have got

@@ -1,6 +1,7 @@
 #include "controllers/downloads/download_button_controller.h"
 
 #include "controllers/downloads/download_look.h"
+#include "controllers/downloads/language_link.h"
 #include "l10n/translator.h"
 #include "services/downloads/download_request.h"
 #include "services/downloads/downloads.h"
@@ -28,17 +29,8 @@ void DownloadButtonController::setRequest(const QVariantMap& request) {
 }
 
 void DownloadButtonController::setTranslator(Translator* translator) {
-    if (translator == _translator)
-        return;
-    if (_translator)
-        disconnect(_translator, nullptr, this, nullptr);
-    _translator = translator;
-    if (translator) {
-        connect(translator, &Translator::langChanged, this,
-                [this, translator] { setLang(translator->lang()); });
-        setLang(translator->lang());
-    }
-    emit translatorChanged();
+    if (followLanguage(this, _translator, translator))
+        emit translatorChanged();
 }
 
 void DownloadButtonController::setLang(const QString& lang) {

@@ -1,6 +1,7 @@
 #include "controllers/downloads/download_list_model.h"
 
 #include "controllers/downloads/download_look.h"
+#include "controllers/downloads/language_link.h"
 #include "l10n/translator.h"
 #include "models/play_item.h"
 #include "services/accounts/account_session.h"
@@ -40,17 +41,8 @@ void DownloadListModel::setSession(AccountSession* session) {
 }
 
 void DownloadListModel::setTranslator(Translator* translator) {
-    if (translator == _translator)
-        return;
-    if (_translator)
-        disconnect(_translator, nullptr, this, nullptr);
-    _translator = translator;
-    if (translator) {
-        connect(translator, &Translator::langChanged, this,
-                [this, translator] { setLang(translator->lang()); });
-        setLang(translator->lang());
-    }
-    emit translatorChanged();
+    if (followLanguage(this, _translator, translator))
+        emit translatorChanged();
 }
 
 void DownloadListModel::setLang(const QString& lang) {

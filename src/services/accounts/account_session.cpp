@@ -2,6 +2,7 @@
 
 #include "services/accounts/credential_store.h"
 #include "services/accounts/personal_library.h"
+#include "services/parental/parental_lock.h"
 #include "services/settings/preferences.h"
 #include "services/xtream/stream_address.h"
 #include "services/xtream/xtream_api.h"
@@ -453,7 +454,7 @@ Async<void> AccountSession::remove(Account account) {
     emit accountRemoved(id);
     emit removedByViewer(account);
     _prefs->remove(kUserInfo + id);
-    for (const QString& key : PersonalLibrary::keysFor(id))
+    for (const QString& key : PersonalLibrary::keysFor(id) + ParentalLock::keysFor(id))
         _prefs->remove(key);
     whenFinished(this, _credentials->remove(id), [id](QFuture<CredentialResult> removed) {
         if (removed.resultCount() > 0 && !removed.result().ok())

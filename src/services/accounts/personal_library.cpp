@@ -1,6 +1,7 @@
 #include "services/accounts/personal_library.h"
 
 #include "models/json_read.h"
+#include "services/parental/adult_category.h"
 #include "services/settings/preferences.h"
 
 #include <QJsonArray>
@@ -54,8 +55,7 @@ int removeKey(QList<SavedItem>& items, const QString& key) {
 } // namespace
 
 PersonalLibrary::PersonalLibrary(Preferences* store, QObject* parent)
-    : QObject(parent), _store(store), _adult(QStringLiteral("adult|xxx|\\+18|18\\+|للكبار"),
-                                             QRegularExpression::CaseInsensitiveOption) {}
+    : QObject(parent), _store(store) {}
 
 QStringList PersonalLibrary::keysFor(const QString& accountId) {
     return {kFavorites + accountId, kRecents + accountId, kProgress + accountId,
@@ -198,7 +198,7 @@ bool PersonalLibrary::isHidden(const QString& section, const Category& category)
     const auto it = _hidden.constFind(section);
     if (it != _hidden.constEnd())
         return it->contains(category.id);
-    return _adult.match(category.name).hasMatch();
+    return AdultCategory::matches(category);
 }
 
 QList<Category> PersonalLibrary::visibleCategories(const QString& section,

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QRegularExpression>
 #include <QSet>
 #include <optional>
 
@@ -81,5 +80,4 @@ private:
     QHash<QString, Progress> _progress;
     QMap<QString, QSet<QString>> _hidden;
     QMap<QString, QStringList> _order;
-    const QRegularExpression _adult;
 };

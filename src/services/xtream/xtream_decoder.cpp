@@ -431,6 +431,8 @@ struct Fields : Context {
             r.id = textOf(v, *this, true);
         else if (key == "category_name")
             r.name = textOf(v, *this);
+        else if (key == "is_adult")
+            r.adult = Category::adultMark(toQJson(v));
     }
     void finish(Category&) {}
 
