@@ -86,6 +86,15 @@ QFuture<void> Startup::start() {
     _panelTransport =
         new PanelTransport(_deployment.panelTransport(), _preferences, _network, this);
     _appState = new AppState(_preferences, _credentials, _panelTransport, this);
+    PlaylistClientOptions playlistOptions;
+    playlistOptions.network = _network;
+    playlistOptions.guidesRoot =
+        !_options.guidesRoot.isEmpty()
+            ? _options.guidesRoot
+            : (_options.downloadsRoot.isEmpty() ? HttpDownloadService::defaultRoot()
+                                                : _options.downloadsRoot) +
+                  QStringLiteral("/guides");
+    _appState->session()->setPlaylistOptions(playlistOptions);
     DownloadService* downloadService =
         _options.downloadService ? _options.downloadService(this)
                                  : new HttpDownloadService(_options.downloadsRoot.isEmpty()

@@ -51,6 +51,9 @@ struct StartupOptions {
     // Where the HTTP download service keeps its files and records; empty: the application data
     // folder.
     QString downloadsRoot{};
+    // Where the playlist sources keep their guides; empty: "guides" in the downloads root or,
+    // without one, in the application data folder.
+    QString guidesRoot{};
     // The error hooks and the report of the last run's crash files (the program's own run);
     // off, a test process keeps its own message handler and no crash folder is read.
     bool errorHooks = false;

@@ -109,7 +109,7 @@ QString EpgCardController::clockText(const QDateTime& time) {
 }
 
 void EpgCardController::_followAccount() {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (api == _api.lock() && (api || _entries.isEmpty()))
         return;
     // Another account's server knows other channels: its guide is fetched anew.
@@ -126,7 +126,7 @@ void EpgCardController::_load(bool keepRows) {
     if (_building)
         return; // componentComplete() loads
     const int request = ++_request;
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     _api = api;
     if (!keepRows)
         _entries.clear();

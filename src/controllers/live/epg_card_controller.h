@@ -16,7 +16,7 @@
 #include <optional>
 
 class AccountSession;
-class XtreamApi;
+class CatalogueProvider;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // What the TV-guide card beside a live channel shows: the programme on now with its progress
@@ -92,7 +92,7 @@ private:
     void _followAccount();
 
     QPointer<AccountSession> _session;
-    std::weak_ptr<XtreamApi> _api; // the client the shown guide came from
+    std::weak_ptr<CatalogueProvider> _api; // the client the shown guide came from
     QString _streamId;
     int _count = 1;
     bool _shown = false;

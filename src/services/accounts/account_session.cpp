@@ -479,8 +479,10 @@ Async<void> AccountSession::remove(Account account) {
 Async<void> AccountSession::reload() {
     if (_api)
         _api->clearCache();
-    if (_playlist)
+    if (_playlist) {
+        _playlist->refreshGuide(); // on demand, however recent the guide is
         _playlist->clearCache();
+    }
     emit reloading();
     co_await refreshUserInfo();
 }

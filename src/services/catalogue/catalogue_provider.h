@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/category.h"
+#include "models/epg_entry.h"
 #include "models/series_info.h"
 #include "models/vod_info.h"
 #include "services/catalogue/catalogue.h"
@@ -31,4 +32,6 @@ public:
     virtual QFuture<SeriesInfo> seriesInfo(const QString& seriesId) = 0;
     virtual QString movieUrl(const QString& streamId, const QString& ext) const = 0;
     virtual QString episodeUrl(const QString& episodeId, const QString& ext) const = 0;
+    // The programme on now and the next ones of a channel. Never fails: none on any failure.
+    virtual QFuture<QList<EpgEntry>> shortEpg(const QString& streamId, int limit) = 0;
 };

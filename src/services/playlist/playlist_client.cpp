@@ -2,6 +2,7 @@
 
 #include "models/source_link.h"
 #include "services/async.h"
+#include "services/files/safe_file_name.h"
 #include "services/playlist/m3u_reader.h"
 #include "services/xtream/xtream_exception.h"
 #include "services/xtream/xtream_transport.h"
@@ -71,7 +72,12 @@ QFuture<XtreamReply> fetched(QNetworkAccessManager* network, const QUrl& url,
 
 PlaylistClient::PlaylistClient(Account account, PlaylistClientOptions options, QObject* parent)
     : QObject(parent), _account(std::move(account)), _options(options),
-      _network(options.network ? options.network : new QNetworkAccessManager(this)) {}
+      _network(options.network ? options.network : new QNetworkAccessManager(this)) {
+    if (!_options.guidesRoot.isEmpty())
+        _guide = new PlaylistGuide(_options.guidesRoot + QLatin1Char('/') +
+                                       SafeFileName::fromId(_account.id()),
+                                   _network, _options.guide, this);
+}
 
 PlaylistClient::~PlaylistClient() = default;
 
@@ -120,7 +126,27 @@ Async<std::shared_ptr<const PlaylistRead>> readOnce(PlaylistClient* client, QUrl
 } // namespace
 
 QFuture<std::shared_ptr<const PlaylistRead>> PlaylistClient::_read() {
-    return readOnce(this, SourceLink::address(_account.playlist()), _options, _network).future();
+    auto future =
+        readOnce(this, SourceLink::address(_account.playlist()), _options, _network).future();
+    // The guide follows in the background, when it is due.
+    whenFinished(this, future, [this](QFuture<std::shared_ptr<const PlaylistRead>> done) {
+        if (_guide && done.resultCount() > 0)
+            _guide->refresh(guideAddress());
+    });
+    return future;
+}
+
+QString PlaylistClient::guideAddress() const {
+    if (!_account.guide().isEmpty())
+        return _account.guide();
+    const auto read = loaded();
+    return read ? read->guideAddresses.value(0) : QString();
+}
+
+QFuture<void> PlaylistClient::refreshGuide() {
+    if (!_guide)
+        return QtFuture::makeReadyFuture();
+    return _guide->refresh(guideAddress(), true);
 }
 
 namespace {
@@ -203,4 +229,31 @@ QFuture<SeriesInfo> PlaylistClient::seriesInfo(const QString& seriesId) {
             throw XtreamException(XtreamException::connectionError);
         return *it;
     });
+}
+
+namespace {
+
+Async<QList<EpgEntry>> guideOf(PlaylistClient& client, QString streamId, int limit) {
+    const auto read = co_await client.playlist();
+    const PlaylistEntry* entry = read->catalogue.entry(streamId);
+    if (!entry || !client.guide())
+        co_return QList<EpgEntry>();
+    // The guide is read only once it is in place: a refresh that is due or running comes first.
+    co_await client.guide()->refresh(client.guideAddress());
+    co_return co_await client.guide()->shortGuide(*entry, read->tvgShiftHours, limit);
+}
+
+// Never fails, as the Xtream short guide does not.
+Async<QList<EpgEntry>> guideOrNone(PlaylistClient& client, QString streamId, int limit) {
+    try {
+        co_return co_await guideOf(client, streamId, limit);
+    } catch (...) {
+        co_return QList<EpgEntry>();
+    }
+}
+
+} // namespace
+
+QFuture<QList<EpgEntry>> PlaylistClient::shortEpg(const QString& streamId, int limit) {
+    return guideOrNone(*this, streamId, limit).future();
 }

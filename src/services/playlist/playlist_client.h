@@ -2,6 +2,7 @@
 
 #include "models/account.h"
 #include "services/catalogue/catalogue_provider.h"
+#include "services/guide/playlist_guide.h"
 #include "services/playlist/playlist_read.h"
 
 #include <QFuture>
@@ -18,6 +19,9 @@ struct PlaylistClientOptions {
     QNetworkAccessManager* network = nullptr;
     std::chrono::milliseconds limit{180'000}; // the whole download
     qint64 maxBytes = 512LL * 1024 * 1024;
+    // Where the sources keep their guides, each in a folder of its own; empty: no guide.
+    QString guidesRoot;
+    PlaylistGuideOptions guide;
 };
 
 // The source of an M3U playlist account: reads the playlist once (from the web or a local
@@ -60,6 +64,16 @@ public:
     QFuture<SeriesInfo> seriesInfo(const QString& seriesId) override;
     // The address of any entry; empty for an unknown one or before the playlist is read.
     QString entryUrl(const QString& entryId) const;
+    // From the source's guide (the account's guide link, else the playlist's x-tvg-url), which
+    // is brought up to date in the background once the playlist is read.
+    QFuture<QList<EpgEntry>> shortEpg(const QString& streamId, int limit) override;
+    // The source's guide; null without a guides folder.
+    PlaylistGuide* guide() { return _guide; }
+    // The guide's address: the account's guide link, else the playlist's first; empty before the
+    // playlist is read when the account names none.
+    QString guideAddress() const;
+    // Fetches the guide again now, however recent it is.
+    QFuture<void> refreshGuide();
 
 private:
     QFuture<std::shared_ptr<const PlaylistRead>> _read();
@@ -68,5 +82,6 @@ private:
     Account _account;
     PlaylistClientOptions _options;
     QNetworkAccessManager* _network;
+    PlaylistGuide* _guide = nullptr;
     std::optional<QFuture<std::shared_ptr<const PlaylistRead>>> _pending;
 };

@@ -94,7 +94,7 @@ public:
     QFuture<SeriesInfo> seriesInfo(const QString& seriesId) override;
     QFuture<VodInfo> vodInfo(const QString& vodId) override;
     // Programmes that have not ended, by start time. Never fails: any failure gives none.
-    QFuture<QList<EpgEntry>> shortEpg(const QString& streamId, int limit);
+    QFuture<QList<EpgEntry>> shortEpg(const QString& streamId, int limit) override;
     // One try of the current address only, without failover. Never fails.
     QFuture<XtreamCheck> check();
     // With backups: one sign-in round through the addresses, for its switch only. Never fails.
