@@ -128,6 +128,7 @@ class Session:
         self._dir = None
         self.server = None  # the demo IPTV server's address
         self.live_channel = None  # the address of one of its live channels
+        self.m3u_playlist = None  # its catalogue as an M3U playlist, with the guide it names
         self.dead_channel = None  # a live address it answers with 404
         self.panel_log = None  # the panel's requests, one line of "name=value" fields each
         self.request_log = None  # the streams it was asked for, "path user-agent" per line
@@ -193,6 +194,9 @@ class Session:
             found = re.match(r"a live channel: (\S+)", line)
             if found:
                 self.live_channel = found.group(1)
+            found = re.match(r"an M3U playlist: (\S+)", line)
+            if found:
+                self.m3u_playlist = found.group(1)
             found = re.match(r"a dead channel: (\S+)", line)
             if found:
                 self.dead_channel = found.group(1)

@@ -72,7 +72,10 @@ Column {
             objectName: "m3uTile"
             label: Tr.tr("m3uTile")
             selected: form.controller.playlistMode
-            action: () => form.controller.playlistMode = true
+            action: () => {
+                form.controller.playlistMode = true;
+                playlistField.input.forceActiveFocus();
+            }
         }
     }
 
@@ -106,6 +109,7 @@ Column {
         inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
         textDirection: Qt.LeftToRight
         validator: () => visible ? form._requiredError("playlist") : ""
+        submitAction: () => form.controller.submit()
         text: form.controller.playlistLink
         onTextChanged: form.controller.playlistLink = text
     }
