@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 294> kArabicTable{{
+const std::array<TrEntry, 295> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -196,6 +196,7 @@ const std::array<TrEntry, 294> kArabicTable{{
     {"loginBtn", "تسجيل الدخول"},
     {"xtreamTile", "حساب Xtream"},
     {"m3uTile", "رابط M3U"},
+    {"loginSubtitleM3u", "أدخل رابط قائمة M3U الخاصة بك"},
     {"playlistLink", "رابط القائمة"},
     {"playlistLinkHint", "http://example.com/playlist.m3u"},
     {"guideLink", "رابط الدليل (اختياري)"},

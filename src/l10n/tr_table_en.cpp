@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 293> kEnglishTable{{
+const std::array<TrEntry, 294> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -199,6 +199,7 @@ const std::array<TrEntry, 293> kEnglishTable{{
     {"loginBtn", "Log In"},
     {"xtreamTile", "Xtream account"},
     {"m3uTile", "M3U link"},
+    {"loginSubtitleM3u", "Enter the link of your M3U playlist"},
     {"playlistLink", "Playlist link"},
     {"playlistLinkHint", "http://example.com/playlist.m3u"},
     {"guideLink", "Guide link (optional)"},

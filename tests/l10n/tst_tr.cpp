@@ -202,6 +202,7 @@ const QStringList kKeys{
     "loginBtn",
     "xtreamTile",
     "m3uTile",
+    "loginSubtitleM3u",
     "playlistLink",
     "playlistLinkHint",
     "guideLink",
@@ -315,7 +316,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 294);
+        QCOMPARE(kKeys.size(), 295);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -47,7 +47,8 @@ Column {
     Text {
         textFormat: Text.PlainText
         width: parent.width
-        text: Tr.tr(form.controller.codeMode ? "loginSubtitleNew" : "loginSubtitle")
+        text: Tr.tr(form.controller.playlistMode ? "loginSubtitleM3u"
+                    : form.controller.codeMode ? "loginSubtitleNew" : "loginSubtitle")
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         horizontalAlignment: Text.AlignLeft
