@@ -683,11 +683,11 @@ QJsonObject FakeXtreamServer::_dataTable(const QString& streamId) const {
     };
     const qint64 now = _guideNow();
     QJsonArray listings;
-    for (const GuideChannel& channel : channels(_catalogue)) {
+    for (const FakeGuideChannel& channel : channels(_catalogue)) {
         if (channel.streamId != streamId)
             continue;
         const qint64 archiveFrom = now - channel.archiveDays * kDay;
-        for (const GuideProgramme& p :
+        for (const FakeGuideProgramme& p :
              programmes(channel, now - kDaysBack * kDay, now + kDaysAhead * kDay)) {
             const bool archived =
                 channel.archiveDays > 0 && p.stop <= now && p.start >= archiveFrom;

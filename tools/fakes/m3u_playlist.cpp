@@ -84,7 +84,7 @@ QByteArray M3uPlaylist::write(const FakeXtreamCatalogue& catalogue, const Accoun
     Writer w(account);
     w.header();
     int archived = 0;
-    for (const GuideChannel& channel : ProgrammeGuide::channels(catalogue)) {
+    for (const FakeGuideChannel& channel : ProgrammeGuide::channels(catalogue)) {
         QString extra;
         if (channel.archiveDays > 0) {
             const QString days = QString::number(channel.archiveDays);

@@ -85,7 +85,7 @@ bool isArabic(const QString& s) {
 }
 
 // The programmes of one day of a channel, midnight to midnight UTC.
-QList<GuideProgramme> day(const GuideChannel& channel, qint64 dayNumber) {
+QList<FakeGuideProgramme> day(const FakeGuideChannel& channel, qint64 dayNumber) {
     QRandomGenerator rng(stableSeed(channel.guideId, dayNumber));
     static const int kMinutes[] = {30, 45, 60, 60, 90};
     // The channel's own kind of programmes, and those any channel shows.
@@ -95,7 +95,7 @@ QList<GuideProgramme> day(const GuideChannel& channel, qint64 dayNumber) {
          channel.arabic ? std::span<const Show>(kArabicShows) : std::span<const Show>(kShows))
         if (kind.isEmpty() || show.kind[0] == 0 || kind == QLatin1String(show.kind))
             shows << &show;
-    QList<GuideProgramme> list;
+    QList<FakeGuideProgramme> list;
     const qint64 midnight = dayNumber * ProgrammeGuide::kDay;
     for (qint64 start = midnight; start < midnight + ProgrammeGuide::kDay;) {
         const int minutes = kMinutes[rng.bounded(quint32(std::size(kMinutes)))];
@@ -110,16 +110,16 @@ QList<GuideProgramme> day(const GuideChannel& channel, qint64 dayNumber) {
 
 } // namespace
 
-QList<GuideChannel> ProgrammeGuide::channels(const FakeXtreamCatalogue& catalogue) {
+QList<FakeGuideChannel> ProgrammeGuide::channels(const FakeXtreamCatalogue& catalogue) {
     QHash<QString, QString> categories;
     for (const QJsonValue& c : catalogue.liveCategories)
         categories.insert(text(c["category_id"]), text(c["category_name"]));
-    QList<GuideChannel> list;
+    QList<FakeGuideChannel> list;
     for (const QJsonValue& value : catalogue.liveStreams) {
         if (!value.isObject())
             continue;
         const QJsonObject stream = value.toObject();
-        GuideChannel channel;
+        FakeGuideChannel channel;
         channel.streamId = text(stream["stream_id"]);
         if (channel.streamId.isEmpty())
             continue;
@@ -137,15 +137,15 @@ QList<GuideChannel> ProgrammeGuide::channels(const FakeXtreamCatalogue& catalogu
     return list;
 }
 
-QList<GuideProgramme> ProgrammeGuide::programmes(const GuideChannel& channel, qint64 from,
-                                                 qint64 to) {
-    QList<GuideProgramme> list;
+QList<FakeGuideProgramme> ProgrammeGuide::programmes(const FakeGuideChannel& channel, qint64 from,
+                                                     qint64 to) {
+    QList<FakeGuideProgramme> list;
     if (to <= from)
         return list;
     // Floor division: days before 1970 are negative.
     const qint64 first = from >= 0 ? from / kDay : (from - kDay + 1) / kDay;
     for (qint64 d = first; d * kDay < to; ++d)
-        for (const GuideProgramme& p : day(channel, d))
+        for (const FakeGuideProgramme& p : day(channel, d))
             if (p.stop > from && p.start < to)
                 list.append(p);
     return list;

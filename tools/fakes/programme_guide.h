@@ -6,7 +6,7 @@
 struct FakeXtreamCatalogue;
 
 // A live channel as the playlist and the guide show it, read from a catalogue's untidy JSON.
-struct GuideChannel {
+struct FakeGuideChannel {
     QString streamId;
     QString guideId; // "epg_channel_id", or the stream id when the server has none
     QString name;
@@ -16,7 +16,7 @@ struct GuideChannel {
     int archiveDays = 0; // 0: no catch-up
 };
 
-struct GuideProgramme {
+struct FakeGuideProgramme {
     qint64 start = 0; // seconds since 1970
     qint64 stop = 0;
     QString title;
@@ -33,8 +33,8 @@ constexpr qint64 kDay = 24 * 3600;
 constexpr int kDaysBack = 3;
 constexpr int kDaysAhead = 4;
 
-QList<GuideChannel> channels(const FakeXtreamCatalogue& catalogue);
+QList<FakeGuideChannel> channels(const FakeXtreamCatalogue& catalogue);
 // The programmes of a channel that overlap [from, to), in order, without gaps.
-QList<GuideProgramme> programmes(const GuideChannel& channel, qint64 from, qint64 to);
+QList<FakeGuideProgramme> programmes(const FakeGuideChannel& channel, qint64 from, qint64 to);
 
 } // namespace ProgrammeGuide

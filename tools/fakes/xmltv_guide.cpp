@@ -9,7 +9,7 @@ QString XmltvGuide::time(qint64 secondsSince1970) {
            QStringLiteral(" +0000");
 }
 
-QByteArray XmltvGuide::write(const QList<GuideChannel>& channels, qint64 now) {
+QByteArray XmltvGuide::write(const QList<FakeGuideChannel>& channels, qint64 now) {
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
@@ -17,7 +17,7 @@ QByteArray XmltvGuide::write(const QList<GuideChannel>& channels, qint64 now) {
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("tv"));
     xml.writeAttribute(QStringLiteral("generator-info-name"), QStringLiteral("ombrix-demo"));
-    for (const GuideChannel& channel : channels) {
+    for (const FakeGuideChannel& channel : channels) {
         xml.writeStartElement(QStringLiteral("channel"));
         xml.writeAttribute(QStringLiteral("id"), channel.guideId);
         xml.writeTextElement(QStringLiteral("display-name"), channel.name);
@@ -29,9 +29,9 @@ QByteArray XmltvGuide::write(const QList<GuideChannel>& channels, qint64 now) {
     }
     const qint64 from = now - ProgrammeGuide::kDaysBack * ProgrammeGuide::kDay;
     const qint64 to = now + ProgrammeGuide::kDaysAhead * ProgrammeGuide::kDay;
-    for (const GuideChannel& channel : channels) {
+    for (const FakeGuideChannel& channel : channels) {
         const QString lang = channel.arabic ? QStringLiteral("ar") : QStringLiteral("en");
-        for (const GuideProgramme& p : ProgrammeGuide::programmes(channel, from, to)) {
+        for (const FakeGuideProgramme& p : ProgrammeGuide::programmes(channel, from, to)) {
             xml.writeStartElement(QStringLiteral("programme"));
             xml.writeAttribute(QStringLiteral("start"), time(p.start));
             xml.writeAttribute(QStringLiteral("stop"), time(p.stop));

@@ -10,7 +10,7 @@
 // in UTC ("20270104153000 +0000").
 namespace XmltvGuide {
 
-QByteArray write(const QList<GuideChannel>& channels, qint64 now);
+QByteArray write(const QList<FakeGuideChannel>& channels, qint64 now);
 QString time(qint64 secondsSince1970);
 
 } // namespace XmltvGuide
