@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 284> kArabicTable{{
+const std::array<TrEntry, 287> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -292,4 +292,7 @@ const std::array<TrEntry, 284> kArabicTable{{
     {"editPlaylist", "تعديل قائمة التشغيل"},
     {"keepPassword", "اتركها فارغة للإبقاء على كلمة المرور المحفوظة"},
     {"save", "حفظ"},
+    {"fullGuide", "الدليل الكامل"},
+    {"guideNow", "الآن"},
+    {"guideEmpty", "لا قنوات في هذه الفئة"},
 }};

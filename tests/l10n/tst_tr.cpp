@@ -296,6 +296,9 @@ const QStringList kKeys{
     "editPlaylist",
     "keepPassword",
     "save",
+    "fullGuide",
+    "guideNow",
+    "guideEmpty",
 };
 
 } // namespace
@@ -305,7 +308,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 284);
+        QCOMPARE(kKeys.size(), 287);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

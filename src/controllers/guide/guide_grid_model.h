@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@
 // present drops what was loaded and the rows on screen ask again.
 class GuideGridModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(qint64 windowStart READ windowStart NOTIFY windowChanged FINAL)
     Q_PROPERTY(int windowMinutes READ windowMinutes NOTIFY windowChanged FINAL)
     Q_PROPERTY(qint64 now READ now NOTIFY nowChanged FINAL)

@@ -46,7 +46,7 @@ void GuideNavigator::earlier() {
         return;
     }
     // Onto the start of the programme before, as far as the window (which may move) shows it.
-    const qint64 before = qMax(cell->programme.start, _model->windowStart()) - 1;
+    const qint64 before = cell->programme.start - 1;
     _set(_row, before);
     _model->load(_row);
     if (const auto prev = _model->cellAt(_row, before))

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class GuideGridModel;
 
@@ -12,6 +13,7 @@ class GuideGridModel;
 // focus; time stays within [now - pastDays, now + futureDays].
 class GuideNavigator : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(GuideGridModel* model READ model WRITE setModel NOTIFY modelChanged FINAL)
     Q_PROPERTY(int row READ row NOTIFY focusChanged FINAL)
     Q_PROPERTY(qint64 time READ time NOTIFY focusChanged FINAL)

@@ -118,8 +118,14 @@ XtreamGuide::XtreamGuide(AccountSession* session, QString dataFolder, XtreamGuid
     : QObject(parent), _session(session), _dataFolder(std::move(dataFolder)),
       _options(std::move(options)),
       _network(_options.network ? _options.network : new QNetworkAccessManager(this)) {
-    if (_session)
+    _pace.setInterval(_options.checkEvery);
+    connect(&_pace, &QTimer::timeout, this, [this] { refresh(false); });
+    _pace.start();
+    if (_session) {
         connect(_session, &AccountSession::clientChanged, this, &XtreamGuide::_follow);
+        // Loading the stored accounts gives the current one its client without that notice.
+        connect(_session, &AccountSession::currentChanged, this, &XtreamGuide::_follow);
+    }
     _follow();
 }
 
@@ -138,6 +144,8 @@ QString XtreamGuide::_stampPath() const {
 }
 
 void XtreamGuide::_follow() {
+    if (_session && _api && _session->api() == _api)
+        return; // the same client: the fetch under way goes on
     ++_run;
     _tables.reset();
     _setFetching(false);
@@ -146,7 +154,7 @@ void XtreamGuide::_follow() {
     const QString folder = account ? folderFor(_dataFolder, account->id()) : QString();
     if (!_store || _store->folder() != folder) {
         std::unique_ptr<GuideStore> old = std::move(_store);
-        if (!folder.isEmpty() && PrivateFiles::makeFolder(folder))
+        if (!folder.isEmpty())
             _store = std::make_unique<GuideStore>(folder);
         emit storeChanged();
     }
@@ -172,6 +180,9 @@ void XtreamGuide::refresh(bool force) {
         if (known && _now() - fetched < _options.refreshAge.count())
             return;
     }
+    // Made only when a guide is fetched: a session that never waits for one leaves no folder.
+    if (!PrivateFiles::makeFolder(_store->folder()))
+        return;
     _setFetching(true);
     _fetchGuide();
 }

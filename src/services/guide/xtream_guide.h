@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -26,7 +27,8 @@ struct XtreamGuideOptions {
     qint64 tableCap = 4LL * 1024 * 1024;
     // A guide fetched more recently than this is kept.
     std::chrono::seconds refreshAge{6 * 3600};
-    ms startDelay{5'000}; // after an account's client appears, so the screens load first
+    ms startDelay{5'000};     // after an account's client appears, so the screens load first
+    ms checkEvery{3'600'000}; // how often the guide's age is looked at while the program runs
     // The first this many channels get a table when the full guide fails.
     int tableChannels = 3'000;
     QNetworkAccessManager* network = nullptr; // when null the service makes its own
@@ -86,4 +88,5 @@ private:
     std::unique_ptr<Tables> _tables;
     int _run = 0; // each fetch takes the next number; answers of an older one are dropped
     bool _fetching = false;
+    QTimer _pace;
 };

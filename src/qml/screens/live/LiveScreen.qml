@@ -81,6 +81,13 @@ BrowseLayout {
 
     onSearchChanged: text => live.search(text)
 
+    sortButton: Button {
+        objectName: "fullGuideButton"
+        text: Tr.tr("fullGuide")
+        Accessible.name: text
+        onClicked: routes.guide()
+    }
+
     categoryPane: AsyncView {
         id: categoryAsync
         objectName: "categoryAsync"
