@@ -55,7 +55,7 @@ struct StartupOptions {
     // Where the Xtream accounts' guides are kept; empty: the application data folder. The first
     // fetch waits this long after an account's client appears.
     QString guideRoot{};
-    std::chrono::milliseconds guideStartDelay{30'000};
+    std::chrono::milliseconds guideStartDelay{5'000};
     // The error hooks and the report of the last run's crash files (the program's own run);
     // off, a test process keeps its own message handler and no crash folder is read.
     bool errorHooks = false;

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 287> kArabicTable{{
+const std::array<TrEntry, 288> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -295,4 +295,5 @@ const std::array<TrEntry, 287> kArabicTable{{
     {"fullGuide", "الدليل الكامل"},
     {"guideNow", "الآن"},
     {"guideEmpty", "لا قنوات في هذه الفئة"},
+    {"watchAgain", "مشاهدة من جديد"},
 }};

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 286> kEnglishTable{{
+const std::array<TrEntry, 287> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -304,4 +304,5 @@ const std::array<TrEntry, 286> kEnglishTable{{
     {"fullGuide", "Full guide"},
     {"guideNow", "Now"},
     {"guideEmpty", "No channels in this category"},
+    {"watchAgain", "Watch again"},
 }};

@@ -299,6 +299,7 @@ const QStringList kKeys{
     "fullGuide",
     "guideNow",
     "guideEmpty",
+    "watchAgain",
 };
 
 } // namespace
@@ -308,7 +309,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 287);
+        QCOMPARE(kKeys.size(), 288);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

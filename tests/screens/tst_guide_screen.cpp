@@ -56,7 +56,12 @@ class TestGuideScreen : public QObject {
         h.click(h.item("tab_live"));
         if (!QTest::qWaitFor([&] { return h.anywhere("fullGuideButton"); }))
             return fail(4);
-        h.click(h.anywhere("fullGuideButton"));
+        // As a screen reader presses it.
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(h.anywhere("fullGuideButton"));
+        if (!button || !button->actionInterface())
+            return fail(0);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         if (!QTest::qWaitFor([&] { return h.topName() == "guideScreen"; }))
             return fail(5);
         g->controller = qvariant_cast<GuideController*>(h.top()->property("controller"));

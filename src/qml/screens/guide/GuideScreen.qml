@@ -105,6 +105,7 @@ BgScaffold {
                 highlighted: modelData.id === guide.categoryId
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: modelData.name
+                Accessible.onPressAction: guide.selectCategory(modelData.id)
                 onClicked: guide.selectCategory(modelData.id)
                 Keys.onDownPressed: rows.forceActiveFocus()
             }
@@ -114,6 +115,7 @@ BgScaffold {
             objectName: "guideNow"
             text: Tr.tr("guideNow")
             Accessible.name: text
+            Accessible.onPressAction: clicked()
             onClicked: {
                 guide.navigator.goNow();
                 rows.forceActiveFocus();
@@ -258,8 +260,15 @@ BgScaffold {
                         Accessible.role: Accessible.Button
                         Accessible.name: row.name + ", " + modelData.title + ", " +
                                          screen.clock(modelData.start) + " – " +
-                                         screen.clock(modelData.stop)
+                                         screen.clock(modelData.stop) +
+                                         (modelData.catchup ? ", " + Tr.tr("watchAgain") : "")
                         Accessible.focused: focused
+                        Accessible.onPressAction: choose()
+                        function choose() {
+                            guide.navigator.focus(row.index, Math.max(modelData.start,
+                                                                      screen.grid.windowStart));
+                            screen.select();
+                        }
                         Row {
                             anchors.fill: parent
                             anchors.margins: 8
@@ -282,11 +291,7 @@ BgScaffold {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: {
-                                guide.navigator.focus(row.index, Math.max(modelData.start,
-                                                                          screen.grid.windowStart));
-                                screen.select();
-                            }
+                            onClicked: parent.choose()
                         }
                     }
                 }

@@ -85,6 +85,8 @@ BrowseLayout {
         objectName: "fullGuideButton"
         text: Tr.tr("fullGuide")
         Accessible.name: text
+        // A screen reader's press does not reach a stock button's clicked here.
+        Accessible.onPressAction: routes.guide()
         onClicked: routes.guide()
     }
 
