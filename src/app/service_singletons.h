@@ -12,6 +12,7 @@
 #include "services/accounts/app_state.h"
 #include "services/downloads/downloads.h"
 #include "services/faults/fault_reporter.h"
+#include "services/guide/xtream_guide.h"
 #include "services/links/link_opener.h"
 #include "services/panel/panel_sync.h"
 #include "services/settings/settings.h"
@@ -126,6 +127,17 @@ struct DownloadsSingleton {
 public:
     static Downloads* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->downloads());
+    }
+};
+
+struct XtreamGuideSingleton {
+    Q_GADGET
+    QML_FOREIGN(XtreamGuide)
+    QML_NAMED_ELEMENT(XtreamGuide)
+    QML_SINGLETON
+public:
+    static XtreamGuide* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->xtreamGuide());
     }
 };
 

@@ -14,6 +14,7 @@
 #include "services/downloads/downloads.h"
 #include "services/downloads/http_download_service.h"
 #include "services/faults/fault_reporter.h"
+#include "services/guide/xtream_guide.h"
 #include "services/links/link_opener.h"
 #include "services/panel/panel_sync.h"
 #include "services/panel/panel_transport.h"
@@ -31,6 +32,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <clocale>
 
 Q_LOGGING_CATEGORY(lcStartup, "ombrix.startup")
@@ -109,6 +111,15 @@ QFuture<void> Startup::start() {
     _downloads = new Downloads(downloadService, _preferences, this);
     connect(_appState->session(), &AccountSession::accountRemoved, _downloads,
             &Downloads::forgetAccount);
+    XtreamGuideOptions guideOptions;
+    guideOptions.startDelay = _options.guideStartDelay;
+    guideOptions.network = _network;
+    _xtreamGuide =
+        new XtreamGuide(_appState->session(),
+                        _options.guideRoot.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                            : _options.guideRoot,
+                        guideOptions, this);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);

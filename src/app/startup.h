@@ -17,6 +17,7 @@ class CrashNotice;
 class CredentialStore;
 class DownloadService;
 class Downloads;
+class XtreamGuide;
 class ErrorHooks;
 class LinkOpener;
 class PanelTransport;
@@ -54,6 +55,10 @@ struct StartupOptions {
     // Where the playlist sources keep their guides; empty: "guides" in the downloads root or,
     // without one, in the application data folder.
     QString guidesRoot{};
+    // Where the Xtream accounts' guides are kept; empty: the application data folder. The first
+    // fetch waits this long after an account's client appears.
+    QString guideRoot{};
+    std::chrono::milliseconds guideStartDelay{5'000};
     // The error hooks and the report of the last run's crash files (the program's own run);
     // off, a test process keeps its own message handler and no crash folder is read.
     bool errorHooks = false;
@@ -88,6 +93,7 @@ public:
     UpdateGate* updateGate() const { return _updateGate; }
     AppState* appState() const { return _appState; }
     Downloads* downloads() const { return _downloads; }
+    XtreamGuide* xtreamGuide() const { return _xtreamGuide; }
     CrashNotice* crashNotice() const { return _crashNotice; }
     LinkOpener* links() const { return _links; }
     ScreenOptions* screenOptions() const { return _screenOptions; }
@@ -118,6 +124,7 @@ private:
     PanelTransport* _panelTransport = nullptr;
     AppState* _appState = nullptr;
     Downloads* _downloads = nullptr;
+    XtreamGuide* _xtreamGuide = nullptr;
     Translator* _translator = nullptr;
     SystemAppearance* _appearance = nullptr;
     ThemeController* _theme = nullptr;

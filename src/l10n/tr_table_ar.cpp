@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 295> kArabicTable{{
+const std::array<TrEntry, 299> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -303,4 +303,8 @@ const std::array<TrEntry, 295> kArabicTable{{
     {"editPlaylist", "تعديل قائمة التشغيل"},
     {"keepPassword", "اتركها فارغة للإبقاء على كلمة المرور المحفوظة"},
     {"save", "حفظ"},
+    {"fullGuide", "الدليل الكامل"},
+    {"guideNow", "الآن"},
+    {"guideEmpty", "لا قنوات في هذه الفئة"},
+    {"watchAgain", "مشاهدة من جديد"},
 }};

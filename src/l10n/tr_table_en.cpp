@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 294> kEnglishTable{{
+const std::array<TrEntry, 298> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -312,4 +312,8 @@ const std::array<TrEntry, 294> kEnglishTable{{
     {"editPlaylist", "Edit playlist"},
     {"keepPassword", "Leave empty to keep the saved password"},
     {"save", "Save"},
+    {"fullGuide", "Full guide"},
+    {"guideNow", "Now"},
+    {"guideEmpty", "No channels in this category"},
+    {"watchAgain", "Watch again"},
 }};

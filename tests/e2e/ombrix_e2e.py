@@ -19,6 +19,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -204,12 +205,18 @@ class Session:
                 break
         if not self.server or not os.path.exists(deployment):
             raise RuntimeError("the demo server did not start")
-        demo.stdout.close()  # nothing more to read; its later output goes nowhere
+        # Its later lines (the timeshift requests) are kept for demo_said().
+        self.demo_lines = []
+        threading.Thread(target=self._read_demo, args=(demo.stdout,), daemon=True).start()
         self._demo_deployment = deployment
         # No panel address: every panel step is skipped, the program waits at the form.
         self._no_panel_deployment = os.path.join(self._dir.name, "deployment.json")
         with open(self._no_panel_deployment, "w") as out:
             json.dump({}, out)
+
+    def _read_demo(self, stream):
+        for line in stream:
+            self.demo_lines.append(line)
 
     def _start_ombrix(self):
         config = os.path.join(self._dir.name, "config")
@@ -249,6 +256,12 @@ class Session:
                                          data=urllib.parse.urlencode(form).encode())
         with urllib.request.urlopen(request, timeout=10) as answer:
             answer.read()
+
+    def demo_said(self, pattern, timeout=DEADLINE):
+        """The demo server's first later output line matching the pattern."""
+        return wait_until(lambda: next((line.strip() for line in list(self.demo_lines)
+                                        if re.search(pattern, line)), None),
+                          f"the demo server's line {pattern!r}", timeout=timeout)
 
     def stop_demo(self):
         """Stops the demo server (its IPTV server and panel), as a lost connection would."""

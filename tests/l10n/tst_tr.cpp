@@ -307,6 +307,10 @@ const QStringList kKeys{
     "editPlaylist",
     "keepPassword",
     "save",
+    "fullGuide",
+    "guideNow",
+    "guideEmpty",
+    "watchAgain",
 };
 
 } // namespace
@@ -316,7 +320,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 295);
+        QCOMPARE(kKeys.size(), 299);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -54,6 +54,8 @@ public:
     // The keyring's entries of this harness, and how long one of its jobs may take.
     QString credentialService = "ombrix-screens-" + QUuid::createUuid().toString();
     std::chrono::milliseconds credentialJobLimit{10'000};
+    // How long the guide service waits before its first fetch.
+    std::chrono::milliseconds guideStartDelay{30'000};
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -116,7 +118,9 @@ public:
                                              return true;
                                          },
                                      .downloadService = downloadService,
-                                     .downloadsRoot = dir.filePath("data")};
+                                     .downloadsRoot = dir.filePath("data"),
+                                     .guideRoot = dir.filePath("data"),
+                                     .guideStartDelay = guideStartDelay};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);

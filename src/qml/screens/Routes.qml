@@ -17,6 +17,7 @@ QtObject {
     readonly property url movieDetailUrl: Qt.resolvedUrl("vod/MovieDetailScreen.qml")
     readonly property url seriesDetailUrl: Qt.resolvedUrl("vod/SeriesDetailScreen.qml")
     readonly property url searchUrl: Qt.resolvedUrl("search/SearchScreen.qml")
+    readonly property url guideUrl: Qt.resolvedUrl("guide/GuideScreen.qml")
 
     // The whole route stack becomes one fresh screen.
     function _replaceAll(url, properties) {
@@ -42,6 +43,7 @@ QtObject {
     function seriesDetail(series) { _push(seriesDetailUrl, { series: series }); }
     function search() { _push(searchUrl, { favoritesMode: false }); }
     function favorites() { _push(searchUrl, { favoritesMode: true }); }
+    function guide() { _push(guideUrl); }
     // The player opens and closes without a transition, over the screen that opened it.
     // start: resume position in milliseconds, below zero for none.
     function player(items, index, live, start) {

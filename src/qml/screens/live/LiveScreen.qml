@@ -81,6 +81,15 @@ BrowseLayout {
 
     onSearchChanged: text => live.search(text)
 
+    sortButton: Button {
+        objectName: "fullGuideButton"
+        text: Tr.tr("fullGuide")
+        Accessible.name: text
+        // A screen reader's press does not reach a stock button's clicked here.
+        Accessible.onPressAction: routes.guide()
+        onClicked: routes.guide()
+    }
+
     categoryPane: AsyncView {
         id: categoryAsync
         objectName: "categoryAsync"

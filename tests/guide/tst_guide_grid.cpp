@@ -1,0 +1,216 @@
+#include "controllers/guide/guide_grid_model.h"
+#include "controllers/guide/guide_navigator.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 kNow = 1'779'987'000; // 16:50 UTC, not on a half hour
+constexpr qint64 kMin = 60;
+constexpr int kChannels = 2000;
+
+// Channel i runs programmes of (1 + i % 3) half hours back to back from midnight before kNow;
+// every third channel keeps a three-day archive.
+QList<GuideProgramme> generated(int channel, qint64 from, qint64 to) {
+    const qint64 length = (1 + channel % 3) * 30 * kMin;
+    const qint64 origin = kNow - kNow % (24 * 3600) - 8 * 24 * 3600;
+    QList<GuideProgramme> out;
+    for (qint64 start = origin + (qMax(from, origin) - origin) / length * length; start < to;
+         start += length)
+        if (start + length > from) {
+            GuideProgramme p;
+            p.channelId = QString::number(channel);
+            p.start = start;
+            p.stop = start + length;
+            p.title = QStringLiteral("P%1@%2").arg(channel).arg(start);
+            out.append(p);
+        }
+    return out;
+}
+
+struct Grid {
+    GuideGridModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    GuideNavigator nav;
+    QList<std::tuple<QString, qint64, qint64>> asked;
+
+    explicit Grid(int channels = kChannels) {
+        model.setSource([this](const QString& id, qint64 from, qint64 to) {
+            asked.append({id, from, to});
+            return QtFuture::makeReadyFuture(generated(id.toInt(), from, to));
+        });
+        QList<LiveStream> streams;
+        QStringList ids;
+        for (int i = 0; i < channels; ++i) {
+            LiveStream stream;
+            stream.id = QString::number(1000 + i);
+            stream.name = QStringLiteral("Channel %1").arg(i);
+            stream.num = i + 1;
+            stream.archiveDays = i % 3 == 0 ? 3 : 0;
+            streams.append(stream);
+            ids.append(i % 10 == 9 ? QString() : QString::number(i)); // a few without a guide
+        }
+        model.setNow(kNow);
+        model.setWindow(GuideNavigator::windowFor(kNow), 180);
+        model.setChannels(streams, ids);
+        nav.setModel(&model);
+    }
+    std::optional<GuideCell> focused() {
+        model.load(nav.row());
+        return model.cellAt(nav.row(), nav.time());
+    }
+};
+
+} // namespace
+
+class TestGuideGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlyRowsAskedForAreQueriedAndOnlyForTheWindow() {
+        Grid g;
+        QCOMPARE(g.model.rowCount(), kChannels);
+        QCOMPARE(g.model.windowStart(), kNow - 50 * kMin); // 16:00
+        QVERIFY(g.asked.isEmpty());
+        const QModelIndex row = g.model.index(4);
+        QVERIFY(g.model.data(row, GuideGridModel::CellsRole).toList().isEmpty());
+        QVERIFY(!row.data(GuideGridModel::LoadedRole).toBool());
+        QTRY_VERIFY(row.data(GuideGridModel::LoadedRole).toBool());
+        QCOMPARE(g.asked.size(), 1);
+        QCOMPARE(g.asked.first(),
+                 std::make_tuple(QString("4"), g.model.windowStart(), g.model.windowEnd()));
+        g.model.data(row, GuideGridModel::CellsRole);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.asked.size(), 1); // loaded rows are not asked again
+
+        // A channel without a guide is loaded empty, without a query.
+        g.model.load(9);
+        QVERIFY(g.model.isLoaded(9));
+        QVERIFY(g.model.cells(9).isEmpty());
+        QCOMPARE(g.asked.size(), 1);
+
+        // Another window drops every row.
+        g.model.setWindow(g.model.windowStart() + 3600, 180);
+        QVERIFY(!g.model.isLoaded(4));
+    }
+
+    void cellsArePlacedByTimeAndFlagged() {
+        Grid g;
+        const qint64 ws = g.model.windowStart(); // 16:00
+        g.model.load(1);                         // hour-long programmes from midnight
+        const QList<GuideCell> hours = g.model.cells(1);
+        QCOMPARE(hours.size(), 3);
+        QCOMPARE(hours[0].programme.start, ws);
+        QCOMPARE(hours[0].x, 0.0);
+        QCOMPARE(hours[0].width, 60.0);
+        QCOMPARE(hours[1].x, 60.0);
+        QVERIFY(hours[0].current && !hours[0].past);
+        QVERIFY(!hours[1].current && !hours[1].past);
+
+        // A programme running over the window's edge is cut to it.
+        g.model.load(2); // 90-minute programmes
+        const QList<GuideCell> long_ = g.model.cells(2);
+        QVERIFY(long_.first().programme.start < ws);
+        QCOMPARE(long_.first().x, 0.0);
+        QCOMPARE(long_.first().width, double(long_.first().programme.stop - ws) / 60);
+        QCOMPARE(long_.last().x + long_.last().width, 180.0);
+
+        // Past programmes: catch-up only on an archived channel, only inside its archive.
+        g.model.setWindow(GuideNavigator::windowFor(kNow - 2 * 3600), 180);
+        g.model.load(0);
+        g.model.load(1);
+        QVERIFY(g.model.cells(0).first().past);
+        QVERIFY(g.model.cells(0).first().catchup);
+        QVERIFY(g.model.cells(1).first().past);
+        QVERIFY(!g.model.cells(1).first().catchup);
+        g.model.setWindow(GuideNavigator::windowFor(kNow - 4 * 24 * 3600), 180);
+        g.model.load(0);
+        QVERIFY(g.model.cells(0).first().past);
+        QVERIFY(!g.model.cells(0).first().catchup);
+    }
+
+    void leftAndRightStepProgrammeByProgramme_data() {
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void leftAndRightStepProgrammeByProgramme() {
+        QFETCH(bool, mirrored);
+        Grid g;
+        g.nav.setMirrored(mirrored);
+        auto later = [&] { mirrored ? g.nav.left() : g.nav.right(); };
+        auto earlier = [&] { mirrored ? g.nav.right() : g.nav.left(); };
+        g.nav.focus(1, kNow);
+        const qint64 on = g.focused()->programme.start; // 16:00, hour-long programmes
+        later();
+        QCOMPARE(g.nav.time(), on + 3600);
+        QCOMPARE(g.focused()->programme.start, on + 3600);
+        later();
+        later(); // past the window's end: the window follows
+        QCOMPARE(g.focused()->programme.start, on + 3 * 3600);
+        QVERIFY(g.model.windowStart() <= g.nav.time() && g.nav.time() < g.model.windowEnd());
+        earlier();
+        earlier();
+        earlier();
+        QCOMPARE(g.focused()->programme.start, on);
+        earlier();
+        QCOMPARE(g.focused()->programme.start, on - 3600);
+        QVERIFY(g.model.windowStart() <= g.nav.time());
+        // A row without programmes moves by half hours.
+        g.nav.focus(9, kNow);
+        later();
+        QCOMPARE(g.nav.time(), kNow + GuideNavigator::kStep);
+    }
+
+    void upAndDownKeepTheTimeColumnAcrossTwoThousandChannels() {
+        Grid g;
+        g.nav.setRowsPerPage(10);
+        g.nav.focus(1, kNow);
+        g.nav.right(); // 17:00 on hour-long programmes
+        const qint64 column = g.nav.time();
+        g.nav.down(); // 90-minute programmes: the one running at 17:00 started at 16:30
+        QCOMPARE(g.nav.row(), 2);
+        QCOMPARE(g.focused()->programme.start, column - 30 * kMin);
+        g.nav.down();
+        QCOMPARE(g.nav.time(), column); // the column stays where left/right put it
+        QCOMPARE(g.focused()->programme.start, column);
+        g.nav.up();
+        g.nav.up();
+        g.nav.up();
+        QCOMPARE(g.nav.row(), 0); // stops at the first channel
+        g.nav.pageDown();
+        QCOMPARE(g.nav.row(), 10);
+        for (int i = 0; i < 250; ++i)
+            g.nav.pageDown();
+        QCOMPARE(g.nav.row(), kChannels - 1);
+        g.nav.pageUp();
+        QCOMPARE(g.nav.row(), kChannels - 11);
+        QCOMPARE(g.nav.time(), column);
+
+        // Far off in time, "Now" comes back to the present on the same channel.
+        for (int i = 0; i < 40; ++i)
+            g.nav.right();
+        QVERIFY(!g.focused() || !g.focused()->current);
+        g.nav.goNow();
+        QCOMPARE(g.nav.row(), kChannels - 11);
+        QCOMPARE(g.nav.time(), kNow);
+        g.nav.down(); // a channel with a guide (every tenth has none)
+        QVERIFY(g.focused()->current);
+        QVERIFY(g.model.windowStart() <= kNow && kNow < g.model.windowEnd());
+    }
+
+    void timeStaysWithinTheGuidesWeekEitherSide() {
+        Grid g(3);
+        g.nav.focus(0, kNow);
+        for (int i = 0; i < 24 * 2 * 8; ++i)
+            g.nav.left();
+        QCOMPARE(g.nav.time(), kNow - GuideNavigator::kPastDays * 24 * 3600);
+        for (int i = 0; i < 24 * 2 * 16; ++i)
+            g.nav.right();
+        QCOMPARE(g.nav.time(), kNow + GuideNavigator::kFutureDays * 24 * 3600);
+    }
+};
+
+QTEST_MAIN(TestGuideGrid)
+#include "tst_guide_grid.moc"
