@@ -104,6 +104,41 @@ class TestSearchScreen : public QObject {
     }
 
 private slots:
+    // A playlist account is searched as an Xtream one: its entries by name, in their rows, a
+    // channel played at its own address.
+    void aPlaylistIsSearched() {
+        auto page = std::make_unique<Page>();
+        ScreenHarness& h = *page->h;
+        QFile file(h.dir.filePath("list.m3u"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n"
+                   "#EXTINF:-1 group-title=\"News\",Jazeera One\nhttp://s.example/j1.ts\n"
+                   "#EXTINF:-1 group-title=\"News\",BBC\nhttp://s.example/b.ts\n"
+                   "#EXTINF:-1 group-title=\"Movies\",Jazeera Film\nhttp://s.example/f.mp4\n");
+        file.close();
+        h.seed(
+            {Account({.id = "m", .name = "M", .kind = Account::kM3u, .playlist = file.fileName()})},
+            "m");
+        h.start(false);
+        QVERIFY(h.state()->session()->catalogues());
+        QVERIFY(h.showApp());
+        QTRY_VERIFY(h.item("searchEntry"));
+        h.click(h.item("searchEntry"));
+        QTRY_COMPARE(h.topName(), QString("searchScreen"));
+        auto* c = qvariant_cast<SearchController*>(h.top()->property("controller"));
+        QVERIFY(c);
+        c->setDebounceInterval(kScaledDebounce);
+        QAbstractItemModelTester tester(c->channels(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        search(h, "jazeera");
+        QTRY_COMPARE(c->phase(), SearchController::Results);
+        QTRY_COMPARE(titles(c->channels()), QStringList{"Jazeera One"});
+        QTRY_COMPARE(titles(c->movies()), QStringList{"Jazeera Film"});
+        const QVariantList items = c->playItems(0);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(PlayItem::fromVariant(items.at(0).toMap()).url, QString("http://s.example/j1.ts"));
+    }
+
     // One letter is too short: the search icon, no search. The next letters typed in a burst
     // make one search, with the text trimmed and lower-cased.
     void burstOfKeysMakesOneSearch() {

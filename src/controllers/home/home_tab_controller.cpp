@@ -265,7 +265,7 @@ void HomeTabController::removeLastWatched(const QString& kind, int row) {
 }
 
 QVariantList HomeTabController::channelItems() const {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api)
         return {};
     const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");

@@ -6,6 +6,7 @@
 #include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
+#include "services/catalogue/catalogue_provider.h"
 #include "services/faults/crash_guard.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
@@ -83,8 +84,8 @@ void SearchController::start() {
         _load(kind);
 }
 
-bool SearchController::_isCurrent(const std::shared_ptr<XtreamApi>& api) const {
-    return _session && _session->api() == api;
+bool SearchController::_isCurrent(const std::shared_ptr<CatalogueProvider>& api) const {
+    return _session && _session->catalogues() == api;
 }
 
 QString SearchController::_section(Kind kind) {
@@ -109,7 +110,7 @@ void SearchController::_load(Kind kind) {
     list.index.reset();
     list.failed = false;
     _rows[kind]->clear();
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api) {
         list.loading = false;
         list.failed = true;
@@ -129,7 +130,7 @@ void SearchController::_load(Kind kind) {
 
 template <class T>
 void SearchController::_loadCatalogue(Kind kind, int generation,
-                                      const std::shared_ptr<XtreamApi>& api,
+                                      const std::shared_ptr<CatalogueProvider>& api,
                                       QFuture<Catalogue<T>> request) {
     whenFinished(this, request, [this, api, kind, generation](QFuture<Catalogue<T>> answer) {
         List& list = _lists[kind];
@@ -275,7 +276,7 @@ void SearchController::_showFavorites() {
 // ---- opening ----------------------------------------------------------------------------------
 
 QVariantList SearchController::playItems(int row) const {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api || row < 0 || row >= _channels.count())
         return {};
     const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");

@@ -21,7 +21,7 @@
 #include <optional>
 
 class AccountSession;
-class XtreamApi;
+class CatalogueProvider;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 
 // The search page: the typed text, debounced, searched over the names of every channel, movie
@@ -120,7 +120,7 @@ private:
     void _fire();
     void _load(Kind kind);
     template <class T>
-    void _loadCatalogue(Kind kind, int generation, const std::shared_ptr<XtreamApi>& api,
+    void _loadCatalogue(Kind kind, int generation, const std::shared_ptr<CatalogueProvider>& api,
                         QFuture<Catalogue<T>> request);
     template <class T>
     void _showSaved(Kind kind, const QList<SavedItem>& saved, T (SavedItem::*toRecord)() const);
@@ -132,7 +132,7 @@ private:
     void _showFavorites();
     void _setPhase(Phase phase);
     void _setRowsPhase();
-    bool _isCurrent(const std::shared_ptr<XtreamApi>& api) const;
+    bool _isCurrent(const std::shared_ptr<CatalogueProvider>& api) const;
     static QString _section(Kind kind);
     static int _kindOf(const QString& kind);
 

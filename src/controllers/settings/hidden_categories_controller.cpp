@@ -4,6 +4,7 @@
 #include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
+#include "services/catalogue/catalogue_provider.h"
 #include "services/xtream/xtream_api.h"
 #include "services/xtream/xtream_exception.h"
 
@@ -54,7 +55,7 @@ void HiddenCategoriesController::load() {
     const int request = ++_request;
     _cats.reset();
     _error.clear();
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     _loading = api != nullptr;
     if (!api)
         _error = XtreamException::connectionError;
@@ -67,7 +68,7 @@ void HiddenCategoriesController::load() {
                                                                    : api->liveCategories();
     whenFinished(this, future, [this, request, api](QFuture<QList<Category>> done) {
         // A later section or another account took over.
-        if (request != _request || !_session || _session->api() != api)
+        if (request != _request || !_session || _session->catalogues() != api)
             return;
         _loading = false;
         try {

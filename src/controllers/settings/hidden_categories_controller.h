@@ -11,7 +11,6 @@
 #include <optional>
 
 class AccountSession;
-class XtreamApi;
 
 // The hidden-categories screen: one section's categories from the current account's server,
 // filtered by a search, each marked hidden or visible by the personal library (the adult default
