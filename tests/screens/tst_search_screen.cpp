@@ -79,6 +79,29 @@ class TestSearchScreen : public QObject {
         return page;
     }
 
+    // Searches that answer when the test says.
+    class HeldSearches {
+    public:
+        explicit HeldSearches(SearchController* c) {
+            c->setRunner([this](SearchJob job) {
+                auto promise = std::make_shared<QPromise<SearchHits>>();
+                promise->start();
+                _promises << promise;
+                _jobs << job;
+                return promise->future();
+            });
+        }
+        qsizetype count() const { return _promises.size(); }
+        void finish(int i) {
+            _promises.at(i)->addResult(runSearchJob(_jobs.at(i)));
+            _promises.at(i)->finish();
+        }
+
+    private:
+        QList<std::shared_ptr<QPromise<SearchHits>>> _promises;
+        QList<SearchJob> _jobs;
+    };
+
     static QStringList titles(const SearchRowModel* row) {
         QStringList out;
         for (int i = 0; i < row->rowCount(); ++i)
@@ -227,26 +250,14 @@ private slots:
         ScreenHarness& h = *page->h;
         SearchController* c = page->controller;
         QTRY_VERIFY(page->listsLoaded());
-        QList<std::shared_ptr<QPromise<SearchHits>>> promises;
-        QList<SearchJob> jobs;
-        c->setRunner([&](SearchJob job) {
-            auto promise = std::make_shared<QPromise<SearchHits>>();
-            promise->start();
-            promises << promise;
-            jobs << job;
-            return promise->future();
-        });
-        auto finish = [&](int i) {
-            promises.at(i)->addResult(runSearchJob(jobs.at(i)));
-            promises.at(i)->finish();
-        };
+        HeldSearches searches(c);
         search(h, "incep");
-        QTRY_COMPARE(promises.size(), 1);
+        QTRY_COMPARE(searches.count(), 1);
         search(h, "heat");
-        QTRY_COMPARE(promises.size(), 2);
-        finish(1);
+        QTRY_COMPARE(searches.count(), 2);
+        searches.finish(1);
         QTRY_COMPARE(titles(c->movies()), QStringList{"Heat"});
-        finish(0);
+        searches.finish(0);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         QCOMPARE(titles(c->movies()), QStringList{"Heat"});
@@ -276,7 +287,7 @@ private slots:
         auto page = open([&](ScreenHarness& h) {
             for (const QString& action : failing)
                 h.server.setReply(action, 500, "no");
-            h.server.setDelay(0, 800);
+            h.server.holdAnswers(0); // until the search waits for the lists
         });
         QVERIFY(page);
         ScreenHarness& h = *page->h;
@@ -284,6 +295,7 @@ private slots:
         search(h, "jazeera");
         QTRY_VERIFY(h.item("searchSpinner"));
         QCOMPARE(c->phase(), SearchController::Loading);
+        h.server.releaseAnswers(0);
         QTRY_VERIFY(page->listsLoaded());
         QTRY_VERIFY(c->phase() != SearchController::Loading);
         QTRY_COMPARE(titles(c->channels()), channels);
@@ -295,11 +307,49 @@ private slots:
 
         // The server is back: the next search asks again for what failed.
         h.server.clearReplies();
-        h.server.setDelay(0, 0);
         search(h, "jazeer");
         QTRY_COMPARE(titles(c->series()), QStringList{"Jazeera Files"});
         QTRY_COMPARE(titles(c->channels()),
                      (QStringList{"Jazeera Kids", "Al Jazeera", "Adult Jazeera"}));
+    }
+
+    // A list asked for again keeps its row's spinner until the search over it is shown, so
+    // the page never shows results with nothing in them, whatever the list brings.
+    void listInKeepsSpinnerUntilSearched_data() {
+        QTest::addColumn<bool>("recovers");
+        QTest::newRow("fails again") << false;
+        QTest::newRow("answers") << true;
+    }
+    void listInKeepsSpinnerUntilSearched() {
+        QFETCH(bool, recovers);
+        auto page = open([](ScreenHarness& h) { h.server.setReply("get_series", 500, "no"); });
+        QVERIFY(page);
+        ScreenHarness& h = *page->h;
+        SearchController* c = page->controller;
+        QTRY_VERIFY(page->listsLoaded());
+        HeldSearches searches(c);
+        h.server.holdAnswers(0);
+        search(h, "files"); // only a series has it
+        QTRY_COMPARE(searches.count(), 1);
+        searches.finish(0);
+        QTRY_COMPARE(c->phase(), SearchController::Results);
+        QVERIFY(c->series()->loading());
+        QVERIFY(h.item("rowSeries"));
+
+        if (recovers)
+            h.server.clearReplies();
+        h.server.releaseAnswers(0);
+        QTRY_COMPARE(searches.count(), 2); // the list is in: searched again
+        QCOMPARE(c->phase(), SearchController::Results);
+        QVERIFY(c->series()->loading());
+        QVERIFY(h.item("rowSeries"));
+
+        searches.finish(1);
+        QTRY_VERIFY(!c->series()->loading());
+        QCOMPARE(titles(c->series()), recovers ? QStringList{"Jazeera Files"} : QStringList());
+        QCOMPARE(c->phase(), recovers ? SearchController::Results : SearchController::Empty);
+        QCOMPARE(h.item("rowSeries") != nullptr, recovers);
+        QCOMPARE(h.text("searchEmpty"), recovers ? QString() : QString("No results"));
     }
 
     // A channel plays with its row as the zapping list; movies and series open their pages.

@@ -13,18 +13,22 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 struct FakeXtreamServer::Listener {
     QTcpServer server;
     quint16 port = 0;
     Behaviour behaviour = Behaviour::Answer;
     int delay = 0;
+    bool held = false;
+    QList<std::pair<QPointer<QTcpSocket>, Request>> waiting; // while held
     QHash<QTcpSocket*, QByteArray> pending;
 };
 
@@ -301,6 +305,18 @@ void FakeXtreamServer::setDelay(int i, int milliseconds) {
     _listeners.at(i)->delay = milliseconds;
 }
 
+void FakeXtreamServer::holdAnswers(int i) {
+    _listeners.at(i)->held = true;
+}
+
+void FakeXtreamServer::releaseAnswers(int i) {
+    Listener& l = *_listeners.at(i);
+    l.held = false;
+    for (const auto& [socket, request] : std::exchange(l.waiting, {}))
+        if (socket)
+            _respond(i, socket, request);
+}
+
 void FakeXtreamServer::addAccount(const QString& username, const QString& password,
                                   const QJsonObject& userInfo) {
     _accounts.insert(username, {password, true, userInfo});
@@ -367,7 +383,9 @@ void FakeXtreamServer::_read(int i, QTcpSocket* socket) {
     default:
         break;
     }
-    if (l.delay > 0)
+    if (l.held)
+        l.waiting.append({socket, request});
+    else if (l.delay > 0)
         QTimer::singleShot(l.delay, socket,
                            [this, i, socket, request] { _respond(i, socket, request); });
     else

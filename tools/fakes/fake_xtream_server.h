@@ -102,6 +102,10 @@ public:
     void setBehaviourAll(Behaviour behaviour);
     // Answers of address i come this many milliseconds late.
     void setDelay(int address, int milliseconds);
+    // Answers of address i wait until released, so a test decides when they arrive instead of
+    // racing a delay; releasing sends the waiting ones in the order asked.
+    void holdAnswers(int address);
+    void releaseAnswers(int address);
 
     // An account the server accepts; `userInfo` overrides fields of the stock "user_info".
     void addAccount(const QString& username, const QString& password,

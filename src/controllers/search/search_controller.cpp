@@ -147,9 +147,10 @@ void SearchController::_loadCatalogue(Kind kind, int generation,
     });
 }
 
+// The row keeps its spinner until the search over the list is shown (_apply): dropping it now
+// would leave the page on Results with nothing in them until that search answers.
 void SearchController::_answered(Kind kind) {
     _lists[kind].loading = false;
-    _rows[kind]->setLoading(false);
     _refresh();
 }
 
@@ -188,8 +189,10 @@ void SearchController::_refresh() {
         return;
     if (!_query.searchable()) {
         ++_serial; // an answer still on its way is for a text no longer there
-        for (SearchRowModel* row : _rows)
-            row->clear();
+        for (int k = 0; k < kKinds; ++k) {
+            _rows[k]->clear();
+            _rows[k]->setLoading(_lists[k].loading);
+        }
         _setPhase(Phase::Idle);
         return;
     }

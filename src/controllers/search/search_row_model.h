@@ -15,7 +15,7 @@ class SearchRowModel : public CatalogueRowsModel {
     // "live", "movie" or "series".
     Q_PROPERTY(QString kind READ kind CONSTANT FINAL)
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
-    // The list is (re)loading for this row.
+    // The list is (re)loading for this row, or the search over the list just in is not shown yet.
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
     // Something to show: items or a spinner.
     Q_PROPERTY(bool shown READ shown NOTIFY stateChanged FINAL)
