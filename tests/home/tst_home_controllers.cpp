@@ -191,6 +191,27 @@ private slots:
         for (const PosterStripEntry& entry : home.recentlyAdded()->entries())
             QCOMPARE(entry.item.kind, QString("movie"));
     }
+    // A playlist account fills the strip from its own films and series.
+    void recentlyAddedComesFromAPlaylistToo() {
+        AppStateFixture f;
+        QFile file(f.dir.filePath("list.m3u"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n"
+                   "#EXTINF:-1 group-title=\"Films\",Heat\nhttp://s.example/heat.mp4\n"
+                   "#EXTINF:-1 group-title=\"News\",News\nhttp://s.example/news.ts\n");
+        file.close();
+        f.wait(f.state->session()
+                   ->login(Account({.id = "m", .kind = Account::kM3u, .playlist = file.fileName()}))
+                   .future());
+        HomeTabController home;
+        QAbstractItemModelTester tester(home.recentlyAdded());
+        home.setArrivalsDelay(std::chrono::milliseconds(0));
+        home.setSession(f.state->session());
+        home.setPanelSync(f.state->panel());
+        home.start();
+        QTRY_COMPARE(home.recentlyAdded()->count(), 1);
+        QCOMPARE(home.recentlyAdded()->entries().at(0).item.name, QString("Heat"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomeControllers)

@@ -19,9 +19,9 @@ QString withName(QString text, const QString& name) {
     return text.replace(QLatin1String("{name}"), name);
 }
 
-template <typename T> QList<T> resultOrEmpty(const QFuture<QList<T>>& future) {
+template <typename T> QList<T> itemsOrEmpty(const QFuture<Catalogue<T>>& future) {
     try {
-        return future.result();
+        return future.result().items;
     } catch (...) {
         return {}; // a failed list counts as an empty one
     }
@@ -230,7 +230,7 @@ void HomeTabController::_clientChanged() {
 }
 
 void HomeTabController::_loadArrivals() {
-    const auto api = _session ? _session->api() : nullptr;
+    const auto api = _session ? _session->catalogues() : nullptr;
     if (!api)
         return;
     // Both lists are asked at once; the strip appears when both have answered. The client is
@@ -240,18 +240,18 @@ void HomeTabController::_loadArrivals() {
     auto finish = [this, movies, shows, api] {
         if (!movies->has_value() || !shows->has_value())
             return;
-        if (_session && _session->api() != api)
+        if (_session && _session->catalogues() != api)
             return; // another account is current now
         _arrivalsShown = true;
         _recentlyAdded.setEntries(
             newArrivals(**movies, **shows, [this](const QString& key) { return _fraction(key); }));
     };
-    whenFinished(this, api->vodStreams(), [movies, finish](QFuture<QList<VodStream>> future) {
-        *movies = resultOrEmpty(future);
+    whenFinished(this, api->vodCatalogue(), [movies, finish](QFuture<VodCatalogue> future) {
+        *movies = itemsOrEmpty(future);
         finish();
     });
-    whenFinished(this, api->series(), [shows, finish](QFuture<QList<Series>> future) {
-        *shows = resultOrEmpty(future);
+    whenFinished(this, api->seriesCatalogue(), [shows, finish](QFuture<SeriesCatalogue> future) {
+        *shows = itemsOrEmpty(future);
         finish();
     });
 }
