@@ -42,10 +42,10 @@ import json, os, re, sys
 report, root = sys.argv[1], sys.argv[2]
 declared_re = re.compile(r"\bid\s*:\s*(\w+)|\bproperty\s+[\w<>.]+\s+(\w+)")
 # Qt 6.4's qmllint blind spots. Members looked up on a property typed only as a base class, or on
-# a JavaScript array; Qt.callLater and function-valued properties, which it cannot call; the
+# a JavaScript array or map; Qt.callLater and function-valued properties, which it cannot call; the
 # types of the other libraries' metatypes, which it does not load; StackView's two names.
 blind_spots = re.compile("|".join([
-    r'not found on type "(QObject|QQuickItem|QVariantList|QVariant|QJSValue)"',
+    r'not found on type "(QObject|QQuickItem|QVariantList|QVariantMap|QVariant|QJSValue)"',
     r"is a (QJSValue|variant) property\. It may or may not be a method",
     r"Type is a list\. You cannot access",
     r"^No type found for property",
