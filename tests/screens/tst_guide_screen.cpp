@@ -73,6 +73,9 @@ class TestGuideScreen : public QObject {
                 return g->controller->grid()->rowCount() > 0 && g->controller->grid()->isLoaded(0);
             }))
             return fail(7);
+        // The rows take the focus once the push has settled; keys sent earlier go elsewhere.
+        if (!QTest::qWaitFor([&] { return h.focusName() == "guideRows"; }))
+            return fail(8);
         return g;
     }
 
