@@ -37,14 +37,17 @@ FakeDownloadServer::FakeDownloadServer(QObject* parent)
 
 FakeDownloadServer::~FakeDownloadServer() {
     switchOff();
+    _server->close();
 }
 
 QString FakeDownloadServer::address() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(_port);
 }
 
+// The port stays bound, dropping each connection at once: released, it could be handed to
+// another test's server running beside this one, and a "server down" would answer as that one.
 void FakeDownloadServer::switchOff() {
-    _server->close();
+    _off = true;
     _pumpTimer.stop();
     while (!_connections.isEmpty())
         _close(_connections.first());
@@ -52,6 +55,11 @@ void FakeDownloadServer::switchOff() {
 
 void FakeDownloadServer::_accept() {
     while (QTcpSocket* socket = _server->nextPendingConnection()) {
+        if (_off) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto* c = new Connection;
         c->socket = socket;
         _connections << c;

@@ -34,7 +34,7 @@ public:
         _cutAfter = bytes;
         _cutAnswers = answers;
     }
-    // Drops every connection and stops listening: the port then refuses.
+    // Drops every connection, and each new one as it comes: the server is down.
     void switchOff();
 
     // "GET /name" followed by " bytes=a-b" when a range was asked for, in the order received.
@@ -56,6 +56,7 @@ private:
     QHash<QString, QString> _files;
     qint64 _rate = 0;
     bool _ranges = true;
+    bool _off = false; // switched off: connections are dropped as they come
     qint64 _cutAfter = -1;
     int _cutAnswers = 0;
     QList<Connection*> _connections;
