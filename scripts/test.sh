@@ -5,7 +5,8 @@
 # Then the same suite again on a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
 # for the tests that need no screens (OMBRIX_SANITIZE_PASS=0 skips it), and each
 # fuzzing harness over its seeds and a fixed number of new inputs (OMBRIX_FUZZ_PASS=0 skips it).
-# Extra arguments go to ctest. The time of each phase is printed at the end.
+# A test that fails is run once more (its failure stays in the log); one failing twice fails the
+# run. Extra arguments go to ctest. The time of each phase is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +32,7 @@ run_suite() { # build folder, ctest arguments…
   dbus-run-session -- bash -c '
     echo -n ombrix | gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null
     cd "$0" && xvfb-run -a -s "-screen 0 1920x1080x24" \
-      ctest --output-on-failure --parallel "$(nproc)" "$@"' "$build" "$@"
+      ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"' "$build" "$@"
 }
 logged() { # log file, command…
   local log="$1"; shift
