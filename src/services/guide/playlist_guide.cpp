@@ -27,18 +27,6 @@ bool writeParts(const QString& path, const QList<QByteArray>& parts) {
     return file.commit();
 }
 
-QFuture<XtreamReply> fetched(QNetworkAccessManager* network, const QUrl& url,
-                             const PlaylistGuideOptions& options, QObject* context) {
-    auto promise = std::make_shared<QPromise<XtreamReply>>();
-    promise->start();
-    XtreamTransport::get(network, url, options.limit, options.maxBytes, context,
-                         [promise](XtreamReply reply) {
-                             promise->addResult(std::move(reply));
-                             promise->finish();
-                         });
-    return promise->future();
-}
-
 } // namespace
 
 struct PlaylistGuideSteps {
@@ -56,7 +44,8 @@ struct PlaylistGuideSteps {
         QString path = url.isLocalFile() ? url.toLocalFile() : QString();
         const QString download = guide._folder + QLatin1String("/download.xml");
         if (path.isEmpty()) {
-            XtreamReply reply = co_await fetched(guide._network, url, guide._options, &guide);
+            XtreamReply reply = co_await XtreamTransport::fetch(
+                guide._network, url, guide._options.limit, guide._options.maxBytes, &guide);
             if (!reply.answered || reply.status != 200 || reply.tooLarge) {
                 qCWarning(lcPlaylistGuide) << "the guide could not be fetched";
                 co_return;

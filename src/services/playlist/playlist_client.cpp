@@ -56,18 +56,6 @@ Outcome readFile(const QString& path, qint64 maxBytes) {
     return recordsOf(reader.finish());
 }
 
-QFuture<XtreamReply> fetched(QNetworkAccessManager* network, const QUrl& url,
-                             const PlaylistClientOptions& options, QObject* context) {
-    auto promise = std::make_shared<QPromise<XtreamReply>>();
-    promise->start();
-    XtreamTransport::get(network, url, options.limit, options.maxBytes, context,
-                         [promise](XtreamReply reply) {
-                             promise->addResult(std::move(reply));
-                             promise->finish();
-                         });
-    return promise->future();
-}
-
 } // namespace
 
 PlaylistClient::PlaylistClient(Account account, PlaylistClientOptions options, QObject* parent)
@@ -109,7 +97,8 @@ Async<std::shared_ptr<const PlaylistRead>> readOnce(PlaylistClient* client, QUrl
     if (url.isLocalFile()) {
         reading = QtConcurrent::run(readFile, url.toLocalFile(), options.maxBytes);
     } else {
-        const XtreamReply reply = co_await fetched(network, url, options, client);
+        const XtreamReply reply =
+            co_await XtreamTransport::fetch(network, url, options.limit, options.maxBytes, client);
         if (reply.tooLarge)
             throw XtreamException(PlaylistClient::tooLarge);
         if (!reply.answered || reply.status != 200)

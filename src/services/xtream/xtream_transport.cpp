@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -147,6 +148,17 @@ void decode(QList<QByteArray> parts, XtreamParser parser, qsizetype threshold, Q
                  [done = std::move(done)](QFuture<std::optional<XtreamDecoded>> result) {
                      done(result.result());
                  });
+}
+
+QFuture<XtreamReply> fetch(QNetworkAccessManager* network, const QUrl& url,
+                           std::chrono::milliseconds limit, qint64 maxBytes, QObject* context) {
+    auto promise = std::make_shared<QPromise<XtreamReply>>();
+    promise->start();
+    get(network, url, limit, maxBytes, context, [promise](XtreamReply reply) {
+        promise->addResult(std::move(reply));
+        promise->finish();
+    });
+    return promise->future();
 }
 
 } // namespace XtreamTransport

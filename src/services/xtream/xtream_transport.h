@@ -3,6 +3,7 @@
 #include "services/xtream/xtream_decoder.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QList>
 #include <QUrl>
 
@@ -48,6 +49,9 @@ inline constexpr qint64 seriesDetailsCap = 32 * 1024 * 1024;
 
 void get(QNetworkAccessManager* network, const QUrl& url, std::chrono::milliseconds limit,
          qint64 maxBytes, QObject* context, std::function<void(XtreamReply)> done);
+// The same reply as a future, for callers that await it.
+QFuture<XtreamReply> fetch(QNetworkAccessManager* network, const QUrl& url,
+                           std::chrono::milliseconds limit, qint64 maxBytes, QObject* context);
 
 // Joins the body and decodes it: on the calling thread for small bodies (done is called before
 // this returns), on the global thread pool for bodies of `threshold` bytes or more.
