@@ -2,6 +2,7 @@
 # Configures and builds Ombrix into ./build (or $OMBRIX_BUILD_DIR). With OMBRIX_SANITIZE=1 it
 # builds a Debug configuration with AddressSanitizer and UndefinedBehaviorSanitizer instead
 # (default folder ./build-asan). OMBRIX_BUILD_TARGETS limits the build to those targets.
+# OMBRIX_JOBS caps the parallel compile jobs (default: all cores).
 # OMBRIX_DEBUG_INFO=lines keeps only line tables (enough for backtraces and sanitizer reports):
 # a build that is only tested compiles and links a good deal faster.
 set -euo pipefail
@@ -30,4 +31,4 @@ else
 fi
 targets=()
 [ -n "${OMBRIX_BUILD_TARGETS:-}" ] && targets=(--target $OMBRIX_BUILD_TARGETS)
-cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+cmake --build "$build" --parallel "${OMBRIX_JOBS:-$(nproc)}" "${targets[@]}"
