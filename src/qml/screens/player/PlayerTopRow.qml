@@ -95,6 +95,19 @@ Item {
             Accessible.role: Accessible.Heading
             Accessible.name: ((top.item.number || "") + " " + (top.item.title || "")).trim()
         }
+        // A programme of the archive: the channel it is from, after its title.
+        Text {
+            objectName: "playerChannel"
+            visible: !!top.item.catchup
+            textFormat: Text.PlainText
+            text: top.item.catchup ? top.item.catchup.channel : ""
+            color: "#E0E0E0"
+            font.pixelSize: 17
+            elide: Text.ElideRight
+            Layout.maximumWidth: 320
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
         Rectangle {
             visible: top.overlay.live
             implicitWidth: badge.implicitWidth + 16
