@@ -114,7 +114,10 @@ class GuideScreenTest(OmbrixTestCase):
         session.wait_for_moving_video()
         # The overlay names the programme and its channel, over a time line of the programme.
         session.key("Return")
-        session.wait_for(pyatspi.ROLE_HEADING, title)
+        # The heading is the channel's number and the programme's title.
+        wait_until(lambda: session.find_like(pyatspi.ROLE_HEADING,
+                                             lambda name: name and name.endswith(" " + title)),
+                   "the programme's title in the overlay")
         session.wait_for(pyatspi.ROLE_LABEL, channel)
         session.wait_for(pyatspi.ROLE_SLIDER, self.t["seekBar"])
 
