@@ -43,8 +43,11 @@ void PlayerSession::start() {
     _changes = connect(_engine, &PlaybackEngine::changed, this, &PlayerSession::_onChange);
     _ends = connect(_engine, &PlaybackEngine::ended, this, &PlayerSession::_onEnded);
     _progressTimer.start();
-    if (catchup())
+    if (catchup()) {
         _catchupAt(0ms);
+        _open(_start ? _start : _intoOpening(0ms), false);
+        return;
+    }
     _open(_start, false);
 }
 
@@ -238,8 +241,9 @@ void PlayerSession::_reconnect() {
         if (!_showing() || !_reconnecting || attempt != _attempt)
             return;
         if (catchup()) {
-            _catchupAt(_restart.value_or(0ms));
-            _open(std::nullopt, true);
+            const Duration offset = _restart.value_or(0ms);
+            _catchupAt(offset);
+            _open(_intoOpening(offset), true);
             return;
         }
         _open(_restart, true);
@@ -250,8 +254,9 @@ void PlayerSession::retry() {
     if (!_showing())
         return;
     if (catchup()) {
-        _catchupAt(catchupPosition());
-        _open(std::nullopt, false, true);
+        const Duration offset = catchupPosition();
+        _catchupAt(offset);
+        _open(_intoOpening(offset), false, true);
         return;
     }
     _open(_restartPosition(), false);
@@ -311,7 +316,14 @@ void PlayerSession::seekCatchup(Duration offset) {
         return;
     }
     if (_catchupAt(offset))
-        _open(std::nullopt, false, true);
+        _open(_intoOpening(offset), false, true);
+}
+
+std::optional<PlaybackEngine::Duration> PlayerSession::_intoOpening(Duration offset) const {
+    // An archive addressed by the minute starts before the moment sought: the engine skips the
+    // rest where the stream lets it.
+    const Duration skip = offset - std::chrono::seconds(_catchupFrom - current().catchup->start);
+    return skip > 0ms ? std::optional(skip) : std::nullopt;
 }
 
 bool PlayerSession::_catchupAt(Duration offset) {

@@ -135,6 +135,8 @@ private:
     // The archive address from `offset` into the current catch-up programme; false (nothing
     // changed) when there is none.
     bool _catchupAt(Duration offset);
+    // Where in the current catch-up opening `offset` into the programme lies; none at its start.
+    std::optional<Duration> _intoOpening(Duration offset) const;
     void _onChange();
     void _onEnded();
     void _countDown();

@@ -118,7 +118,9 @@ class GuideScreenTest(OmbrixTestCase):
         wait_until(lambda: session.find_like(pyatspi.ROLE_HEADING,
                                              lambda name: name and name.endswith(" " + title)),
                    "the programme's title in the overlay")
-        session.wait_for(pyatspi.ROLE_LABEL, channel)
+        wait_until(lambda: session.find_like(pyatspi.ROLE_LABEL,
+                                             lambda name: name and name.startswith(channel)),
+                   "the programme's channel in the overlay")
         session.wait_for(pyatspi.ROLE_SLIDER, self.t["seekBar"])
 
         requests = self._request_count()

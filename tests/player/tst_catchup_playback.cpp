@@ -100,6 +100,8 @@ private slots:
         QVERIFY(p.session->catchup());
         QVERIFY(!p.overlay->live());
         QCOMPARE(p.lastOpened(), QString("http://a.test/timeshift/%1").arg(kStart - 30));
+        // Where the stream lets it, the engine skips the seconds before the programme.
+        QCOMPARE(p.engine.opens.last().start, std::optional<Duration>(30s));
         QCOMPARE(p.overlay->seekMax(), 3600'000.0);
         // The address starts 30 s before the programme: those seconds are not part of it.
         p.engine.play(20s);
@@ -131,6 +133,9 @@ private slots:
         p.overlay->seekTo(double(target));
         QCOMPARE(p.context.asked.last(), asked);
         QCOMPARE(p.lastOpened(), QString("http://a.test/timeshift/%1").arg(opened));
+        QCOMPARE(p.engine.opens.last().start,
+                 std::optional<Duration>(std::clamp(target, qint64(0), qint64(3599'000)) -
+                                         (opened - kStart) * 1000));
         QVERIFY(p.engine.seeks.isEmpty());
         p.engine.play(40s);
         QCOMPARE(

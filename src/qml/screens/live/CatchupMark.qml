@@ -5,7 +5,8 @@ import Ombrix
 Row {
     id: mark
 
-    property color color: Theme.dark ? Theme.accentLight : Theme.accent
+    // Reads at 4.5 : 1 on cards and pages in every palette.
+    property color color: Theme.current.accentText
     property bool labelled: false
 
     spacing: 4

@@ -115,7 +115,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
                     text: Tr.tr("programmes")
-                    color: Theme.dark ? Theme.accentLight : Theme.accent
+                    color: Theme.current.accentText
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.bold: true
@@ -124,7 +124,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     name: card.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
                     size: 18
-                    color: Theme.dark ? Theme.accentLight : Theme.accent
+                    color: Theme.current.accentText
                 }
             }
         }

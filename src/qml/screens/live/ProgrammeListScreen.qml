@@ -170,6 +170,8 @@ BgScaffold {
         spacing: 8
         topMargin: 8
         bottomMargin: 24
+        leftMargin: 12
+        rightMargin: 12
         model: programmes.programmes
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
@@ -199,7 +201,7 @@ BgScaffold {
         onActiveFocusChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus()
 
         delegate: ProgrammeRow {
-            width: ListView.view.width
+            width: ListView.view.width - list.leftMargin - list.rightMargin
             action: () => screen.select(index)
             onFocusChange: has => { if (has) list.currentIndex = index; }
         }

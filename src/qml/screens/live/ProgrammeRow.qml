@@ -19,6 +19,8 @@ FocusTile {
 
     implicitHeight: 64
     radius: 14
+    // A row as wide as the list grows only a little: its ends stay inside the view.
+    focusScale: 1.01
     selected: current
     nestsTiles: true
     Accessible.name: "\u200E" + startText + " - " + stopText + ", " + title +
