@@ -1,3 +1,4 @@
+#include "../screens/screen_harness.h"
 #include "controllers/live/programme_list_controller.h"
 #include "models/play_item.h"
 #include "services/catchup/xtream_catchup.h"
@@ -202,7 +203,61 @@ private slots:
         l.controller.tick();
         QCOMPARE(l.marks(), (QStringList{"past", "past", "past"}));
     }
+
+    // Signed in with a playlist: the entry's guide channel comes from the playlist's own guide
+    // (by tvg-id), its archive from its catch-up attributes.
+    void aPlaylistAccountListsFromItsOwnGuide() {
+        ScreenHarness h;
+        const qint64 now = kNoon;
+        const auto at = [](qint64 seconds) {
+            return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
+                       .toString("yyyyMMddHHmmss") +
+                   " +0000";
+        };
+        QFile guide(h.dir.filePath("guide.xml"));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.write(QString("<tv><channel id=\"n1.guide\"><display-name>News</display-name>"
+                            "</channel>"
+                            "<programme channel=\"n1.guide\" start=\"%1\" stop=\"%2\">"
+                            "<title>Earlier</title></programme>"
+                            "<programme channel=\"n1.guide\" start=\"%2\" stop=\"%3\">"
+                            "<title>Now on</title></programme></tv>")
+                        .arg(at(now - 120), at(now - 60), at(now + 3600))
+                        .toUtf8());
+        guide.close();
+        QFile list(h.dir.filePath("list.m3u"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("#EXTM3U\n"
+                   "#EXTINF:-1 tvg-id=\"n1.guide\" catchup=\"default\" catchup-days=\"2\" "
+                   "catchup-source=\"http://s.example/arch/{utc}-{duration}.ts\","
+                   "News One\nhttp://s.example/n1.ts\n");
+        list.close();
+        h.seed({Account({.id = "m",
+                         .kind = Account::kM3u,
+                         .playlist = list.fileName(),
+                         .guide = guide.fileName()})},
+               "m");
+        h.start(false);
+        const auto entries = h.state()->session()->playlist()->playlist();
+        QVERIFY(h.wait(entries));
+        const QString id = entries.result()->catalogue.live.first().id;
+
+        ProgrammeListController controller;
+        controller.setClock([] { return kNoon; });
+        QAbstractItemModelTester tester(controller.programmes(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        controller.setStreamId(id);
+        controller.setSession(h.state()->session());
+        QTRY_COMPARE(controller.programmes()->rowCount(), 2);
+        QCOMPARE(controller.channelName(), QString("News One"));
+        QCOMPARE(controller.earliestDay(), -2);
+        QVERIFY(controller.programmes()->isCatchup(0));
+        QVERIFY(controller.programmes()->isCurrent(1));
+        controller.setProperty("channelItem", liveChannel().toVariant());
+        const PlayItem item = PlayItem::fromVariant(controller.activate(0).value("item").toMap());
+        QCOMPARE(item.url, QString("http://s.example/arch/%1-60.ts").arg(now - 120));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestProgrammeList)
+QTEST_MAIN(TestProgrammeList)
 #include "tst_programme_list.moc"
