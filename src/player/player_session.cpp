@@ -43,11 +43,8 @@ void PlayerSession::start() {
     _changes = connect(_engine, &PlaybackEngine::changed, this, &PlayerSession::_onChange);
     _ends = connect(_engine, &PlaybackEngine::ended, this, &PlayerSession::_onEnded);
     _progressTimer.start();
-    if (catchup()) {
+    if (catchup())
         _catchupAt(0ms);
-        _open(_start ? _start : _intoOpening(0ms), false);
-        return;
-    }
     _open(_start, false);
 }
 
@@ -321,7 +318,10 @@ void PlayerSession::seekCatchup(Duration offset) {
 
 std::optional<PlaybackEngine::Duration> PlayerSession::_intoOpening(Duration offset) const {
     // An archive addressed by the minute starts before the moment sought: the engine skips the
-    // rest where the stream lets it.
+    // rest in a stream of known length. One without (streamed as if live) cannot seek, and a
+    // start asked of it is worse than a few seconds too early.
+    if (_engine->duration() <= 0ms)
+        return std::nullopt;
     const Duration skip = offset - std::chrono::seconds(_catchupFrom - current().catchup->start);
     return skip > 0ms ? std::optional(skip) : std::nullopt;
 }

@@ -100,8 +100,7 @@ private slots:
         QVERIFY(p.session->catchup());
         QVERIFY(!p.overlay->live());
         QCOMPARE(p.lastOpened(), QString("http://a.test/timeshift/%1").arg(kStart - 30));
-        // Where the stream lets it, the engine skips the seconds before the programme.
-        QCOMPARE(p.engine.opens.last().start, std::optional<Duration>(30s));
+        QCOMPARE(p.engine.opens.last().start, std::nullopt);
         QCOMPARE(p.overlay->seekMax(), 3600'000.0);
         // The address starts 30 s before the programme: those seconds are not part of it.
         p.engine.play(20s);
@@ -133,9 +132,8 @@ private slots:
         p.overlay->seekTo(double(target));
         QCOMPARE(p.context.asked.last(), asked);
         QCOMPARE(p.lastOpened(), QString("http://a.test/timeshift/%1").arg(opened));
-        QCOMPARE(p.engine.opens.last().start,
-                 std::optional<Duration>(std::clamp(target, qint64(0), qint64(3599'000)) -
-                                         (opened - kStart) * 1000));
+        // Streamed without a length, it cannot skip the seconds before the moment either.
+        QCOMPARE(p.engine.opens.last().start, std::nullopt);
         QVERIFY(p.engine.seeks.isEmpty());
         p.engine.play(40s);
         QCOMPARE(
@@ -154,6 +152,12 @@ private slots:
         p.overlay->seekTo(600'000);
         QCOMPARE(p.engine.seeks, QList<Duration>{630s});
         QCOMPARE(p.engine.opens.size(), opens);
+
+        // Beyond what the stream holds: a new address, the seconds before the moment skipped.
+        p.engine.setDuration(1200s);
+        p.overlay->seekTo(1800'500);
+        QCOMPARE(p.lastOpened(), QString("http://a.test/timeshift/%1").arg(kStart + 1770));
+        QCOMPARE(p.engine.opens.last().start, std::optional<Duration>(30'500ms));
     }
 
     void withoutAnAddressASeekStays() {

@@ -173,7 +173,7 @@ void ProgrammeListController::_setLoading(bool loading) {
 void ProgrammeListController::_resolve() {
     if (_building)
         return;
-    const int request = ++_resolveRequest;
+    ++_resolveRequest;
     _channelName.clear();
     _source = {};
     _archive.reset();
@@ -188,7 +188,6 @@ void ProgrammeListController::_resolve() {
         _resolvePlaylist();
     else
         _setLoading(false);
-    Q_UNUSED(request);
 }
 
 void ProgrammeListController::_resolveXtream() {

@@ -69,7 +69,12 @@ BgScaffold {
     }
 
     StackView.onActivated: screen.focusList()
-    Keys.onEscapePressed: screen.close()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+            event.accepted = true;
+            screen.close();
+        }
+    }
 
     RowLayout {
         id: header
