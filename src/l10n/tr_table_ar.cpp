@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 299> kArabicTable{{
+const std::array<TrEntry, 305> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -307,4 +307,10 @@ const std::array<TrEntry, 299> kArabicTable{{
     {"guideNow", "الآن"},
     {"guideEmpty", "لا قنوات في هذه الفئة"},
     {"watchAgain", "مشاهدة من جديد"},
+    {"catchupMark", "إعادة المشاهدة"},
+    {"programmes", "البرامج"},
+    {"goLive", "مباشر"},
+    {"earlierDay", "اليوم السابق"},
+    {"laterDay", "اليوم التالي"},
+    {"noProgrammes", "لا برامج في هذا اليوم"},
 }};

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 298> kEnglishTable{{
+const std::array<TrEntry, 304> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -316,4 +316,10 @@ const std::array<TrEntry, 298> kEnglishTable{{
     {"guideNow", "Now"},
     {"guideEmpty", "No channels in this category"},
     {"watchAgain", "Watch again"},
+    {"catchupMark", "catch-up"},
+    {"programmes", "Programmes"},
+    {"goLive", "Live"},
+    {"earlierDay", "Previous day"},
+    {"laterDay", "Next day"},
+    {"noProgrammes", "No programmes on this day"},
 }};

@@ -4,6 +4,8 @@
 #include "services/accounts/personal_library.h"
 #include "services/faults/fault_reporter.h"
 
+#include <QDateTime>
+
 namespace {
 
 // Bound to the reporter rather than the player: the report goes out even when the player has
@@ -43,4 +45,15 @@ QFuture<PlayDiagnosis> AppPlayerContext::diagnose(const QString& url, const QStr
     if (!_faults)
         return QtFuture::makeReadyFuture(PlayDiagnosis{});
     return diagnoseAndReport(*_faults, url, title);
+}
+
+std::optional<CatchupChannel::Opening> AppPlayerContext::catchupFrom(const PlayItem& item,
+                                                                     qint64 from) const {
+    if (!_session || !item.catchup)
+        return std::nullopt;
+    const auto channel = CatchupChannel::of(*_session, item.catchup->streamId);
+    if (!channel)
+        return std::nullopt;
+    return channel->opening(item.catchup->start, item.catchup->end, from,
+                            QDateTime::currentSecsSinceEpoch());
 }

@@ -20,6 +20,8 @@ public:
     void addRecent(const SavedItem& item) override;
     void saveProgress(const QString& key, qint64 positionMs, qint64 durationMs) override;
     QFuture<PlayDiagnosis> diagnose(const QString& url, const QString& title) override;
+    std::optional<CatchupChannel::Opening> catchupFrom(const PlayItem& item,
+                                                       qint64 from) const override;
 
 private:
     QPointer<AccountSession> _session;

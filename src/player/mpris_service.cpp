@@ -22,7 +22,7 @@ MprisService::MprisService(OverlayController* overlay, QObject* parent)
         connect(_overlay->engine(), &PlaybackEngine::changed, this,
                 &MprisService::_onEngineChanged);
     if (_overlay->session())
-        connect(_overlay->session(), &PlayerSession::indexChanged, this,
+        connect(_overlay->session(), &PlayerSession::itemChanged, this,
                 &MprisService::_onItemChanged);
 }
 

@@ -19,8 +19,11 @@ OverlayController::OverlayController(PlaybackEngine* engine, PlayerSession* sess
     connect(&_hideTimer, &QTimer::timeout, this, &OverlayController::hide);
     if (_engine)
         connect(_engine, &PlaybackEngine::changed, this, &OverlayController::progressChanged);
-    if (_session)
+    if (_session) {
         connect(_session, &PlayerSession::opened, this, &OverlayController::show);
+        connect(_session, &PlayerSession::itemChanged, this, &OverlayController::itemChanged);
+        connect(_session, &PlayerSession::itemChanged, this, &OverlayController::progressChanged);
+    }
     // Up from the start; its timer runs from the first opening.
     _hideTimer.start();
 }
@@ -33,7 +36,11 @@ void OverlayController::setHoldsFocus(bool holds) {
 }
 
 bool OverlayController::live() const {
-    return _session && _session->live();
+    return _session && _session->live() && !_session->catchup();
+}
+
+bool OverlayController::catchup() const {
+    return _session && _session->catchup();
 }
 
 bool OverlayController::canStep() const {
@@ -53,17 +60,23 @@ QString OverlayController::durationText() const {
 }
 
 bool OverlayController::seekEnabled() const {
+    if (catchup())
+        return _session->catchupLength() > 0ms;
     return _engine && _engine->duration() > 0ms;
 }
 
 double OverlayController::seekValue() const {
     if (!seekEnabled())
         return 0;
+    if (catchup())
+        return double(_session->catchupPosition().count());
     return double(std::clamp(_engine->position(), 0ms, _engine->duration()).count());
 }
 
 double OverlayController::seekMax() const {
-    return seekEnabled() ? double(_engine->duration().count()) : 1.0;
+    if (!seekEnabled())
+        return 1.0;
+    return double(catchup() ? _session->catchupLength().count() : _engine->duration().count());
 }
 
 void OverlayController::show() {
@@ -109,6 +122,11 @@ void OverlayController::cycleFit() {
 void OverlayController::seekBy(qint64 stepMs) {
     if (!_engine)
         return;
+    if (catchup()) {
+        _session->seekCatchup(_session->catchupPosition() + Duration(stepMs));
+        show();
+        return;
+    }
     Duration target = std::max(_engine->position() + Duration(stepMs), 0ms);
     if (const Duration length = _engine->duration(); length > 0ms)
         target = std::min(target, length);
@@ -120,6 +138,11 @@ void OverlayController::seekTo(double positionMs) {
     if (!_engine || !seekEnabled())
         return;
     const auto target = Duration(qint64(std::llround(positionMs)));
+    if (catchup()) {
+        _session->seekCatchup(target);
+        show();
+        return;
+    }
     _engine->seek(std::clamp(target, 0ms, _engine->duration()));
     show();
 }
@@ -148,6 +171,12 @@ void OverlayController::step(int by) {
         _session->zap(by);
 }
 
+void OverlayController::goLive() {
+    if (_session)
+        _session->goLive();
+    show();
+}
+
 OverlayController::KeyOutcome OverlayController::key(int key) {
     if (_visible && _holdsFocus) {
         if (key == Qt::Key_Escape || key == Qt::Key_Back) {
@@ -158,7 +187,11 @@ OverlayController::KeyOutcome OverlayController::key(int key) {
         return Ignored;
     }
     using PlayerKeys::Action;
-    switch (PlayerKeys::actionFor(key, live())) {
+    // A catch-up programme seeks with left and right, and zaps through its list's channels.
+    const bool zapKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_ChannelUp ||
+                        key == Qt::Key_ChannelDown;
+    const bool asLive = live() || (catchup() && _session->live() && zapKey);
+    switch (PlayerKeys::actionFor(key, asLive)) {
     case Action::None:
         return Ignored;
     case Action::Previous:

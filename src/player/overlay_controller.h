@@ -21,7 +21,10 @@ class OverlayController : public QObject {
     // A control of the overlay has the focus (set by the screen).
     Q_PROPERTY(bool holdsFocus READ holdsFocus WRITE setHoldsFocus NOTIFY holdsFocusChanged FINAL)
     Q_PROPERTY(VideoFit::FitMode fitMode READ fitMode NOTIFY fitModeChanged FINAL)
-    Q_PROPERTY(bool live READ live CONSTANT FINAL)
+    // A live channel plays: no time line. A catch-up programme of a channel list is not live.
+    Q_PROPERTY(bool live READ live NOTIFY itemChanged FINAL)
+    // A past programme from a channel's archive plays, on its own time line, with "Live".
+    Q_PROPERTY(bool catchup READ catchup NOTIFY itemChanged FINAL)
     // Previous and next exist: the list holds more than one item.
     Q_PROPERTY(bool canStep READ canStep CONSTANT FINAL)
     Q_PROPERTY(bool playing READ playing NOTIFY progressChanged FINAL)
@@ -52,6 +55,7 @@ public:
     void setHoldsFocus(bool holds);
     FitMode fitMode() const { return _fit; }
     bool live() const;
+    bool catchup() const;
     bool canStep() const;
     bool playing() const;
     QString positionText() const;
@@ -76,6 +80,8 @@ public:
     Q_INVOKABLE void pause();
     Q_INVOKABLE void play();
     Q_INVOKABLE void step(int by);
+    // From a catch-up programme to its channel live.
+    Q_INVOKABLE void goLive();
     // The root's key map; the focused control's keys never come here.
     Q_INVOKABLE KeyOutcome key(int key);
     // True when the screen may close; otherwise back closed the panel or hid the overlay.
@@ -88,6 +94,7 @@ signals:
     void holdsFocusChanged();
     void fitModeChanged();
     void progressChanged();
+    void itemChanged();
     // The overlay went away: the focus returns to the screen.
     void hidden();
 

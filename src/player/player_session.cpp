@@ -43,10 +43,12 @@ void PlayerSession::start() {
     _changes = connect(_engine, &PlaybackEngine::changed, this, &PlayerSession::_onChange);
     _ends = connect(_engine, &PlaybackEngine::ended, this, &PlayerSession::_onEnded);
     _progressTimer.start();
+    if (catchup())
+        _catchupAt(0ms);
     _open(_start, false);
 }
 
-void PlayerSession::_open(std::optional<Duration> start, bool retry) {
+void PlayerSession::_open(std::optional<Duration> start, bool retry, bool again) {
     _cancelRetry();
     _stopCount();
     _ended = false;
@@ -67,14 +69,14 @@ void PlayerSession::_open(std::optional<Duration> start, bool retry) {
     _assign(_started, false, &PlayerSession::startedChanged);
 
     const PlayItem& item = current();
-    QString address = item.url;
+    QString address = item.catchup && !_catchupUrl.isEmpty() ? _catchupUrl : item.url;
     if (!PlaybackEngine::isLocalFile(address) && _context) {
         const QString moved = _context->rebase(address);
         if (!moved.isEmpty())
             address = moved;
     }
     _engine->open(address, start);
-    if (!retry && item.saved && _context)
+    if (!retry && !again && item.saved && _context)
         _context->addRecent(*item.saved);
     emit opened();
     // An engine already waiting for data may not say so again.
@@ -121,8 +123,13 @@ void PlayerSession::_updateWaiting() {
 void PlayerSession::_onEnded() {
     if (!_showing() || _errorShown)
         return;
+    // A programme of the archive that played to its end goes on live; one cut short reconnects.
+    if (catchup() && catchupPosition() + 1min >= catchupLength()) {
+        goLive();
+        return;
+    }
     // A channel has no end: its server stopped sending.
-    if (_live) {
+    if (_live || catchup()) {
         _fail();
         return;
     }
@@ -160,7 +167,7 @@ void PlayerSession::_stopCount() {
 void PlayerSession::playNext() {
     if (!_showing() || _nextIn <= 0 || _index + 1 >= count())
         return;
-    _assign(_index, _index + 1, &PlayerSession::indexChanged);
+    _moveTo(_index + 1);
     _open(std::nullopt, false);
 }
 
@@ -230,6 +237,12 @@ void PlayerSession::_reconnect() {
     whenFinished(this, probed, [this, attempt](const QFuture<void>&) {
         if (!_showing() || !_reconnecting || attempt != _attempt)
             return;
+        if (catchup()) {
+            const Duration offset = _restart.value_or(0ms);
+            _catchupAt(offset);
+            _open(_intoOpening(offset), true);
+            return;
+        }
         _open(_restart, true);
     });
 }
@@ -237,6 +250,12 @@ void PlayerSession::_reconnect() {
 void PlayerSession::retry() {
     if (!_showing())
         return;
+    if (catchup()) {
+        const Duration offset = catchupPosition();
+        _catchupAt(offset);
+        _open(_intoOpening(offset), false, true);
+        return;
+    }
     _open(_restartPosition(), false);
 }
 
@@ -245,8 +264,85 @@ void PlayerSession::zap(int step) {
     if (!_showing() || n < 2)
         return;
     _saveProgress();
-    _assign(_index, ((_index + step) % n + n) % n, &PlayerSession::indexChanged);
+    // Zapping leaves the archive: coming back to this channel is coming back to it live.
+    _items[_index] = current().liveItem();
+    _moveTo(((_index + step) % n + n) % n);
     _open(std::nullopt, false);
+}
+
+void PlayerSession::_moveTo(int index) {
+    _catchupUrl.clear();
+    _assign(_index, index, &PlayerSession::indexChanged);
+    emit itemChanged();
+    if (catchup())
+        _catchupAt(0ms);
+}
+
+void PlayerSession::goLive() {
+    if (!_showing() || !catchup())
+        return;
+    _items[_index] = current().liveItem();
+    _moveTo(_index);
+    _open(std::nullopt, false, true);
+}
+
+PlaybackEngine::Duration PlayerSession::catchupLength() const {
+    if (!catchup())
+        return 0ms;
+    return std::chrono::seconds(
+        std::max<qint64>(0, current().catchup->end - current().catchup->start));
+}
+
+PlaybackEngine::Duration PlayerSession::catchupPosition() const {
+    if (!catchup())
+        return 0ms;
+    const Duration played = _engine ? std::max(_engine->position(), 0ms) : 0ms;
+    const Duration from = std::chrono::seconds(_catchupFrom - current().catchup->start);
+    return std::clamp(from + played, 0ms, catchupLength());
+}
+
+void PlayerSession::seekCatchup(Duration offset) {
+    if (!_showing() || !catchup())
+        return;
+    // The end itself is no place to play from: the last second is.
+    offset = std::clamp(offset, 0ms, std::max(0ms, catchupLength() - 1s));
+    const Duration from = std::chrono::seconds(_catchupFrom - current().catchup->start);
+    // A stream of known length (an archive served as a file) seeks in place.
+    if (_engine->duration() > 0ms && offset >= from && offset - from <= _engine->duration()) {
+        _engine->seek(offset - from);
+        return;
+    }
+    if (_catchupAt(offset))
+        _open(_intoOpening(offset), false, true);
+}
+
+std::optional<PlaybackEngine::Duration> PlayerSession::_intoOpening(Duration offset) const {
+    // An archive addressed by the minute starts before the moment sought: the engine skips the
+    // rest in a stream of known length. One without (streamed as if live) cannot seek, and a
+    // start asked of it is worse than a few seconds too early.
+    if (_engine->duration() <= 0ms)
+        return std::nullopt;
+    const Duration skip = offset - std::chrono::seconds(_catchupFrom - current().catchup->start);
+    return skip > 0ms ? std::optional(skip) : std::nullopt;
+}
+
+bool PlayerSession::_catchupAt(Duration offset) {
+    const PlayItem::Catchup& programme = *current().catchup;
+    const qint64 at =
+        programme.start + std::chrono::duration_cast<std::chrono::seconds>(offset).count();
+    const auto opening = _context ? _context->catchupFrom(current(), at) : std::nullopt;
+    if (opening) {
+        _catchupUrl = opening->url;
+        _catchupFrom = opening->start;
+        return true;
+    }
+    if (offset <= 0ms) {
+        // Without another address, the item's own plays the programme from its start.
+        _catchupUrl.clear();
+        _catchupFrom = programme.start;
+        return true;
+    }
+    return false;
 }
 
 void PlayerSession::_saveProgress() {
@@ -295,6 +391,8 @@ void PlayerSession::_cancelRetry() {
 }
 
 std::optional<PlaybackEngine::Duration> PlayerSession::_restartPosition() const {
+    if (catchup())
+        return catchupPosition();
     if (_live)
         return std::nullopt;
     if (const Duration position = _engine->position(); position > 0ms)

@@ -35,8 +35,11 @@ class PlayerSession : public QObject {
     Q_OBJECT
     Q_PROPERTY(int index READ index NOTIFY indexChanged FINAL)
     Q_PROPERTY(int count READ count CONSTANT FINAL)
-    Q_PROPERTY(QVariantMap currentItem READ currentItem NOTIFY indexChanged FINAL)
+    Q_PROPERTY(QVariantMap currentItem READ currentItem NOTIFY itemChanged FINAL)
+    // The list is of channels: up and down zap.
     Q_PROPERTY(bool live READ live CONSTANT FINAL)
+    // The current item is a past programme from a channel's archive.
+    Q_PROPERTY(bool catchup READ catchup NOTIFY itemChanged FINAL)
     Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY reconnectingChanged FINAL)
     Q_PROPERTY(bool errorShown READ errorShown NOTIFY errorShownChanged FINAL)
     Q_PROPERTY(int retries READ retries NOTIFY retriesChanged FINAL)
@@ -80,6 +83,17 @@ public:
     bool waiting() const { return _waiting; }
     int nextIn() const { return _nextIn; }
 
+    bool catchup() const { return !_items.isEmpty() && current().catchup.has_value(); }
+    // A catch-up item's own time line, from its programme's start to its end; zero for others.
+    Duration catchupLength() const;
+    // How far into the programme playback is, within 0 … catchupLength().
+    Duration catchupPosition() const;
+    // To `offset` into the programme: inside the opened stream when the engine can seek in it,
+    // else by opening the archive anew from that moment.
+    void seekCatchup(Duration offset);
+    // From a catch-up item to its channel's live stream.
+    Q_INVOKABLE void goLive();
+
     Q_INVOKABLE void start();
     // The error view's retry: opens the item again with a fresh count of reconnections.
     Q_INVOKABLE void retry();
@@ -95,6 +109,8 @@ public:
 
 signals:
     void indexChanged();
+    // The item at the index changed, moving through the list or from catch-up to live.
+    void itemChanged();
     void reconnectingChanged();
     void errorShownChanged();
     void retriesChanged();
@@ -113,7 +129,14 @@ private:
 
     // Still on screen with an engine to drive: every event and timer checks this first.
     bool _showing() const { return _phase == Phase::Showing && _engine; }
-    void _open(std::optional<Duration> start, bool retry);
+    // `again`: the same item opened anew (a reconnection, a seek), not counted as a new start.
+    void _open(std::optional<Duration> start, bool retry, bool again = false);
+    void _moveTo(int index);
+    // The archive address from `offset` into the current catch-up programme; false (nothing
+    // changed) when there is none.
+    bool _catchupAt(Duration offset);
+    // Where in the current catch-up opening `offset` into the programme lies; none at its start.
+    std::optional<Duration> _intoOpening(Duration offset) const;
     void _onChange();
     void _onEnded();
     void _countDown();
@@ -138,7 +161,7 @@ private:
     QPointer<PlaybackEngine> _engine;
     QPointer<PlayerContext> _context;
     QPointer<UpdateGate> _gate;
-    const QList<PlayItem> _items;
+    QList<PlayItem> _items;
     const bool _live;
     const std::optional<Duration> _start;
     const SessionTimings _timings;
@@ -157,6 +180,10 @@ private:
     bool _ended = false;
     int _nextIn = 0;
     Duration _lastPosition{0};
+    // The current catch-up item's opening: its address (empty: the item's own) and the moment
+    // of the programme it starts at, in seconds since 1970.
+    QString _catchupUrl;
+    qint64 _catchupFrom = 0;
     // Where the pending reconnection reopens the item.
     std::optional<Duration> _restart;
     // Changes whenever a pending reconnection is called off, so a probe answering afterwards

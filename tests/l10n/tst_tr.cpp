@@ -311,6 +311,12 @@ const QStringList kKeys{
     "guideNow",
     "guideEmpty",
     "watchAgain",
+    "catchupMark",
+    "programmes",
+    "goLive",
+    "earlierDay",
+    "laterDay",
+    "noProgrammes",
 };
 
 } // namespace
@@ -320,7 +326,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 299);
+        QCOMPARE(kKeys.size(), 305);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

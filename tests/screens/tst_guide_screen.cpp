@@ -145,10 +145,15 @@ private slots:
 
         h.key(Qt::Key_Return);
         QTRY_COMPARE(h.topName(), QString("playerScreen"));
+        // The grid's channels to zap through, the chosen one a catch-up item.
         const QVariantList items = h.top()->property("items").toList();
-        QCOMPARE(items.size(), 1);
-        const PlayItem item = PlayItem::fromVariant(items.at(0).toMap());
+        QCOMPARE(items.size(), grid->rowCount());
+        QCOMPARE(h.top()->property("index").toInt(), archived);
+        const PlayItem item = PlayItem::fromVariant(items.at(archived).toMap());
         QCOMPARE(item.title, past->programme.title);
+        QVERIFY(item.catchup);
+        QCOMPARE(item.catchup->start, past->programme.start);
+        QCOMPARE(item.liveItem().title, grid->channel(archived).name);
         const QString start =
             QDateTime::fromSecsSinceEpoch(past->programme.start, QTimeZone("Asia/Riyadh"))
                 .toString("yyyy-MM-dd:HH-mm");

@@ -319,9 +319,11 @@ QVariantMap BrowseController::previewAt(int row) const {
     if (row < 0 || row >= _items.count())
         return {};
     const QModelIndex index = _items.index(row, 0);
+    const auto channel = _items.channelAt(row);
     return {{QStringLiteral("id"), index.data(CatalogueModel::ItemIdRole)},
             {QStringLiteral("name"), index.data(CatalogueModel::TitleRole)},
-            {QStringLiteral("logo"), index.data(CatalogueModel::ImageRole)}};
+            {QStringLiteral("logo"), index.data(CatalogueModel::ImageRole)},
+            {QStringLiteral("archived"), channel && channel->archiveDays > 0}};
 }
 
 QVariantList BrowseController::playItems(int row) const {

@@ -198,9 +198,13 @@ QVariantMap GuideController::activate() const {
             api->account(), channel.id, QDateTime::fromSecsSinceEpoch(p.start),
             QDateTime::fromSecsSinceEpoch(p.stop), XtreamCatchup::serverZone(zone));
         if (!url.isEmpty()) {
-            PlayItem item = PlayItem::channel(channel, url, row + 1);
-            item.title = p.title;
-            return {{"action", "catchup"}, {"index", 0}, {"items", QVariantList{item.toVariant()}}};
+            const QString format = _settings ? _settings->liveFormat() : QStringLiteral("ts");
+            QVariantList items = PlayItem::channelList(
+                _shown, [&](const LiveStream& c) { return api->liveUrl(c.id, format); });
+            items[row] = PlayItem::catchupOf(PlayItem::fromVariant(items.at(row).toMap()),
+                                             channel.id, p.title, p.start, p.stop, url)
+                             .toVariant();
+            return {{"action", "catchup"}, {"index", row}, {"items", items}};
         }
     }
     return {{"action", "details"}, {"title", p.title}, {"description", p.description},

@@ -63,8 +63,8 @@ public:
 
     Q_INVOKABLE void selectCategory(const QString& id);
     // What selecting the focused programme does: {action: "play", items, index} on the one on
-    // now (the grid's channels to zap through), {action: "catchup", items, index: 0} on a past
-    // one the archive holds, {action: "details", title, start, stop, description, channel} on
+    // now (the grid's channels to zap through), {action: "catchup", items, index} on a past
+    // one the archive holds (the same list, that row a catch-up item), {action: "details", title, start, stop, description, channel} on
     // any other, {action: "none"} on an empty place.
     Q_INVOKABLE QVariantMap activate() const;
     // The clock's minute: the now line and the flags move on.

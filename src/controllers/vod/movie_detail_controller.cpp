@@ -143,6 +143,7 @@ QVariantList MovieDetailController::playItems() const {
     played.ext = ext();
     const PlayItem item{_movie.name,    api->movieUrl(_movie.id, played.ext),
                         QString(),      QString(),
-                        _progressKey(), SavedItem::movie(played)};
+                        _progressKey(), SavedItem::movie(played),
+                        std::nullopt};
     return {item.toVariant()};
 }

@@ -254,7 +254,8 @@ QVariantMap SeriesDetailController::_request(qint64 season, int index, qint64 st
                             QString(),
                             QString(),
                             QStringLiteral("episode:") + episode.id,
-                            SavedItem::series(_series, episode, season)};
+                            SavedItem::series(_series, episode, season),
+                            std::nullopt};
         items << item.toVariant();
     }
     return {{QStringLiteral("items"), items},

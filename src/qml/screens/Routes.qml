@@ -18,6 +18,7 @@ QtObject {
     readonly property url seriesDetailUrl: Qt.resolvedUrl("vod/SeriesDetailScreen.qml")
     readonly property url searchUrl: Qt.resolvedUrl("search/SearchScreen.qml")
     readonly property url guideUrl: Qt.resolvedUrl("guide/GuideScreen.qml")
+    readonly property url programmesUrl: Qt.resolvedUrl("live/ProgrammeListScreen.qml")
 
     // The whole route stack becomes one fresh screen.
     function _replaceAll(url, properties) {
@@ -44,6 +45,10 @@ QtObject {
     function search() { _push(searchUrl, { favoritesMode: false }); }
     function favorites() { _push(searchUrl, { favoritesMode: true }); }
     function guide() { _push(guideUrl); }
+    // A channel's programmes; items and index: the zapping list it plays in.
+    function programmes(streamId, items, index) {
+        _push(programmesUrl, { streamId: streamId, items: items, index: index });
+    }
     // The player opens and closes without a transition, over the screen that opened it.
     // start: resume position in milliseconds, below zero for none.
     function player(items, index, live, start) {

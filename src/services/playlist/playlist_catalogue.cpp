@@ -87,8 +87,12 @@ PlaylistCatalogue PlaylistCatalogue::of(QList<PlaylistEntry> entries) {
         const PlaylistEntry& e = entries.at(row);
         switch (e.kind) {
         case PlaylistKind::Live:
+            // An archive needs a kind or a template to make its addresses from.
             out.live.append({e.id, e.title, e.logo, live.idOf(e.group),
-                             e.channelNumber.value_or(int(out.live.size() + 1))});
+                             e.channelNumber.value_or(int(out.live.size() + 1)),
+                             e.catchup.isEmpty() && e.catchupSource.isEmpty()
+                                 ? 0
+                                 : qint64(e.catchupDays.value_or(0))});
             break;
         case PlaylistKind::Movie: {
             out.movies.append(

@@ -33,7 +33,7 @@ BgScaffold {
     function select() {
         const what = guide.activate();
         if (what.action === "play" || what.action === "catchup")
-            routes.player(what.items, what.index, what.action === "play");
+            routes.player(what.items, what.index, true);
         else if (what.action === "details")
             details.show(what);
     }

@@ -10,6 +10,11 @@ Rectangle {
     property string streamId
     // How many coming programmes to list after the current one.
     property int count: 1
+    // The channel keeps an archive: what it shows can be watched again once it has ended.
+    property bool archived: false
+    // Opens the channel's programme list; without one the card is not selectable.
+    property var open: null
+    readonly property bool openable: typeof open === "function"
 
     readonly property var _now: controller.now
 
@@ -17,11 +22,29 @@ Rectangle {
     implicitHeight: column.implicitHeight + 2 * 12
     radius: 18
     color: Theme.card
-    border.width: 1
-    border.color: Theme.line
+    border.width: activeFocus && InputMode.keyboard ? 3 : 1
+    border.color: activeFocus && InputMode.keyboard ? Theme.accent : Theme.line
+    activeFocusOnTab: openable
 
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.tr("epgTitle")
+    Accessible.focusable: openable
+    Accessible.focused: activeFocus
+    Accessible.onPressAction: if (openable) open()
+
+    Keys.onPressed: event => {
+        if (openable && ActivationKeys.isActivation(event.key)) {
+            event.accepted = true;
+            open();
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: card.openable
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.open()
+    }
 
     component Badge: Rectangle {
         property alias text: label.text
@@ -79,6 +102,31 @@ Rectangle {
                 font.pixelSize: 15
                 font.bold: true
             }
+            // The way into the channel's whole day.
+            Row {
+                objectName: "epgProgrammes"
+                visible: card.openable
+                spacing: 2
+                Accessible.role: Accessible.Button
+                Accessible.name: Tr.tr("programmes")
+                Accessible.onPressAction: card.open()
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: Tr.tr("programmes")
+                    color: Theme.current.accentText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.bold: true
+                }
+                MaterialIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: card.LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
+                    size: 18
+                    color: Theme.current.accentText
+                }
+            }
         }
 
         Item {
@@ -127,7 +175,8 @@ Rectangle {
             readonly property string times: (card._now?.start ?? "") + " - " + (card._now?.stop ?? "")
 
             Accessible.role: Accessible.StaticText
-            Accessible.name: Tr.tr("epgNow") + ", " + (card._now?.title ?? "") + ", " + times
+            Accessible.name: Tr.tr("epgNow") + ", " + (card._now?.title ?? "") + ", " + times +
+                             (card.archived ? ", " + Tr.tr("catchupMark") : "")
 
             RowLayout {
                 spacing: 8
@@ -150,6 +199,9 @@ Rectangle {
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     font.bold: true
+                }
+                CatchupMark {
+                    visible: card.archived
                 }
                 Text {
                     textFormat: Text.PlainText
@@ -192,7 +244,8 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
                 Accessible.role: Accessible.StaticText
-                Accessible.name: row.modelData.start + ", " + row.modelData.title
+                Accessible.name: row.modelData.start + ", " + row.modelData.title +
+                                 (card.archived ? ", " + Tr.tr("catchupMark") : "")
 
                 Text {
                     textFormat: Text.PlainText
@@ -215,6 +268,9 @@ Rectangle {
                     color: Theme.fg
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
+                }
+                CatchupMark {
+                    visible: card.archived
                 }
             }
         }

@@ -30,6 +30,7 @@ FocusScope {
 
     signal previewed(int row)
     signal playRequested(int row)
+    signal programmesRequested(int row)
 
     RowLayout {
         anchors.fill: parent
@@ -68,6 +69,7 @@ FocusScope {
             channel: pane._revision >= 0 && pane.controller && list.count > 0
                      ? pane.controller.previewAt(pane.shownRow) : ({})
             action: () => pane.playRequested(pane.shownRow)
+            openProgrammes: () => pane.programmesRequested(pane.shownRow)
         }
     }
 }

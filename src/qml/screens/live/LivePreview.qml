@@ -11,6 +11,8 @@ FocusScope {
     property var channel: ({})
     property bool phone: false
     property var action: null
+    // Opens the channel's programme list.
+    property var openProgrammes: null
     readonly property string streamId: channel.id || ""
 
     ColumnLayout {
@@ -123,6 +125,8 @@ FocusScope {
             clip: true
             streamId: preview.streamId
             count: preview.phone ? 1 : 3
+            archived: preview.channel.archived || false
+            open: preview.streamId !== "" ? preview.openProgrammes : null
         }
     }
 }

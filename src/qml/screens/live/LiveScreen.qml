@@ -52,6 +52,17 @@ BrowseLayout {
         routes.player(items, row, true);
     }
 
+    // The programme list of the channel at row, which plays it in the shown list.
+    function openProgrammes(row) {
+        const items = live.playItems(row);
+        const channel = live.previewAt(row);
+        if (items.length === 0 || !channel.id)
+            return;
+        previewRow = row;
+        _backFromPlayer = true;
+        routes.programmes(channel.id, items, row);
+    }
+
     Routes {
         id: routes
         navigator: screen.navigator
@@ -130,6 +141,7 @@ BrowseLayout {
             previewRow: screen.previewRow
             onPreviewed: row => screen.previewRow = row
             onPlayRequested: row => screen.play(row)
+            onProgrammesRequested: row => screen.openProgrammes(row)
         }
     }
 }

@@ -135,6 +135,12 @@ Item {
                 spokenName: Tr.tr("playerNext")
                 action: () => block.overlay.step(1)
             }
+            PlayerLiveButton {
+                objectName: "playerGoLive"
+                visible: block.overlay.catchup
+                anchors.verticalCenter: parent.verticalCenter
+                action: () => block.overlay.goLive()
+            }
             OverlayButton {
                 objectName: "playerTracksBottom"
                 visible: block.overlay.live && block.tracks.hasChoice

@@ -18,6 +18,7 @@ Item {
     signal downPressed()
 
     function focusFit() { fitButton.forceActiveFocus(); }
+    function _clock(seconds) { return Qt.formatTime(new Date(seconds * 1000), "hh:mm"); }
 
     implicitHeight: row.implicitHeight + 32
 
@@ -82,18 +83,42 @@ Item {
             font.bold: true
             Accessible.ignored: true
         }
-        Text {
-            objectName: "playerTitle"
+        // The title and, for a programme of the archive, its channel and times under it.
+        ColumnLayout {
             Layout.fillWidth: true
-            textFormat: Text.PlainText
-            text: top.item.title || ""
-            color: "white"
-            font.pixelSize: 20
-            font.bold: true
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            Accessible.role: Accessible.Heading
-            Accessible.name: ((top.item.number || "") + " " + (top.item.title || "")).trim()
+            spacing: 2
+
+            Text {
+                objectName: "playerTitle"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: top.item.title || ""
+                // Both lines start on the interface's side whatever their script.
+                horizontalAlignment: Text.AlignLeft
+                color: "white"
+                font.pixelSize: 20
+                font.bold: true
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.role: Accessible.Heading
+                Accessible.name: ((top.item.number || "") + " " + (top.item.title || "")).trim()
+            }
+            Text {
+                objectName: "playerChannel"
+                visible: !!top.item.catchup
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: top.item.catchup
+                      ? top.item.catchup.channel + "  ·  \u200E" + top._clock(top.item.catchup.start) +
+                        " - " + top._clock(top.item.catchup.end)
+                      : ""
+                horizontalAlignment: Text.AlignLeft
+                color: "#E0E0E0"
+                font.pixelSize: 15
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
         Rectangle {
             visible: top.overlay.live
