@@ -1,6 +1,7 @@
 #include "app/bundled_fonts.h"
 #include "app/crash_files.h"
 #include "app/startup.h"
+#include "first_frame_report.h"
 #include "main_window.h"
 #include "services/faults/crash_guard.h"
 #include "services/logging/scrubbed_log.h"
@@ -43,6 +44,13 @@ bool asksOnlyForText(int argc, char** argv, QCommandLineParser& parser) {
            (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")));
 }
 
+// The route stack holds the first screen (the sign-in form, the playlists or home).
+bool firstScreenShown(QQuickItem* root) {
+    const auto* navigator =
+        root ? root->findChild<QQuickItem*>(QStringLiteral("navigator")) : nullptr;
+    return navigator && navigator->property("currentItem").value<QQuickItem*>();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -60,7 +68,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption delay("screenshot-delay", "Wait before the picture (ms).", "ms",
                                    "1500");
     const QCommandLineOption gallery("gallery", "Show every control in each state (developers).");
-    parser.addOptions({deployment, screenshot, delay, gallery});
+    const QCommandLineOption reportFirstFrame(
+        "report-first-frame",
+        "Print the milliseconds from the process's start to the first screen's first frame, "
+        "the CPU time and peak memory until then, and quit (developers).");
+    parser.addOptions({deployment, screenshot, delay, gallery, reportFirstFrame});
     parser.addPositionalArgument(
         "address", "A stream address (http, https) or a media file to play at once.", "[address]");
     if (asksOnlyForText(argc, argv, parser)) {
@@ -96,6 +108,10 @@ int main(int argc, char* argv[]) {
         if (const QStringList args = parser.positionalArguments();
             !args.isEmpty() && window->rootObject())
             window->rootObject()->setProperty("playAddress", playableAddress(args.first()));
+        if (parser.isSet(reportFirstFrame))
+            new FirstFrameReport(
+                window.get(), [root = window->rootObject()] { return firstScreenShown(root); },
+                window.get());
         window->show();
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.
