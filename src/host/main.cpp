@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "first_frame_report.h"
 #include "main_window.h"
+#include "player/mpv_on_demand.h"
 #include "services/faults/crash_guard.h"
 #include "services/logging/scrubbed_log.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -112,6 +114,12 @@ int main(int argc, char* argv[]) {
             new FirstFrameReport(
                 window.get(), [root = window->rootObject()] { return firstScreenShown(root); },
                 window.get());
+        // The player's library is loaded once the first screen is up, off the GUI thread, so
+        // neither the first frame nor the first playback waits for it.
+        QObject::connect(
+            window.get(), &QQuickWindow::frameSwapped, &app,
+            [] { QThreadPool::globalInstance()->start([] { MpvOnDemand::load(); }); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         window->show();
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.

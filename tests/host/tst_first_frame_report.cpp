@@ -119,6 +119,17 @@ private slots:
         QVERIFY(figures->cpuMs > 0);
     }
 
+    // The player's library and the couple of hundred it pulls in are loaded on first use, not
+    // before main on every start.
+    void programDoesNotLinkThePlayerLibrary() {
+        QProcess ldd;
+        ldd.start("ldd", {OMBRIX_PROGRAM});
+        QVERIFY(ldd.waitForFinished(30'000));
+        const QByteArray libraries = ldd.readAllStandardOutput();
+        QVERIFY(libraries.contains("libQt6Quick"));
+        QVERIFY2(!libraries.contains("libmpv"), libraries.constData());
+    }
+
     void programListsTheOptionInItsHelp() {
         QProcess program;
         program.start(OMBRIX_PROGRAM, {"--help"});
