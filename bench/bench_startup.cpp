@@ -2,11 +2,15 @@
 // reports from its own process start to its first frame (see first_frame_report.h), N times
 // each; the table holds the medians and their ratios to the bare window.
 //
-//   bench_startup [--runs N] [--demo-server PATH]
+//   bench_startup [--runs N] [--demo-server PATH] [--also PATH]
 //
 // "first run" is Ombrix on a fresh configuration each time: the sign-in form a new viewer
-// sees. With --demo-server, "signed in" is Ombrix on a configuration that signed in to the demo
-// server once before the runs (its panel assigns the demo account): home, with the server up.
+// sees. Each program keeps one cache folder over its runs, so the shaders the graphics driver
+// and Qt compiled on the first (unmeasured) start are found again, as on any start but the very
+// first; "empty caches" starts without them. With --demo-server, "signed in" is Ombrix on a
+// configuration that signed in to the demo server once before the runs (its panel assigns the
+// demo account): home, with the server up. --also measures another build of the program (an
+// earlier one, say) on a first run beside them.
 // Run it under Xvfb, e.g. xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_startup.
 #include "first_frame_report.h"
 
@@ -33,15 +37,18 @@ struct Variant {
     bool fresh = false;
     QString configDir;
     QString deployment;
+    // The caches kept over the runs; empty: fresh ones each run.
+    QString cacheDir;
     std::vector<FirstFrameFigures> runs;
 };
 
-QProcessEnvironment environmentIn(const QString& dir, const QString& deployment) {
+QProcessEnvironment environmentIn(const QString& dir, const QString& deployment,
+                                  const QString& cacheDir = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("OMBRIX_CONFIG_DIR", dir + "/config");
     env.insert("XDG_CONFIG_HOME", dir + "/xdg-config");
     env.insert("XDG_DATA_HOME", dir + "/data");
-    env.insert("XDG_CACHE_HOME", dir + "/cache");
+    env.insert("XDG_CACHE_HOME", cacheDir.isEmpty() ? dir + "/cache" : cacheDir);
     env.remove("OMBRIX_DEPLOYMENT");
     env.remove("QT_LOGGING_RULES");
     if (!deployment.isEmpty())
@@ -57,7 +64,7 @@ std::optional<FirstFrameFigures> runOnce(const Variant& variant) {
         dir = fresh->path();
     }
     QProcess child;
-    child.setProcessEnvironment(environmentIn(dir, variant.deployment));
+    child.setProcessEnvironment(environmentIn(dir, variant.deployment, variant.cacheDir));
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(variant.program, variant.arguments);
@@ -83,9 +90,9 @@ template <typename Field> double median(const std::vector<FirstFrameFigures>& ru
 
 // Signs in once: the demo panel hands the demo account to a new device, and the program keeps
 // it in its configuration. Answers whether an account was stored.
-bool signInToDemo(const QString& dir, const QString& deployment) {
+bool signInToDemo(const QString& dir, const QString& deployment, const QString& cacheDir) {
     QProcess child;
-    child.setProcessEnvironment(environmentIn(dir, deployment));
+    child.setProcessEnvironment(environmentIn(dir, deployment, cacheDir));
     child.setStandardOutputFile(QProcess::nullDevice());
     child.setStandardErrorFile(QProcess::nullDevice());
     child.start(OMBRIX_PROGRAM,
@@ -108,14 +115,31 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption runsOption("runs", "Runs of each program.", "n", "15");
     const QCommandLineOption demoOption("demo-server",
                                         "The demo server, for a signed-in start as well.", "path");
-    parser.addOptions({runsOption, demoOption});
+    const QCommandLineOption alsoOption("also", "Another build of the program, on a first run.",
+                                        "path");
+    parser.addOptions({runsOption, demoOption, alsoOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
+    QTemporaryDir caches;
+    const auto cache = [&caches](const char* name) { return caches.filePath(name); };
+    const QStringList report{"--report-first-frame"};
     std::vector<Variant> variants;
-    variants.push_back({"bare Qt Quick Controls window", BARE_PROGRAM, {}, true, {}, {}, {}});
     variants.push_back(
-        {"ombrix, first run", OMBRIX_PROGRAM, {"--report-first-frame"}, true, {}, {}, {}});
+        {"bare Qt Quick Controls window", BARE_PROGRAM, {}, true, {}, {}, cache("bare"), {}});
+    variants.push_back(
+        {"ombrix, first run", OMBRIX_PROGRAM, report, true, {}, {}, cache("ombrix"), {}});
+    variants.push_back(
+        {"ombrix, first run, empty caches", OMBRIX_PROGRAM, report, true, {}, {}, {}, {}});
+    if (parser.isSet(alsoOption))
+        variants.push_back({"--also, first run",
+                            parser.value(alsoOption),
+                            report,
+                            true,
+                            {},
+                            {},
+                            cache("also"),
+                            {}});
 
     QTemporaryDir demoDir;
     QProcess demo;
@@ -127,13 +151,14 @@ int main(int argc, char* argv[]) {
         // The demo writes its deployment once it listens; its first run also makes its clips.
         for (int i = 0; i < 1200 && !QFile::exists(deployment); ++i)
             QThread::msleep(100);
-        if (QFile::exists(deployment) && signInToDemo(demoDir.path(), deployment))
+        if (QFile::exists(deployment) && signInToDemo(demoDir.path(), deployment, cache("demo")))
             variants.push_back({"ombrix, signed in (demo)",
                                 OMBRIX_PROGRAM,
-                                {"--report-first-frame"},
+                                report,
                                 false,
                                 demoDir.path(),
                                 deployment,
+                                cache("demo"),
                                 {}});
         else
             std::fputs("the demo server gave no signed-in start; measured without it\n", stderr);
