@@ -53,6 +53,9 @@ bool firstScreenShown(QQuickItem* root) {
     return navigator && navigator->property("currentItem").value<QQuickItem*>();
 }
 
+// The services the first screen does not wait for start at the latest this long after it.
+constexpr std::chrono::milliseconds kBackgroundLatest{3000};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -100,6 +103,7 @@ int main(int argc, char* argv[]) {
     StartupOptions options;
     options.deploymentPath = parser.value(deployment);
     options.errorHooks = true;
+    options.backgroundAfterFirstFrame = true;
     Startup startup(options);
     // The window is built once the accounts are known, so its first screen is the right one.
     std::unique_ptr<MainWindow> window;
@@ -114,12 +118,18 @@ int main(int argc, char* argv[]) {
             new FirstFrameReport(
                 window.get(), [root = window->rootObject()] { return firstScreenShown(root); },
                 window.get());
-        // The player's library is loaded once the first screen is up, off the GUI thread, so
-        // neither the first frame nor the first playback waits for it.
+        // Once the first screen is up: the services it does not wait for, and the player's
+        // library, off the GUI thread, so neither the first frame nor the first playback waits
+        // for it.
         QObject::connect(
             window.get(), &QQuickWindow::frameSwapped, &app,
-            [] { QThreadPool::globalInstance()->start([] { MpvOnDemand::load(); }); },
+            [&startup] {
+                startup.startBackground();
+                QThreadPool::globalInstance()->start([] { MpvOnDemand::load(); });
+            },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        // A window that is never exposed (minimised at once) swaps no frame.
+        QTimer::singleShot(kBackgroundLatest, &startup, &Startup::startBackground);
         window->show();
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.
