@@ -87,6 +87,15 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // The scene graph sizes its first picture atlas after the window (2048 x 1024 here: 8 MB at
+    // once, in system memory on a software renderer or a TV box's shared memory) though the
+    // first screen's pictures fill a corner of it; further atlases come as pictures do. A size
+    // set from outside is kept.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") &&
+        !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
