@@ -141,12 +141,20 @@ QFuture<void> Startup::start() {
 void Startup::_finish() {
     if (_options.errorHooks)
         _hookErrors();
+    _ready = true;
+    if (!_options.backgroundAfterFirstFrame)
+        startBackground();
+    emit ready();
+}
+
+void Startup::startBackground() {
+    if (!_ready || _backgroundStarted)
+        return;
+    _backgroundStarted = true;
     // Runs for the whole life of the program; the first screen does not wait for it.
     _appState->panel()->syncWithPanel();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
-    _ready = true;
-    emit ready();
 }
 
 void Startup::_hookErrors() {

@@ -66,6 +66,10 @@ struct StartupOptions {
     QString crashFolder{};
     // How long the notice of a crash in the last run stays on screen.
     std::chrono::milliseconds crashNoticeDuration{8000};
+    // The work no first screen waits for (the panel's sync, the downloads' restore) waits for
+    // startBackground(), which the program calls once its first frame is shown; off, it starts
+    // as soon as the accounts are loaded.
+    bool backgroundAfterFirstFrame = false;
 };
 
 // The composition root: creates the long-lived services once, in their fixed order, and hands
@@ -81,6 +85,10 @@ public:
     // are loaded). Nothing waits in a nested event loop.
     QFuture<void> start();
     bool isReady() const { return _ready; }
+    // Starts the work that waited for the first frame (see backgroundAfterFirstFrame); once,
+    // and only after ready.
+    void startBackground();
+    bool backgroundStarted() const { return _backgroundStarted; }
     // Hands the services, image providers and network factory to engine.
     void registerWith(QQmlEngine* engine);
     // The start-up that registered with engine; null for a foreign engine.
@@ -132,4 +140,5 @@ private:
     CrashNotice* _crashNotice = nullptr;
     ErrorHooks* _errorHooks = nullptr;
     bool _ready = false;
+    bool _backgroundStarted = false;
 };

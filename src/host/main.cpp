@@ -1,7 +1,9 @@
 #include "app/bundled_fonts.h"
 #include "app/crash_files.h"
 #include "app/startup.h"
+#include "first_frame_report.h"
 #include "main_window.h"
+#include "player/mpv_on_demand.h"
 #include "services/faults/crash_guard.h"
 #include "services/logging/scrubbed_log.h"
 
@@ -11,6 +13,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -43,6 +46,16 @@ bool asksOnlyForText(int argc, char** argv, QCommandLineParser& parser) {
            (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")));
 }
 
+// The route stack holds the first screen (the sign-in form, the playlists or home).
+bool firstScreenShown(QQuickItem* root) {
+    const auto* navigator =
+        root ? root->findChild<QQuickItem*>(QStringLiteral("navigator")) : nullptr;
+    return navigator && navigator->property("currentItem").value<QQuickItem*>();
+}
+
+// The services the first screen does not wait for start at the latest this long after it.
+constexpr std::chrono::milliseconds kBackgroundLatest{3000};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -60,7 +73,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption delay("screenshot-delay", "Wait before the picture (ms).", "ms",
                                    "1500");
     const QCommandLineOption gallery("gallery", "Show every control in each state (developers).");
-    parser.addOptions({deployment, screenshot, delay, gallery});
+    const QCommandLineOption reportFirstFrame(
+        "report-first-frame",
+        "Print the milliseconds from the process's start to the first screen's first frame, "
+        "the CPU time and peak memory until then, and quit (developers).");
+    parser.addOptions({deployment, screenshot, delay, gallery, reportFirstFrame});
     parser.addPositionalArgument(
         "address", "A stream address (http, https) or a media file to play at once.", "[address]");
     if (asksOnlyForText(argc, argv, parser)) {
@@ -70,6 +87,15 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // The scene graph sizes its first picture atlas after the window (2048 x 1024 here: 8 MB at
+    // once, in system memory on a software renderer or a TV box's shared memory) though the
+    // first screen's pictures fill a corner of it; further atlases come as pictures do. A size
+    // set from outside is kept.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") &&
+        !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     // libmpv's render API draws through OpenGL; fix the graphics API before the first window.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
@@ -86,6 +112,7 @@ int main(int argc, char* argv[]) {
     StartupOptions options;
     options.deploymentPath = parser.value(deployment);
     options.errorHooks = true;
+    options.backgroundAfterFirstFrame = true;
     Startup startup(options);
     // The window is built once the accounts are known, so its first screen is the right one.
     std::unique_ptr<MainWindow> window;
@@ -96,6 +123,22 @@ int main(int argc, char* argv[]) {
         if (const QStringList args = parser.positionalArguments();
             !args.isEmpty() && window->rootObject())
             window->rootObject()->setProperty("playAddress", playableAddress(args.first()));
+        if (parser.isSet(reportFirstFrame))
+            new FirstFrameReport(
+                window.get(), [root = window->rootObject()] { return firstScreenShown(root); },
+                window.get());
+        // Once the first screen is up: the services it does not wait for, and the player's
+        // library, off the GUI thread, so neither the first frame nor the first playback waits
+        // for it.
+        QObject::connect(
+            window.get(), &QQuickWindow::frameSwapped, &app,
+            [&startup] {
+                startup.startBackground();
+                QThreadPool::globalInstance()->start([] { MpvOnDemand::load(); });
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        // A window that is never exposed (minimised at once) swaps no frame.
+        QTimer::singleShot(kBackgroundLatest, &startup, &Startup::startBackground);
         window->show();
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.

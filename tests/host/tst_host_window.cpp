@@ -2,6 +2,7 @@
 #include "l10n/tr.h"
 #include "l10n/translator.h"
 #include "main_window.h"
+#include "services/downloads/downloads.h"
 #include "services/settings/settings.h"
 #include "support/startup_wait.h"
 
@@ -53,6 +54,32 @@ private slots:
         auto* title = root->findChild<QObject*>("loginTitle");
         QVERIFY(title);
         QTRY_COMPARE(title->property("text").toString(), QString("Sign in"));
+    }
+
+    // The downloads' restore (and the panel's sync beside it) either starts with ready or waits
+    // for the program's first frame; either way once, and never before the accounts are known.
+    void backgroundWorkStartsOnceWhenAsked_data() {
+        QTest::addColumn<bool>("afterFirstFrame");
+        QTest::newRow("with ready") << false;
+        QTest::newRow("after the first frame") << true;
+    }
+    void backgroundWorkStartsOnceWhenAsked() {
+        QFETCH(bool, afterFirstFrame);
+        const QString tag = QTest::currentDataTag();
+        StartupOptions options{"/nonexistent.json", _dir.filePath("bg-" + tag + ".ini"),
+                               "ombrix-test", _dir.filePath("bg-" + tag + ".json")};
+        options.downloadsRoot = _dir.filePath("bg-downloads-" + tag);
+        options.backgroundAfterFirstFrame = afterFirstFrame;
+        Startup startup(options);
+        startup.startBackground(); // too early: nothing is loaded yet
+        QVERIFY(!startup.backgroundStarted());
+        QVERIFY(startAndWait(startup));
+        QCOMPARE(startup.downloads()->started(), !afterFirstFrame);
+        QCOMPARE(startup.backgroundStarted(), !afterFirstFrame);
+        startup.startBackground();
+        startup.startBackground();
+        QVERIFY(startup.backgroundStarted());
+        QVERIFY(startup.downloads()->started());
     }
 
     // Texts, locale and layout direction come from one reading of the stored language.
