@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 299> kArabicTable{{
+const std::array<TrEntry, 301> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -307,4 +307,6 @@ const std::array<TrEntry, 299> kArabicTable{{
     {"guideNow", "الآن"},
     {"guideEmpty", "لا قنوات في هذه الفئة"},
     {"watchAgain", "مشاهدة من جديد"},
+    {"updatedAgo", "آخر تحديث قبل %1"},
+    {"updatedJustNow", "آخر تحديث قبل لحظات"},
 }};

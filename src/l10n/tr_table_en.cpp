@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 298> kEnglishTable{{
+const std::array<TrEntry, 300> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -316,4 +316,6 @@ const std::array<TrEntry, 298> kEnglishTable{{
     {"guideNow", "Now"},
     {"guideEmpty", "No channels in this category"},
     {"watchAgain", "Watch again"},
+    {"updatedAgo", "Updated %1 ago"},
+    {"updatedJustNow", "Updated just now"},
 }};

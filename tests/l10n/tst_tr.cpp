@@ -311,6 +311,8 @@ const QStringList kKeys{
     "guideNow",
     "guideEmpty",
     "watchAgain",
+    "updatedAgo",
+    "updatedJustNow",
 };
 
 } // namespace
@@ -320,7 +322,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 299);
+        QCOMPARE(kKeys.size(), 301);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -13,6 +13,7 @@ BrowseLayout {
     Accessible.name: Tr.tr("live")
 
     readonly property BrowseController controller: live
+    note: live.copyNote
     // Back from the player, the focus returns to the channel that was played.
     property bool _backFromPlayer: false
     // Row of the channel the preview shows; -1 until a row took the focus (the first then).
@@ -70,6 +71,8 @@ BrowseLayout {
                 Qt.callLater(screen.focusInitial);
         }
         onQueryChanged: screen.previewRow = -1
+        // The server's lists replaced those kept: the preview stays on its channel.
+        onItemsReplaced: row => screen.previewRow = row
     }
     Connections {
         target: live.items
@@ -128,7 +131,10 @@ BrowseLayout {
             controller: live
             phone: screen.phone
             previewRow: screen.previewRow
-            onPreviewed: row => screen.previewRow = row
+            onPreviewed: row => {
+                screen.previewRow = row;
+                live.noteFocus(row);
+            }
             onPlayRequested: row => screen.play(row)
         }
     }
