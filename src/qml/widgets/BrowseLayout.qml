@@ -135,8 +135,7 @@ BgScaffold {
                     anchors.top: caption.bottom
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
-                    anchors.topMargin: visible ? 2 : 0
-                    height: visible ? implicitHeight : 0
+                    anchors.topMargin: 2
                     text: page.note
                     color: Theme.muted
                     font.pixelSize: 12
@@ -148,7 +147,7 @@ BgScaffold {
                     id: categoryHolder
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.top: noteLine.bottom
+                    anchors.top: noteLine.visible ? noteLine.bottom : caption.bottom
                     anchors.bottom: parent.bottom
                     anchors.margins: 8
                     anchors.topMargin: 6
