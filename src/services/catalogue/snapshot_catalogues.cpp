@@ -4,6 +4,7 @@
 #include "services/faults/crash_guard.h"
 
 #include <QLoggingCategory>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 Q_LOGGING_CATEGORY(lcSnapshots, "ombrix.catalogue")
@@ -143,12 +144,22 @@ struct SnapshotCataloguesSteps {
             QFuture<QByteArray> encoding = QtConcurrent::run(&encodeOnWorker, snapshot);
             encoded = co_await encoding;
         }
-        const SnapshotCatalogues::Snapshot copy = co_await self._copy(section);
+        SnapshotCatalogues::Snapshot copy = co_await self._copy(section);
         if (generation != self._generation)
             co_return;
         const bool differs =
             !copy || !toDisk || copy->checksum != CatalogueSnapshotFile::checksumOf(encoded);
         SnapshotCatalogues::Section& now = self._section(section);
+        // The source answers from now on: the copy's records are let go, on a worker, since
+        // freeing tens of thousands of them takes longer than a frame. (A screen still showing
+        // them keeps its own share.)
+        now.copy = QtFuture::makeReadyFuture(SnapshotCatalogues::Snapshot());
+        now.rowOfId.reset();
+        if (copy)
+            QThreadPool::globalInstance()->start([copy = std::move(copy)]() mutable {
+                CrashGuard::guardThisThread();
+                copy.reset();
+            });
         const bool wasShown = std::exchange(now.copyShown, false);
         now.fresh = true;
         now.failed = false;
