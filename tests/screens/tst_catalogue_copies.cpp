@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(FakeXtreamCatalogue)
+
 // The lists kept on disk between runs, as the program and its browse sections use them: the
 // next run starts from them, the server's late answer replaces them under the viewer.
 class TestCatalogueCopies : public QObject {
@@ -26,7 +28,30 @@ class TestCatalogueCopies : public QObject {
     }
 
 private slots:
+    void aRefreshThatChangesOneCategoryKeepsTheFocus_data() {
+        QTest::addColumn<FakeXtreamCatalogue>("next");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("count");
+        // A new film ahead of the viewer's, in the category the viewer is in.
+        FakeXtreamCatalogue added = FakeXtreamCatalogue::sample();
+        added.vodStreams.prepend(QJsonObject{
+            {"name", "Alien"}, {"stream_id", 200}, {"category_id", "10"}, {"added", "1800000000"}});
+        QTest::newRow("a film added before the focused one") << added << "10"
+                                                             << "202" << 3;
+        // The viewer's category is gone: its first remaining one, on the row it had (the last).
+        FakeXtreamCatalogue gone = FakeXtreamCatalogue::sample();
+        gone.vodCategories.removeFirst();
+        gone.vodStreams.removeFirst();
+        gone.vodStreams.removeFirst();
+        QTest::newRow("the focused category gone") << gone << "11"
+                                                   << "203" << 1;
+    }
     void aRefreshThatChangesOneCategoryKeepsTheFocus() {
+        QFETCH(FakeXtreamCatalogue, next);
+        QFETCH(QString, selected);
+        QFETCH(QString, focused);
+        QFETCH(int, count);
         ScreenHarness h;
         h.server.setCatalogue(FakeXtreamCatalogue::sample());
         h.seed({h.account("a1")}, "a1");
@@ -43,11 +68,8 @@ private slots:
         }
         QTRY_VERIFY(copies.read("a1", CatalogueSection::Movies));
 
-        // Next time the server answers late, with a new film in the category the viewer is in.
-        FakeXtreamCatalogue changed = FakeXtreamCatalogue::sample();
-        changed.vodStreams.prepend(QJsonObject{
-            {"name", "Alien"}, {"stream_id", 200}, {"category_id", "10"}, {"added", "1800000000"}});
-        h.server.setCatalogue(changed);
+        // Next time the server answers late, with other lists.
+        h.server.setCatalogue(next);
         h.server.holdAnswers(0);
         session->reload();
 
@@ -68,13 +90,13 @@ private slots:
 
         h.server.releaseAnswers(0);
         QTRY_COMPARE(replaced.size(), 1);
-        QCOMPARE(controller.selectedId(), QString("10"));
-        QCOMPARE(controller.items()->count(), 3);
+        QCOMPARE(controller.selectedId(), selected);
+        QCOMPARE(controller.items()->count(), count);
         const int row = replaced.at(0).at(0).toInt();
-        QCOMPARE(controller.entryAt(row).value<VodStream>().id, QString("202"));
-        QCOMPARE(row, rowOf(controller, "202"));
+        QCOMPARE(controller.entryAt(row).value<VodStream>().id, focused);
         QVERIFY(controller.copyNote().isEmpty());
-        QTRY_COMPARE(copies.read("a1", CatalogueSection::Movies)->movies.items.size(), 4);
+        QTRY_COMPARE(copies.read("a1", CatalogueSection::Movies)->movies.items.size(),
+                     next.vodStreams.size());
     }
 
     // Each account starts from its own copy; a removed account's copies go with it.

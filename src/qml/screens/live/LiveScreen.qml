@@ -71,8 +71,13 @@ BrowseLayout {
                 Qt.callLater(screen.focusInitial);
         }
         onQueryChanged: screen.previewRow = -1
-        // The server's lists replaced those kept: the preview stays on its channel.
-        onItemsReplaced: row => screen.previewRow = row
+        // The server's lists replaced those kept: the preview, and the focus when the list has
+        // it, stay on the channel.
+        onItemsReplaced: row => {
+            screen.previewRow = row;
+            if (row >= 0 && channelAsync.item && channelAsync.item.activeFocus)
+                channelAsync.item.focusList();
+        }
     }
     Connections {
         target: live.items
