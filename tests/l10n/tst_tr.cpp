@@ -503,7 +503,8 @@ private slots:
         QCOMPARE(static_cast<int>(pluralForm(lang, count)), form);
         QCOMPARE(countText(lang, "seasons", count), seasons);
         // Every counted word has a text for every form; an unknown word is the bare number.
-        for (const char* word : {"items", "days", "channels", "seconds"}) {
+        for (const char* word :
+             {"items", "days", "channels", "seconds", "minutesAgo", "hoursAgo", "daysAgo"}) {
             const QString text = countText(lang, word, count);
             QVERIFY(!text.isEmpty() && text != QString::number(count));
         }
