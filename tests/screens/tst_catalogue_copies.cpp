@@ -99,6 +99,38 @@ private slots:
                      next.vodStreams.size());
     }
 
+    // A playlist that can no longer be read: its channels still come from the copy, each with
+    // the address it plays, and the copy stays.
+    void aPlaylistStartsFromItsCopyEvenUnreadable() {
+        ScreenHarness h;
+        const QString path = h.dir.filePath("list.m3u");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n#EXTINF:-1 group-title=\"News\",News One\nhttp://s.example/n1.ts\n");
+        file.close();
+        h.seed({Account({.id = "m",
+                         .name = "M",
+                         .kind = Account::kM3u,
+                         .playlist = QUrl::fromLocalFile(path).toString()})},
+               "m");
+        h.start(false);
+        AccountSession* session = h.state()->session();
+        const CatalogueCopies copies(h.dir.filePath("data/catalogues"));
+        QVERIFY(ScreenHarness::wait(session->catalogues()->liveCategories()));
+        QVERIFY(ScreenHarness::wait(session->catalogues()->liveCatalogue()));
+        QTRY_VERIFY(copies.read("m", CatalogueSection::Live));
+
+        QVERIFY(QFile::remove(path));
+        session->reload();
+        auto channels = session->catalogues()->liveCatalogue();
+        QVERIFY(ScreenHarness::wait(channels));
+        QCOMPARE(channels.result().items.size(), 1);
+        const QString id = channels.result().items.at(0).id;
+        QCOMPARE(session->catalogues()->liveUrl(id, "ts"), QString("http://s.example/n1.ts"));
+        QTRY_VERIFY(session->snapshots()->copyState(CatalogueSection::Live)->failed);
+        QVERIFY(copies.read("m", CatalogueSection::Live));
+    }
+
     // Each account starts from its own copy; a removed account's copies go with it.
     void eachAccountReadsItsOwnCopy() {
         ScreenHarness h;
