@@ -91,8 +91,8 @@ void AccountSession::setCatalogueCopies(const QString& folder) {
 void AccountSession::_forgetCopies(const QString& accountId) {
     if (!_copies)
         return;
-    if (_snapshots && _snapshots->accountId() == accountId)
-        _snapshots->retire();
+    if (const auto flag = _copiesRetired.take(accountId))
+        *flag = true;
     _copies->remove(accountId);
 }
 
@@ -115,6 +115,10 @@ void AccountSession::_wrapCatalogues() {
     options.accountId = accountId;
     options.copies = *_copies;
     options.keepAddresses = !_api;
+    auto& retired = _copiesRetired[accountId];
+    if (!retired)
+        retired = std::make_shared<std::atomic_bool>(false);
+    options.retired = retired;
     _snapshots = std::shared_ptr<SnapshotCatalogues>(
         new SnapshotCatalogues(std::move(source), std::move(options)),
         [](SnapshotCatalogues* snapshots) { snapshots->deleteLater(); });

@@ -176,6 +176,8 @@ private:
     std::shared_ptr<PlaylistClient> _playlist;
     std::optional<CatalogueCopies> _copies;
     std::shared_ptr<SnapshotCatalogues> _snapshots;
+    // Per account with a copies provider made this run: set when the account goes.
+    QHash<QString, std::shared_ptr<std::atomic_bool>> _copiesRetired;
     bool _clientNoticeDue = false;
     Shown _shown;
     // Passwords as the credential store last confirmed them, so a save writes only changes.

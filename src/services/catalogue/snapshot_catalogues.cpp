@@ -172,7 +172,7 @@ struct SnapshotCataloguesSteps {
         // Written even when nothing changed: its time is when the lists were last confirmed.
         QFuture<bool> writing =
             QtConcurrent::run(&writeOnWorker, self._options.copies, self._options.accountId,
-                              section, encoded, self._retired);
+                              section, encoded, self._options.retired);
         const bool ok = co_await writing;
         emit self.copyWritten(section, ok);
     }

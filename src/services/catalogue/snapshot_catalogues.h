@@ -22,6 +22,9 @@ struct SnapshotCataloguesOptions {
     // Never for a server account, whose addresses carry its password.
     bool keepAddresses = false;
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
+    // Set once the account is gone: no copy is written for it from then on, whichever
+    // provider's write was still under way.
+    std::shared_ptr<std::atomic_bool> retired = std::make_shared<std::atomic_bool>(false);
 };
 
 // An account's lists as its source gives them, answered first from the copy kept on disk when
@@ -53,8 +56,6 @@ public:
     std::optional<CopyState> copyState(CatalogueSection section) const;
     // Forgets the source's answers: the next questions start again from the copy on disk.
     void restart();
-    // The account is going: no copy is written for it from now on.
-    void retire() { *_retired = true; }
 
     QFuture<QList<Category>> liveCategories() override;
     QFuture<QList<Category>> vodCategories() override;
@@ -112,5 +113,4 @@ private:
     mutable std::array<Section, 3> _sections;
     // Bumped by restart(): answers of the fetches before it are dropped.
     int _generation = 0;
-    std::shared_ptr<std::atomic_bool> _retired = std::make_shared<std::atomic_bool>(false);
 };
