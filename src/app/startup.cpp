@@ -97,6 +97,12 @@ QFuture<void> Startup::start() {
                                                 : _options.downloadsRoot) +
                   QStringLiteral("/guides");
     _appState->session()->setPlaylistOptions(playlistOptions);
+    _appState->session()->setCatalogueCopies(
+        !_options.catalogueCopiesRoot.isEmpty() ? _options.catalogueCopiesRoot
+        : !_options.downloadsRoot.isEmpty()
+            ? _options.downloadsRoot + QStringLiteral("/catalogues")
+            : QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                  QStringLiteral("/catalogues"));
     DownloadService* downloadService =
         _options.downloadService ? _options.downloadService(this)
                                  : new HttpDownloadService(_options.downloadsRoot.isEmpty()

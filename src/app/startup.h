@@ -55,6 +55,9 @@ struct StartupOptions {
     // Where the playlist sources keep their guides; empty: "guides" in the downloads root or,
     // without one, in the application data folder.
     QString guidesRoot{};
+    // Where the accounts' catalogues are kept between runs; empty: "catalogues" in the downloads
+    // root when one is given, else in the cache folder.
+    QString catalogueCopiesRoot{};
     // Where the Xtream accounts' guides are kept; empty: the application data folder. The first
     // fetch waits this long after an account's client appears.
     QString guideRoot{};

@@ -12,7 +12,7 @@ struct CountedWord {
     std::array<const char*, 6> arabic;
 };
 
-constexpr std::array<CountedWord, 5> kCountedWords{{
+constexpr std::array<CountedWord, 8> kCountedWords{{
     {"seasons",
      {"1 season", "{n} seasons"},
      {"لا مواسم", "موسم واحد", "موسمان", "{n} مواسم", "{n} موسمًا", "{n} موسم"}},
@@ -29,6 +29,16 @@ constexpr std::array<CountedWord, 5> kCountedWords{{
     {"seconds",
      {"1 s", "{n} s"},
      {"0 ثانية", "ثانية واحدة", "ثانيتين", "{n} ثوانٍ", "{n} ثانية", "{n} ثانية"}},
+    // After "ago" ("قبل"): the genitive, the one and the two without their number.
+    {"minutesAgo",
+     {"1 min", "{n} min"},
+     {"0 دقيقة", "دقيقة", "دقيقتين", "{n} دقائق", "{n} دقيقة", "{n} دقيقة"}},
+    {"hoursAgo",
+     {"1 hour", "{n} hours"},
+     {"0 ساعة", "ساعة", "ساعتين", "{n} ساعات", "{n} ساعة", "{n} ساعة"}},
+    {"daysAgo",
+     {"1 day", "{n} days"},
+     {"0 يوم", "يوم", "يومين", "{n} أيام", "{n} يومًا", "{n} يوم"}},
 }};
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 305> kArabicTable{{
+const std::array<TrEntry, 307> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -313,4 +313,6 @@ const std::array<TrEntry, 305> kArabicTable{{
     {"earlierDay", "اليوم السابق"},
     {"laterDay", "اليوم التالي"},
     {"noProgrammes", "لا برامج في هذا اليوم"},
+    {"updatedAgo", "آخر تحديث قبل %1"},
+    {"updatedJustNow", "آخر تحديث قبل لحظات"},
 }};

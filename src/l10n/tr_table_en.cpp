@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 304> kEnglishTable{{
+const std::array<TrEntry, 306> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -322,4 +322,6 @@ const std::array<TrEntry, 304> kEnglishTable{{
     {"earlierDay", "Previous day"},
     {"laterDay", "Next day"},
     {"noProgrammes", "No programmes on this day"},
+    {"updatedAgo", "Updated %1 ago"},
+    {"updatedJustNow", "Updated just now"},
 }};

@@ -317,6 +317,8 @@ const QStringList kKeys{
     "earlierDay",
     "laterDay",
     "noProgrammes",
+    "updatedAgo",
+    "updatedJustNow",
 };
 
 } // namespace
@@ -326,7 +328,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 305);
+        QCOMPARE(kKeys.size(), 307);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");
@@ -507,7 +509,8 @@ private slots:
         QCOMPARE(static_cast<int>(pluralForm(lang, count)), form);
         QCOMPARE(countText(lang, "seasons", count), seasons);
         // Every counted word has a text for every form; an unknown word is the bare number.
-        for (const char* word : {"items", "days", "channels", "seconds"}) {
+        for (const char* word :
+             {"items", "days", "channels", "seconds", "minutesAgo", "hoursAgo", "daysAgo"}) {
             const QString text = countText(lang, word, count);
             QVERIFY(!text.isEmpty() && text != QString::number(count));
         }

@@ -1,5 +1,6 @@
 #include "controllers/browse/browse_controller.h"
 
+#include "controllers/browse/copy_age_note.h"
 #include "controllers/browse/library_link.h"
 #include "controllers/browse/xtream_result.h"
 #include "l10n/translator.h"
@@ -7,6 +8,7 @@
 #include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
+#include "services/catalogue/snapshot_catalogues.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
 #include "services/xtream/xtream_exception.h"
@@ -18,7 +20,22 @@ BrowseController::BrowseController(QObject* parent)
     _items.setSection(_section->key);
     _items.show(&_listed);
     _listed.select(QStringList(), QString());
+    // The note counts minutes.
+    _copyNoteTimer.setInterval(60'000);
+    connect(&_copyNoteTimer, &QTimer::timeout, this, &BrowseController::_updateCopyNote);
 }
+
+namespace {
+
+CatalogueSection snapshotSectionOf(const QString& key) {
+    if (key == QLatin1String("live"))
+        return CatalogueSection::Live;
+    if (key == QLatin1String("series"))
+        return CatalogueSection::Series;
+    return CatalogueSection::Movies;
+}
+
+} // namespace
 
 BrowseController::~BrowseController() {
     // The proxy lets go of its source before the source goes.
@@ -78,10 +95,13 @@ void BrowseController::setTranslator(Translator* translator) {
     if (_translator)
         disconnect(_translator, nullptr, this, nullptr);
     _translator = translator;
-    if (_translator)
+    if (_translator) {
         connect(_translator, &Translator::langChanged, this, &BrowseController::_rebuildCategories);
+        connect(_translator, &Translator::langChanged, this, &BrowseController::_updateCopyNote);
+    }
     emit servicesChanged();
     _rebuildCategories();
+    _updateCopyNote();
 }
 
 void BrowseController::setSection(const QString& section) {
@@ -99,9 +119,96 @@ void BrowseController::start() {
     if (_started)
         return;
     _started = true;
+    _watchSnapshots();
     _loadCategories();
     _loadListing();
     _showItems();
+}
+
+// ---- lists kept from an earlier run ------------------------------------------------------------
+
+void BrowseController::_watchSnapshots() {
+    SnapshotCatalogues* snapshots = _session ? _session->snapshots().get() : nullptr;
+    if (snapshots == _snapshots)
+        return;
+    if (_snapshots)
+        disconnect(_snapshots, nullptr, this, nullptr);
+    _snapshots = snapshots;
+    if (_snapshots) {
+        const CatalogueSection mine = snapshotSectionOf(_section->key);
+        connect(_snapshots, &SnapshotCatalogues::copyStateChanged, this,
+                [this, mine](CatalogueSection section) {
+                    if (section == mine)
+                        _updateCopyNote();
+                });
+        connect(_snapshots, &SnapshotCatalogues::replaced, this,
+                [this, mine](CatalogueSection section) {
+                    if (section == mine)
+                        _replaceLists();
+                });
+    }
+    _updateCopyNote();
+}
+
+void BrowseController::_updateCopyNote() {
+    const auto state =
+        _snapshots ? _snapshots->copyState(snapshotSectionOf(_section->key)) : std::nullopt;
+    QString note;
+    if (state && state->savedAt.isValid() && (state->refreshing || state->failed))
+        note = copyAgeNote(_translator ? _translator->lang() : QStringLiteral("ar"), state->savedAt,
+                           QDateTime::currentDateTimeUtc());
+    if (note.isEmpty())
+        _copyNoteTimer.stop();
+    else if (!_copyNoteTimer.isActive())
+        _copyNoteTimer.start();
+    if (note == _copyNote)
+        return;
+    _copyNote = note;
+    emit copyNoteChanged();
+}
+
+void BrowseController::noteFocus(int row) {
+    // A replacement under way resets the view: its rows say nothing of the viewer's item.
+    if (_restoreFocus || row < 0 || row >= _items.count())
+        return;
+    _focusedRow = row;
+    _focusedId = _items.index(row, 0).data(CatalogueModel::ItemIdRole).toString();
+}
+
+// The server's lists differ from those kept: asked again (the client has them now), shown in
+// place of the old ones with the selection and the viewer's item kept.
+void BrowseController::_replaceLists() {
+    if (!_started)
+        return;
+    _restoreFocus = true;
+    _replacingCategories = true;
+    _replacingListing = true;
+    emit itemsReplacing();
+    _loadCategories();
+    _loadListing();
+}
+
+void BrowseController::_keepFocus() {
+    if (!_restoreFocus || _replacingCategories || _replacingListing)
+        return;
+    _restoreFocus = false;
+    // A selected category the server no longer has gives way to the first one.
+    const QString selected = _selectedId;
+    const bool known = selected == kAll || selected == _section->recents.id ||
+                       selected == _section->favorites.id ||
+                       _categories.visibleIds().contains(selected);
+    if (!known) {
+        _selectedId = _categories.firstId();
+        emit selectedIdChanged();
+        _showItems();
+    }
+    const CatalogueModel* shown = _items.shown();
+    int row = shown && !_focusedId.isEmpty() ? shown->rowOf(_focusedId) : -1;
+    if (row < 0 && _items.count() > 0)
+        row = qBound(0, _focusedRow, _items.count() - 1);
+    if (row >= 0)
+        noteFocus(row);
+    emit itemsReplaced(row);
 }
 
 const CatalogueIndex* BrowseController::_index() const {
@@ -122,10 +229,12 @@ void BrowseController::_loadCategories() {
     whenFinished(this, _section->categories(*api), [this, api](QFuture<QList<Category>> future) {
         if (_api() != api)
             return; // another account is current now
+        _replacingCategories = false;
         _categories.setServer(xtreamResult(future, &_categoriesError));
         if (!_categories.loaded()) {
             emit categoriesStateChanged();
             _showItems();
+            _keepFocus();
             return;
         }
         _categories.updateVisible(_index());
@@ -136,6 +245,7 @@ void BrowseController::_loadCategories() {
         emit categoriesStateChanged();
         _rebuildCategories();
         _showItems();
+        _keepFocus();
     });
 }
 
@@ -149,6 +259,7 @@ void BrowseController::_loadListing() {
     whenFinished(this, _section->listing(*api), [this, api](QFuture<BrowseListing> future) {
         if (_api() != api)
             return;
+        _replacingListing = false;
         _listing = xtreamResult(future, &_listingError).value_or(nullptr);
         if (_listing) {
             _listed.setSource(_listing);
@@ -156,6 +267,7 @@ void BrowseController::_loadListing() {
         }
         _rebuildCategories();
         _showItems();
+        _keepFocus();
     });
 }
 
@@ -163,6 +275,10 @@ void BrowseController::_loadListing() {
 void BrowseController::_clientChanged() {
     if (!_started)
         return;
+    _restoreFocus = _replacingCategories = _replacingListing = false;
+    _focusedId.clear();
+    _focusedRow = -1;
+    _watchSnapshots();
     _loadCategories();
     _loadListing();
     _showItems();

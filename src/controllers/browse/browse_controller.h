@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -22,6 +23,7 @@ class AccountSession;
 class Settings;
 class Translator;
 class CatalogueProvider;
+class SnapshotCatalogues;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 Q_MOC_INCLUDE("services/settings/settings.h")
 Q_MOC_INCLUDE("l10n/translator.h")
@@ -58,6 +60,9 @@ class BrowseController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasCustomOrder READ hasCustomOrder NOTIFY categoriesStateChanged FINAL)
     // The recents ("Recent", "Continue watching") are shown: their rows can be taken off them.
     Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY selectedIdChanged FINAL)
+    // "Updated 5 min ago" while the shown lists are those kept from an earlier run and the
+    // server's are on their way or could not be had; empty otherwise.
+    Q_PROPERTY(QString copyNote READ copyNote NOTIFY copyNoteChanged FINAL)
 
 public:
     static inline const QString kAll = BrowseCategories::kAll;
@@ -84,6 +89,7 @@ public:
     QString itemsError() const { return _itemsError; }
     bool hasCustomOrder() const { return _categories.hasCustomOrder(); }
     bool recentsShown() const { return _selectedId == _section->recents.id; }
+    QString copyNote() const { return _copyNote; }
 
     // Loads the categories and the list; QML does this once the screen is complete.
     void start();
@@ -108,6 +114,9 @@ public:
     Q_INVOKABLE void resetOrder();
     Q_INVOKABLE void retryCategories();
     Q_INVOKABLE void retryItems();
+    // The shown row the viewer is on, so that it is found again by its id when the lists are
+    // replaced under it.
+    Q_INVOKABLE void noteFocus(int row);
 
     void classBegin() override {}
     void componentComplete() override { start(); }
@@ -120,11 +129,21 @@ signals:
     void queryChanged();
     void categoriesStateChanged();
     void itemsStateChanged();
+    void copyNoteChanged();
+    // The lists are about to be replaced by the server's (the view keeps its place).
+    void itemsReplacing();
+    // The lists were replaced by the server's: the row the noted item is on now (else the noted
+    // row, within the list), for the view to keep the viewer there.
+    void itemsReplaced(int focusRow);
 
 private:
     void _loadCategories();
     void _loadListing();
     void _clientChanged();
+    void _watchSnapshots();
+    void _replaceLists();
+    void _keepFocus();
+    void _updateCopyNote();
     void _libraryChanged();
     void _rebuildCategories();
     void _showItems();
@@ -153,6 +172,17 @@ private:
     QString _itemsError;
     // The favourites or recents shown, to tell whether a library change touches the list.
     std::optional<QList<SavedItem>> _savedShown;
+
+    QPointer<SnapshotCatalogues> _snapshots;
+    QString _copyNote;
+    QTimer _copyNoteTimer;
+    // The item the viewer is on, by id and row, and whether a replacement waits to put it back.
+    QString _focusedId;
+    int _focusedRow = -1;
+    bool _restoreFocus = false;
+    // The replacement's answers still awaited.
+    bool _replacingCategories = false;
+    bool _replacingListing = false;
 
     CatalogueModel _listed; // the cached list: a category, "all", a search
     CatalogueModel _saved;  // favourites or recents, in the library's order or sorted

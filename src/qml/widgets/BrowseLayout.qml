@@ -16,6 +16,9 @@ BgScaffold {
     property Item categoryPane: null
     property Item itemPane: null
     property Item sortButton: null
+    // A quiet line under the categories' caption: how old the lists shown are, while they are
+    // those kept from an earlier run (BrowseController.copyNote); empty hides it.
+    property string note: ""
     // The root navigator, for the account menu's routes.
     property StackView navigator: null
     readonly property alias searchField: search
@@ -122,11 +125,29 @@ BgScaffold {
                     font.pixelSize: 12
                     font.bold: true
                 }
+                Text {
+                    id: noteLine
+                    objectName: "copyNote"
+                    textFormat: Text.PlainText
+                    visible: page.note !== ""
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: caption.bottom
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    anchors.topMargin: 2
+                    text: page.note
+                    color: Theme.muted
+                    font.pixelSize: 12
+                    elide: Text.ElideRight
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
                 Item {
                     id: categoryHolder
                     anchors.left: parent.left
                     anchors.right: parent.right
-                    anchors.top: caption.bottom
+                    anchors.top: noteLine.visible ? noteLine.bottom : caption.bottom
                     anchors.bottom: parent.bottom
                     anchors.margins: 8
                     anchors.topMargin: 6

@@ -73,9 +73,55 @@ std::shared_ptr<PlaylistClient> AccountSession::_makePlaylist(const Account& acc
 }
 
 std::shared_ptr<CatalogueProvider> AccountSession::catalogues() const {
+    if (_snapshots)
+        return _snapshots;
     if (_api)
         return _api;
     return _playlist;
+}
+
+void AccountSession::setCatalogueCopies(const QString& folder) {
+    if (folder.isEmpty())
+        _copies.reset();
+    else
+        _copies.emplace(folder);
+    _wrapCatalogues();
+}
+
+void AccountSession::_forgetCopies(const QString& accountId) {
+    if (!_copies)
+        return;
+    if (const auto flag = _copiesRetired.take(accountId))
+        *flag = true;
+    _copies->remove(accountId);
+}
+
+void AccountSession::_wrapCatalogues() {
+    std::shared_ptr<CatalogueProvider> source = _api;
+    QString accountId;
+    if (_api)
+        accountId = _api->account().id();
+    else if (_playlist) {
+        source = _playlist;
+        accountId = _playlist->account().id();
+    }
+    if (!_copies || !source) {
+        _snapshots.reset();
+        return;
+    }
+    if (_snapshots && _snapshots->source() == source)
+        return;
+    SnapshotCataloguesOptions options;
+    options.accountId = accountId;
+    options.copies = *_copies;
+    options.keepAddresses = !_api;
+    auto& retired = _copiesRetired[accountId];
+    if (!retired)
+        retired = std::make_shared<std::atomic_bool>(false);
+    options.retired = retired;
+    _snapshots = std::shared_ptr<SnapshotCatalogues>(
+        new SnapshotCatalogues(std::move(source), std::move(options)),
+        [](SnapshotCatalogues* snapshots) { snapshots->deleteLater(); });
 }
 
 void AccountSession::_useClientOf(const Account& account) {
@@ -93,6 +139,7 @@ void AccountSession::_setPlaylist(std::shared_ptr<PlaylistClient> playlist) {
     if (playlist == _playlist)
         return;
     _playlist = std::move(playlist);
+    _wrapCatalogues();
     _noticeClientChange();
 }
 
@@ -100,6 +147,7 @@ void AccountSession::_setApi(std::shared_ptr<XtreamApi> api) {
     if (api == _api)
         return;
     _api = std::move(api);
+    _wrapCatalogues();
     _noticeClientChange();
 }
 
@@ -453,6 +501,7 @@ Async<void> AccountSession::remove(Account account) {
     _removeAll(id);
     emit accountRemoved(id);
     emit removedByViewer(account);
+    _forgetCopies(id);
     _prefs->remove(kUserInfo + id);
     for (const QString& key : PersonalLibrary::keysFor(id) + ParentalLock::keysFor(id))
         _prefs->remove(key);
@@ -483,6 +532,8 @@ Async<void> AccountSession::reload() {
         _playlist->refreshGuide(); // on demand, however recent the guide is
         _playlist->clearCache();
     }
+    if (_snapshots)
+        _snapshots->restart();
     emit reloading();
     co_await refreshUserInfo();
 }
@@ -514,6 +565,7 @@ Async<bool> AccountSession::mergeAssigned(QList<Account> assigned) {
     if (!assigned.isEmpty() && hadOldPanelAccount) {
         _removeAll("panel");
         emit accountRemoved(QStringLiteral("panel"));
+        _forgetCopies(QStringLiteral("panel"));
         if (_currentId == QLatin1String("panel"))
             _currentId.reset();
         changed = true;
@@ -567,6 +619,7 @@ Async<bool> AccountSession::mergeAssigned(QList<Account> assigned) {
             continue; // never leave the device without its only, current account
         _removeAll(a.id());
         emit accountRemoved(a.id());
+        _forgetCopies(a.id());
         if (isCurrent) {
             _currentId.reset();
             _setApi(nullptr);

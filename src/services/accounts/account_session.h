@@ -5,6 +5,7 @@
 #include "models/user_info.h"
 #include "services/accounts/password_unavailable.h"
 #include "services/async.h"
+#include "services/catalogue/snapshot_catalogues.h"
 #include "services/playlist/playlist_client.h"
 #include "services/xtream/xtream_api.h"
 
@@ -75,6 +76,11 @@ public:
 
     // Time limits and HTTP client of every playlist source made from now on.
     void setPlaylistOptions(PlaylistClientOptions options) { _playlistOptions = options; }
+    // Where the accounts' catalogue copies are kept; empty (the default): none are, and
+    // catalogues() is the client itself. Set before load().
+    void setCatalogueCopies(const QString& folder);
+    // The current account's lists with its copy on disk; none without a copies folder.
+    std::shared_ptr<SnapshotCatalogues> snapshots() const { return _snapshots; }
 
     // Signs in and makes the account the current one. A playlist account is read first: a
     // playlist that cannot be read (XtreamException with a PlaylistClient code) keeps nothing.
@@ -130,6 +136,9 @@ private:
     void _setApi(std::shared_ptr<XtreamApi> api);
     void _setPlaylist(std::shared_ptr<PlaylistClient> playlist);
     void _noticeClientChange();
+    void _wrapCatalogues();
+    // An account's copies go with it.
+    void _forgetCopies(const QString& accountId);
     std::shared_ptr<PlaylistClient> _makePlaylist(const Account& account) const;
     // The current account's client of its own kind.
     void _useClientOf(const Account& account);
@@ -165,6 +174,10 @@ private:
     std::optional<UserInfo> _userInfo;
     std::shared_ptr<XtreamApi> _api;
     std::shared_ptr<PlaylistClient> _playlist;
+    std::optional<CatalogueCopies> _copies;
+    std::shared_ptr<SnapshotCatalogues> _snapshots;
+    // Per account with a copies provider made this run: set when the account goes.
+    QHash<QString, std::shared_ptr<std::atomic_bool>> _copiesRetired;
     bool _clientNoticeDue = false;
     Shown _shown;
     // Passwords as the credential store last confirmed them, so a save writes only changes.

@@ -13,6 +13,7 @@ BrowseLayout {
     Accessible.name: Tr.tr("live")
 
     readonly property BrowseController controller: live
+    note: live.copyNote
     // Back from the player, the focus returns to the channel that was played.
     property bool _backFromPlayer: false
     // Row of the channel the preview shows; -1 until a row took the focus (the first then).
@@ -81,6 +82,13 @@ BrowseLayout {
                 Qt.callLater(screen.focusInitial);
         }
         onQueryChanged: screen.previewRow = -1
+        // The server's lists replaced those kept: the preview, and the focus when the list has
+        // it, stay on the channel.
+        onItemsReplaced: row => {
+            screen.previewRow = row;
+            if (row >= 0 && channelAsync.item && channelAsync.item.activeFocus)
+                channelAsync.item.focusList();
+        }
     }
     Connections {
         target: live.items
@@ -139,7 +147,10 @@ BrowseLayout {
             controller: live
             phone: screen.phone
             previewRow: screen.previewRow
-            onPreviewed: row => screen.previewRow = row
+            onPreviewed: row => {
+                screen.previewRow = row;
+                live.noteFocus(row);
+            }
             onPlayRequested: row => screen.play(row)
             onProgrammesRequested: row => screen.openProgrammes(row)
         }

@@ -11,6 +11,7 @@ BrowseLayout {
     kind: screen.section
     Accessible.role: Accessible.Pane
     Accessible.name: Tr.tr(section === "series" ? "series" : "movies")
+    note: vod.copyNote
 
     // "movie" or "series".
     property string section: "movie"
@@ -44,6 +45,27 @@ BrowseLayout {
             routes.movieDetail(entry);
     }
 
+    // Where the current poster's row sat in the view before the lists were replaced.
+    property real _keptOffset: 0
+
+    function _keepPlace() {
+        const grid = itemAsync.item;
+        const cell = grid ? grid.itemAtIndex(grid.currentIndex) : null;
+        screen._keptOffset = cell ? cell.y - grid.contentY : 0;
+    }
+
+    // The lists were replaced: the same poster is current, its row where it was on screen.
+    function _restorePlace(row) {
+        const grid = itemAsync.item;
+        if (!grid || row < 0 || row >= grid.count)
+            return;
+        grid.currentIndex = row;
+        grid.positionViewAtIndex(row, GridView.Beginning);
+        const top = grid.originY;
+        const bottom = Math.max(top, grid.originY + grid.contentHeight - grid.height);
+        grid.contentY = Math.max(top, Math.min(bottom, grid.contentY - screen._keptOffset));
+    }
+
     Routes {
         id: routes
         navigator: screen.navigator
@@ -60,6 +82,8 @@ BrowseLayout {
             if (screen.visible && !screen.searchField.input.activeFocus && !screen._listFocused())
                 Qt.callLater(screen.focusInitial);
         }
+        onItemsReplacing: screen._keepPlace()
+        onItemsReplaced: row => screen._restorePlace(row)
     }
 
     onSearchChanged: text => vod.search(text)
@@ -107,6 +131,7 @@ BrowseLayout {
             Accessible.role: Accessible.List
             Accessible.name: Tr.tr("items")
             onActivated: row => screen.open(row)
+            onCurrentIndexChanged: vod.noteFocus(currentIndex)
             removable: vod.recentsShown
             onMenuAsked: (row, card) => tileMenu.ask(card, [{
                 name: "menuRemoveRecent", icon: "remove_circle_outline",
