@@ -12,6 +12,13 @@ QStringList BrowseCategories::visibleIds() const {
     return ids;
 }
 
+QString BrowseCategories::firstId(const QSet<QString>& skipped) const {
+    for (const Category& c : _visible)
+        if (!skipped.contains(c.id))
+            return c.id;
+    return kAll;
+}
+
 bool BrowseCategories::updateVisible(const CatalogueIndex* index) {
     if (!_server || !_library)
         return false;
@@ -34,7 +41,8 @@ std::optional<int> BrowseCategories::_countOf(const QString& id) const {
     return it == _counts.cend() ? std::nullopt : std::optional<int>(*it);
 }
 
-void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* translator) {
+void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* translator,
+                               const QSet<QString>& locked) {
     auto label = [translator](const QString& key) {
         return translator ? translator->text(key) : key;
     };
@@ -45,7 +53,7 @@ void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* trans
     items.append({kAll, label(kAll), QStringLiteral("apps"), _countOf(kAll)});
     for (const Category& c : std::as_const(_visible))
         items.append({c.id, c.hasName() ? c.name : label(QStringLiteral("otherCategory")),
-                      QString(), _countOf(c.id)});
+                      QString(), _countOf(c.id), locked.contains(c.id)});
     _rows.setItems(items);
 }
 
