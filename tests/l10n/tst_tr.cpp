@@ -311,6 +311,26 @@ const QStringList kKeys{
     "guideNow",
     "guideEmpty",
     "watchAgain",
+    "parentalControl",
+    "parentalHint",
+    "parentalOn",
+    "parentalNoPin",
+    "setPin",
+    "changePin",
+    "parentalSwitchOff",
+    "enterPin",
+    "enterCurrentPin",
+    "enterNewPin",
+    "confirmNewPin",
+    "wrongPin",
+    "pinsDoNotMatch",
+    "pinWait",
+    "pinSaved",
+    "pinChanged",
+    "parentalOff",
+    "locked",
+    "lockCategory",
+    "lockedAsAdult",
 };
 
 } // namespace
@@ -320,7 +340,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 299);
+        QCOMPARE(kKeys.size(), 319);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");
