@@ -202,6 +202,11 @@ private slots:
 
         browse.selectCategory(BrowseController::kAll);
         QTRY_COMPARE(browse.items()->count(), 2);
+        QTRY_COMPARE(browse.categories()
+                         ->index(browse.categories()->indexOf(BrowseController::kAll))
+                         .data(CategoryListModel::CountRole)
+                         .toInt(),
+                     2);
         QCOMPARE(ids(*browse.items(), CatalogueRowsModel::ItemIdRole).size(), 2);
         QVERIFY(!ids(*browse.items(), CatalogueRowsModel::ItemIdRole).contains("202"));
         browse.selectCategory("fav");

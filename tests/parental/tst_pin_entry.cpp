@@ -188,6 +188,9 @@ private slots:
         QCOMPARE(settings.entry()->error(), error);
         QCOMPARE(settings.notice(), notice);
         QCOMPARE(settings.pinSet(), !pinAfter.isEmpty());
+        // A new PIN closes the lock at once, so its categories are locked from now on.
+        if (notice == "pinSaved" || notice == "pinChanged")
+            QVERIFY(!_lock->unlocked());
         if (!pinAfter.isEmpty())
             QVERIFY(_lock->verify(pinAfter).accepted());
 

@@ -50,7 +50,12 @@ void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* trans
     items.reserve(own.size() + 1 + _visible.size());
     for (const Pseudo& p : own)
         items.append({p.id, label(p.labelKey), p.icon, p.count});
-    items.append({kAll, label(kAll), QStringLiteral("apps"), _countOf(kAll)});
+    // "All" leaves the locked categories out, and so does its count.
+    std::optional<int> all = _countOf(kAll);
+    for (const Category& c : std::as_const(_visible))
+        if (all && locked.contains(c.id))
+            *all -= _countOf(c.id).value_or(0);
+    items.append({kAll, label(kAll), QStringLiteral("apps"), all});
     for (const Category& c : std::as_const(_visible))
         items.append({c.id, c.hasName() ? c.name : label(QStringLiteral("otherCategory")),
                       QString(), _countOf(c.id), locked.contains(c.id)});

@@ -83,10 +83,12 @@ void ParentalSettingsController::enter(const QString& pin) {
             _entry.fail(QStringLiteral("pinsDoNotMatch"));
             return;
         }
-        if (_oldPin.isEmpty() ? _lock->set(pin) : _lock->change(_oldPin, pin))
-            return _finish(_oldPin.isEmpty() ? QStringLiteral("pinSaved")
-                                             : QStringLiteral("pinChanged"));
-        return _refused();
+        if (!(_oldPin.isEmpty() ? _lock->set(pin) : _lock->change(_oldPin, pin)))
+            return _refused();
+        // The PINs typed here opened the lock; the viewer leaves settings with it closed.
+        _lock->relock();
+        return _finish(_oldPin.isEmpty() ? QStringLiteral("pinSaved")
+                                         : QStringLiteral("pinChanged"));
     case OffPin:
         if (!_lock->clear(pin))
             return _refused();

@@ -64,6 +64,9 @@ Popup {
         width: 360
         Accessible.role: Accessible.Dialog
         Accessible.name: Tr.tr(dialog.promptKey)
+        // The overlay is not inside the mirrored window content.
+        LayoutMirroring.enabled: Tr.lang === "ar"
+        LayoutMirroring.childrenInherit: true
 
         Keys.onPressed: event => {
             if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
@@ -128,9 +131,9 @@ Popup {
                     border.width: current ? 2 : 1
                     border.color: dialog.entry.error !== "" ? Theme.error
                                   : current ? Theme.accent : Theme.line
-                    // Named by its place; what it holds is never told, not even as a dot.
+                    // Named by its place; what it holds is never told, not even as a dot. (As a
+                    // password field Qt's bridge would withhold the name as well.)
                     Accessible.role: Accessible.EditableText
-                    Accessible.passwordEdit: true
                     Accessible.name: Tr.tr("pinDigit").replace("{n}", index + 1)
 
                     Rectangle {
@@ -172,7 +175,6 @@ Popup {
             spacing: 10
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
-            opacity: dialog.entry.waitSeconds > 0 ? 0.4 : 1
 
             Repeater {
                 id: padRepeater
@@ -184,6 +186,8 @@ Popup {
                     readonly property bool digit: modelData.length === 1
 
                     objectName: "pinKey_" + modelData
+                    // During the wait only the way out stays lit.
+                    opacity: dialog.entry.waitSeconds > 0 && modelData !== "close" ? 0.4 : 1
                     width: 72
                     height: 56
                     radius: 14
