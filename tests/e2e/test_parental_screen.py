@@ -3,6 +3,7 @@ into boxes that never tell a digit), the demo's adult film category then shown l
 and its films absent from the search, opened with the PIN, and locked again once the program
 has started anew."""
 
+import time
 import warnings
 
 warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of libatspi
@@ -53,6 +54,11 @@ class ParentalScreenTest(OmbrixTestCase):
                 return node
         return None
 
+    def wait_for_pad(self, prompt):
+        """The PIN dialog asking this, once its pad has the focus and takes the digits."""
+        self.session.wait_for(pyatspi.ROLE_DIALOG, prompt)
+        wait_until(lambda: self.focused_label() == "1", "the pad's first key focused")
+
     def boxes(self):
         return [self.named(self.t["digit"].replace("{n}", str(n))) for n in range(1, 5)]
 
@@ -61,9 +67,10 @@ class ParentalScreenTest(OmbrixTestCase):
         session.press(self.tab("settings"))
         session.press(wait_until(lambda: self.named(self.t["parental"]), "the parental link"))
         session.press(wait_until(lambda: self.named(self.t["setPin"]), "Set a PIN"))
-        session.wait_for(pyatspi.ROLE_DIALOG, self.t["enterNewPin"])
+        self.wait_for_pad(self.t["enterNewPin"])
         boxes = wait_until(lambda: all(self.boxes()) and self.boxes(), "the four digit boxes")
         session.type(PIN[:2])
+        time.sleep(0.5)  # the boxes show nothing a reader could wait for
         # Two digits typed: the boxes still say only where they are, never what they hold.
         for box in self.boxes():
             told = label(box) + box.name + box.description
@@ -75,7 +82,7 @@ class ParentalScreenTest(OmbrixTestCase):
             self.assertFalse(any(d in text for d in PIN), text)
         self.assertEqual(len(boxes), 4)
         session.type(PIN[2:])
-        session.wait_for(pyatspi.ROLE_DIALOG, self.t["confirmNewPin"])
+        self.wait_for_pad(self.t["confirmNewPin"])
         session.type(PIN)
         session.wait_for(pyatspi.ROLE_LABEL, self.t["lockOn"])
         session.key("Escape")
@@ -103,7 +110,7 @@ class ParentalScreenTest(OmbrixTestCase):
         session = self.session
         session.press(self.tab("movies"))
         session.press(wait_until(self.locked_category, f"{CATEGORY} locked"))
-        session.wait_for(pyatspi.ROLE_DIALOG, self.t["enterPin"])
+        self.wait_for_pad(self.t["enterPin"])
         session.type(PIN)
         wait_until(lambda: session.find_like(pyatspi.ROLE_PUSH_BUTTON,
                                              lambda name: name.startswith(FILM)),
