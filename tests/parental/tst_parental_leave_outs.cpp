@@ -3,6 +3,7 @@
 #include "controllers/guide/guide_controller.h"
 #include "controllers/home/home_tab_controller.h"
 #include "controllers/search/search_controller.h"
+#include "controllers/settings/hidden_categories_controller.h"
 #include "models/play_item.h"
 #include "services/accounts/personal_library.h"
 #include "services/parental/locked_categories.h"
@@ -272,6 +273,37 @@ private slots:
         QCOMPARE(ids(*home.lastChannels(), PosterStripModel::ItemId), (QStringList{"101", "102"}));
         QCOMPARE(home.lastWatched()->count(), 1);
         QCOMPARE(home.favoriteCount(), 1);
+    }
+
+    // The hidden-categories screen's lock marks: adult ones fixed, others by the hand, which
+    // the lock then counts.
+    void hiddenCategoriesLockByHand() {
+        _close();
+        HiddenCategoriesController screen;
+        QAbstractItemModelTester tester(screen.rows());
+        screen.setSession(_session());
+        screen.setParental(_lock.get());
+        screen.componentComplete();
+        QTRY_COMPARE(screen.rows()->rowCount(), 3);
+        auto marks = [&] {
+            QStringList out;
+            for (int r = 0; r < screen.rows()->rowCount(); ++r) {
+                const QModelIndex i = screen.rows()->index(r);
+                out << i.data(HiddenCategoryModel::IdRole).toString() +
+                           (i.data(HiddenCategoryModel::LockFixedRole).toBool() ? ":fixed"
+                            : i.data(HiddenCategoryModel::LockedRole).toBool()  ? ":locked"
+                                                                                : ":open");
+            }
+            return out;
+        };
+        QCOMPARE(marks(), (QStringList{"1:open", "2:fixed", "3:open"}));
+        screen.toggleLock("3");
+        screen.toggleLock("2"); // the server's mark stays
+        QCOMPARE(marks(), (QStringList{"1:open", "2:fixed", "3:locked"}));
+        QCOMPARE(_locked->leftOut("live"), (QSet<QString>{"2", "3"}));
+        screen.toggleLock("3");
+        QCOMPARE(marks(), (QStringList{"1:open", "2:fixed", "3:open"}));
+        QCOMPARE(_locked->leftOut("live"), QSet<QString>{"2"});
     }
 
     void theGuideLeavesItOut() {

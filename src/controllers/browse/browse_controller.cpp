@@ -90,13 +90,8 @@ LockedCategories* BrowseController::locked() const {
 }
 
 void BrowseController::setLocked(LockedCategories* locked) {
-    if (locked == _locked)
+    if (!followLocks(this, _locked, locked, &BrowseController::_lockChanged))
         return;
-    if (_locked)
-        disconnect(_locked, nullptr, this, nullptr);
-    _locked = locked;
-    if (_locked)
-        connect(_locked, &LockedCategories::changed, this, &BrowseController::_lockChanged);
     emit servicesChanged();
     _lockChanged();
 }

@@ -63,13 +63,8 @@ LockedCategories* GuideController::locked() const {
 }
 
 void GuideController::setLocked(LockedCategories* locked) {
-    if (_locked == locked)
+    if (!followLocks(this, _locked, locked, &GuideController::_load))
         return;
-    if (_locked)
-        disconnect(_locked, nullptr, this, nullptr);
-    _locked = locked;
-    if (_locked)
-        connect(_locked, &LockedCategories::changed, this, &GuideController::_load);
     emit servicesChanged();
     _load();
 }

@@ -109,13 +109,8 @@ LockedCategories* HomeTabController::locked() const {
 }
 
 void HomeTabController::setLocked(LockedCategories* locked) {
-    if (locked == _locked)
+    if (!followLocks(this, _locked, locked, &HomeTabController::_refresh))
         return;
-    if (_locked)
-        disconnect(_locked, nullptr, this, nullptr);
-    _locked = locked;
-    if (_locked)
-        connect(_locked, &LockedCategories::changed, this, &HomeTabController::_refresh);
     emit lockedChanged();
     _refresh();
 }

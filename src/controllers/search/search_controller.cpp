@@ -73,13 +73,8 @@ LockedCategories* SearchController::locked() const {
 }
 
 void SearchController::setLocked(LockedCategories* locked) {
-    if (locked == _locked)
+    if (!followLocks(this, _locked, locked, &SearchController::_lockChanged))
         return;
-    if (_locked)
-        disconnect(_locked, nullptr, this, nullptr);
-    _locked = locked;
-    if (_locked)
-        connect(_locked, &LockedCategories::changed, this, &SearchController::_lockChanged);
     emit lockedChanged();
     _lockChanged();
 }

@@ -53,3 +53,18 @@ private:
     QHash<QString, QSet<QString>> _locked;
     int _request = 0;
 };
+
+// Moves `held` (a screen's QPointer) from its locked categories to `to`: the old one's signals
+// to `receiver` go, and `slot` follows the new one's changes. False when nothing changed.
+template <class Receiver, class Slot>
+bool followLocks(Receiver* receiver, QPointer<LockedCategories>& held, LockedCategories* to,
+                 Slot slot) {
+    if (held == to)
+        return false;
+    if (held)
+        QObject::disconnect(held, nullptr, receiver, nullptr);
+    held = to;
+    if (held)
+        QObject::connect(held, &LockedCategories::changed, receiver, slot);
+    return true;
+}
