@@ -203,9 +203,11 @@ private slots:
                 QVERIFY2(!stored.contains(pin.toLatin1()), qPrintable(pin));
     }
 
-    // Leaving a flow forgets where it was: the next one starts from its own first step.
+    // Leaving a flow forgets where it was and closes what its PIN opened: the next one starts
+    // from its own first step.
     void cancelStartsOver() {
         QVERIFY(_lock->set("5512"));
+        _lock->relock();
         ParentalSettingsController settings;
         settings.setLock(_lock.get());
         settings.changePin();
@@ -213,6 +215,7 @@ private slots:
         QCOMPARE(settings.step(), ParentalSettingsController::NewPin);
         settings.cancel();
         QCOMPARE(settings.step(), ParentalSettingsController::Idle);
+        QVERIFY(!_lock->unlocked()); // the old PIN opened it only for the change
         settings.changePin();
         QCOMPARE(settings.step(), ParentalSettingsController::OldPin);
         QCOMPARE(settings.prompt(), QString("enterCurrentPin"));

@@ -60,6 +60,9 @@ void ParentalSettingsController::switchOff() {
 }
 
 void ParentalSettingsController::cancel() {
+    // The old PIN typed for a change opened the lock; leaving the change closes it again.
+    if (!_oldPin.isEmpty() && _lock)
+        _lock->relock();
     _go(Idle);
 }
 
