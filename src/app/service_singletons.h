@@ -15,6 +15,8 @@
 #include "services/guide/xtream_guide.h"
 #include "services/links/link_opener.h"
 #include "services/panel/panel_sync.h"
+#include "services/parental/locked_categories.h"
+#include "services/parental/parental_lock.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -171,6 +173,28 @@ struct ScreenOptionsSingleton {
 public:
     static ScreenOptions* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->screenOptions());
+    }
+};
+
+struct ParentalLockSingleton {
+    Q_GADGET
+    QML_FOREIGN(ParentalLock)
+    QML_NAMED_ELEMENT(ParentalLock)
+    QML_SINGLETON
+public:
+    static ParentalLock* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->parental());
+    }
+};
+
+struct LockedCategoriesSingleton {
+    Q_GADGET
+    QML_FOREIGN(LockedCategories)
+    QML_NAMED_ELEMENT(LockedCategories)
+    QML_SINGLETON
+public:
+    static LockedCategories* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->lockedCategories());
     }
 };
 

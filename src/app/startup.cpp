@@ -18,6 +18,8 @@
 #include "services/links/link_opener.h"
 #include "services/panel/panel_sync.h"
 #include "services/panel/panel_transport.h"
+#include "services/parental/locked_categories.h"
+#include "services/parental/parental_lock.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
@@ -117,6 +119,11 @@ QFuture<void> Startup::start() {
     _downloads = new Downloads(downloadService, _preferences, this);
     connect(_appState->session(), &AccountSession::accountRemoved, _downloads,
             &Downloads::forgetAccount);
+    // On the device's store: the PIN is the device's, the hand locks are kept per account.
+    _parental = new ParentalLock(_preferences, {}, this);
+    connect(_appState->session(), &AccountSession::accountRemoved, _parental,
+            &ParentalLock::forgetAccount);
+    _lockedCategories = new LockedCategories(_parental, _appState->session(), this);
     XtreamGuideOptions guideOptions;
     guideOptions.startDelay = _options.guideStartDelay;
     guideOptions.network = _network;
@@ -159,6 +166,7 @@ void Startup::startBackground() {
     _backgroundStarted = true;
     // Runs for the whole life of the program; the first screen does not wait for it.
     _appState->panel()->syncWithPanel();
+    _lockedCategories->reload();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
 }

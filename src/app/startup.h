@@ -20,6 +20,8 @@ class Downloads;
 class XtreamGuide;
 class ErrorHooks;
 class LinkOpener;
+class LockedCategories;
+class ParentalLock;
 class PanelTransport;
 class Preferences;
 class ScreenOptions;
@@ -108,6 +110,8 @@ public:
     CrashNotice* crashNotice() const { return _crashNotice; }
     LinkOpener* links() const { return _links; }
     ScreenOptions* screenOptions() const { return _screenOptions; }
+    ParentalLock* parental() const { return _parental; }
+    LockedCategories* lockedCategories() const { return _lockedCategories; }
     Preferences* preferences() const { return _preferences; }
     CredentialStore* credentials() const { return _credentials; }
     const DeploymentConfig& deployment() const { return _deployment; }
@@ -136,6 +140,8 @@ private:
     AppState* _appState = nullptr;
     Downloads* _downloads = nullptr;
     XtreamGuide* _xtreamGuide = nullptr;
+    ParentalLock* _parental = nullptr;
+    LockedCategories* _lockedCategories = nullptr;
     Translator* _translator = nullptr;
     SystemAppearance* _appearance = nullptr;
     ThemeController* _theme = nullptr;

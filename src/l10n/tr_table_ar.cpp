@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 307> kArabicTable{{
+const std::array<TrEntry, 327> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -315,4 +315,24 @@ const std::array<TrEntry, 307> kArabicTable{{
     {"noProgrammes", "لا برامج في هذا اليوم"},
     {"updatedAgo", "آخر تحديث قبل %1"},
     {"updatedJustNow", "آخر تحديث قبل لحظات"},
+    {"parentalControl", "الرقابة الأبوية"},
+    {"parentalHint", "رمز سري من 4 أرقام يقفل فئات البالغين والفئات التي تقفلها في إخفاء الباقات. لا تظهر عناوينها في أي قائمة حتى يُدخل الرمز."},
+    {"parentalOn", "القفل مفعّل"},
+    {"parentalNoPin", "لم يُعيَّن رمز سري: لا شيء مقفل"},
+    {"setPin", "تعيين رمز سري"},
+    {"changePin", "تغيير الرمز السري"},
+    {"parentalSwitchOff", "إيقاف القفل"},
+    {"enterPin", "أدخل الرمز السري"},
+    {"enterCurrentPin", "أدخل الرمز السري الحالي"},
+    {"enterNewPin", "أدخل رمزاً سرياً جديداً"},
+    {"confirmNewPin", "أدخل الرمز السري الجديد مرة أخرى"},
+    {"wrongPin", "رمز خاطئ"},
+    {"pinsDoNotMatch", "الرمزان غير متطابقين"},
+    {"pinWait", "محاولات كثيرة. حاول مجدداً بعد"},
+    {"pinSaved", "تم تعيين الرمز السري: الفئات المقفلة تحتاجه الآن"},
+    {"pinChanged", "تم تغيير الرمز السري"},
+    {"parentalOff", "الرقابة الأبوية متوقفة"},
+    {"locked", "مقفلة"},
+    {"lockCategory", "قفل"},
+    {"lockedAsAdult", "فئات البالغين مقفلة دائماً"},
 }};

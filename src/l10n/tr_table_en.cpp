@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 306> kEnglishTable{{
+const std::array<TrEntry, 326> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -324,4 +324,24 @@ const std::array<TrEntry, 306> kEnglishTable{{
     {"noProgrammes", "No programmes on this day"},
     {"updatedAgo", "Updated %1 ago"},
     {"updatedJustNow", "Updated just now"},
+    {"parentalControl", "Parental control"},
+    {"parentalHint", "A 4-digit PIN locks adult categories and those you lock in Hide packages. Their titles stay out of every list until the PIN is entered."},
+    {"parentalOn", "The lock is on"},
+    {"parentalNoPin", "No PIN is set: nothing is locked"},
+    {"setPin", "Set a PIN"},
+    {"changePin", "Change the PIN"},
+    {"parentalSwitchOff", "Switch the lock off"},
+    {"enterPin", "Enter PIN"},
+    {"enterCurrentPin", "Enter the current PIN"},
+    {"enterNewPin", "Enter a new PIN"},
+    {"confirmNewPin", "Enter the new PIN again"},
+    {"wrongPin", "Wrong PIN"},
+    {"pinsDoNotMatch", "PINs do not match"},
+    {"pinWait", "Too many tries. Try again in"},
+    {"pinSaved", "PIN set: locked categories need it now"},
+    {"pinChanged", "PIN changed"},
+    {"parentalOff", "Parental control is off"},
+    {"locked", "Locked"},
+    {"lockCategory", "Lock"},
+    {"lockedAsAdult", "Adult categories are always locked"},
 }};

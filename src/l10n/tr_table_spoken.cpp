@@ -2,7 +2,7 @@
 
 // Names that only a screen reader speaks: the icon-only buttons whose pictures have no text in
 // the tables above. Looked up like any other key.
-const std::array<TrEntry, 11> kArabicSpokenTable{{
+const std::array<TrEntry, 13> kArabicSpokenTable{{
     {"back", "رجوع"},
     {"showPassword", "إظهار كلمة المرور"},
     {"hidePassword", "إخفاء كلمة المرور"},
@@ -14,9 +14,11 @@ const std::array<TrEntry, 11> kArabicSpokenTable{{
     {"seekForward10", "تقديم 10 ثوانٍ"},
     {"pause", "إيقاف مؤقت"},
     {"seekBar", "موضع التشغيل"},
+    {"pinDigit", "الرقم {n} من 4 في الرمز السري"},
+    {"deleteDigit", "حذف رقم"},
 }};
 
-const std::array<TrEntry, 11> kEnglishSpokenTable{{
+const std::array<TrEntry, 13> kEnglishSpokenTable{{
     {"back", "Back"},
     {"showPassword", "Show password"},
     {"hidePassword", "Hide password"},
@@ -28,4 +30,6 @@ const std::array<TrEntry, 11> kEnglishSpokenTable{{
     {"seekForward10", "Forward 10 seconds"},
     {"pause", "Pause"},
     {"seekBar", "Playback position"},
+    {"pinDigit", "PIN digit {n} of 4"},
+    {"deleteDigit", "Delete digit"},
 }};

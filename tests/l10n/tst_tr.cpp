@@ -319,6 +319,26 @@ const QStringList kKeys{
     "noProgrammes",
     "updatedAgo",
     "updatedJustNow",
+    "parentalControl",
+    "parentalHint",
+    "parentalOn",
+    "parentalNoPin",
+    "setPin",
+    "changePin",
+    "parentalSwitchOff",
+    "enterPin",
+    "enterCurrentPin",
+    "enterNewPin",
+    "confirmNewPin",
+    "wrongPin",
+    "pinsDoNotMatch",
+    "pinWait",
+    "pinSaved",
+    "pinChanged",
+    "parentalOff",
+    "locked",
+    "lockCategory",
+    "lockedAsAdult",
 };
 
 } // namespace
@@ -328,7 +348,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 307);
+        QCOMPARE(kKeys.size(), 327);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

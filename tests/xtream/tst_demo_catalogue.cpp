@@ -160,10 +160,11 @@ private slots:
         const QList<VodStream> movies = resultOf(api.vodStreams());
         const QList<Series> series = resultOf(api.series());
         const QList<LiveStream> channels = resultOf(api.liveStreams());
-        QCOMPARE(movies.size(), 600);
+        QCOMPARE(movies.size(), 600 + FakeXtreamCatalogue::kAdultVodMovies);
         QCOMPARE(series.size(), 200);
         QCOMPARE(channels.size(), 300);
-        QCOMPARE(vodCategories.size(), 12);
+        QCOMPARE(vodCategories.size(), 13);
+        QVERIFY(vodCategories.last().adult && !vodCategories.first().adult);
         QCOMPARE(seriesCategories.size(), 9);
         QCOMPARE(liveCategories.size(), 9);
 
@@ -185,7 +186,8 @@ private slots:
             }
             return std::tuple{empty, namelessFilled, listed};
         };
-        QCOMPARE(shape(vodCategories, counts(movies)), std::tuple(1, 1, 600));
+        QCOMPARE(shape(vodCategories, counts(movies)),
+                 std::tuple(1, 1, 600 + FakeXtreamCatalogue::kAdultVodMovies));
         QCOMPARE(shape(seriesCategories, counts(series)), std::tuple(1, 1, 200));
         QCOMPARE(shape(liveCategories, counts(channels)), std::tuple(1, 0, 300));
 
@@ -219,7 +221,8 @@ private slots:
             QCOMPARE(p.elsewhere, 0);
             QVERIFY(p.none > 0 && p.none < 60);
         }
-        QCOMPARE(moviePictures.distinct.size(), 600 - moviePictures.none);
+        QCOMPARE(moviePictures.distinct.size(),
+                 600 + FakeXtreamCatalogue::kAdultVodMovies - moviePictures.none);
         QVERIFY(!moviePictures.distinct.intersects(seriesPictures.distinct));
         QCOMPARE(movieIcons.count(art + "poster/broken.bmp"), 1);
         QCOMPARE(covers.count(art + "poster/missing.bmp"), 1);
@@ -291,7 +294,7 @@ private slots:
         QCOMPARE(a.vodInfo, b.vodInfo);
         QCOMPARE(a.seriesInfo, b.seriesInfo);
         QCOMPARE(a.epg, b.epg);
-        QCOMPARE(a.vodStreams.size(), 50);
+        QCOMPARE(a.vodStreams.size(), 50 + FakeXtreamCatalogue::kAdultVodMovies);
     }
 };
 

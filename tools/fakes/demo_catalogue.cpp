@@ -322,5 +322,39 @@ FakeXtreamCatalogue FakeXtreamCatalogue::demo(const QString& artBase, int movies
         }
         c.epg.insert(QString::number(id), guide);
     }
+
+    // An adult category by the server's mark alone: its name says nothing, so the hidden
+    // categories keep it visible and only the parental lock closes it. Added last, and without
+    // the generator, so that everything above stays as it was; its films are old, so they do
+    // not reach "Recently added".
+    c.vodCategories.append(QJsonObject{{"category_id", kAdultVodCategory},
+                                       {"category_name", "Late Night"},
+                                       {"is_adult", 1},
+                                       {"parent_id", 0}});
+    for (int k = 0; k < kAdultVodMovies; ++k) {
+        const qint64 id = 20001 + movies + k;
+        c.vodStreams.append(QJsonObject{{"num", movies + k + 1},
+                                        {"name", QStringLiteral("Velvet Hour %1").arg(k + 1)},
+                                        {"stream_type", "movie"},
+                                        {"stream_id", id},
+                                        {"stream_icon", poster(movies + series + k)},
+                                        {"rating", "6.0"},
+                                        {"added", QString::number(now - 190 * kDay - k)},
+                                        {"is_adult", "1"},
+                                        {"category_id", QString::number(kAdultVodCategory)},
+                                        {"container_extension", "mp4"},
+                                        {"custom_sid", ""},
+                                        {"direct_source", ""}});
+        c.vodInfo.insert(
+            QString::number(id),
+            QJsonObject{
+                {"info", QJsonObject{{"plot", "A late show."},
+                                     {"duration", clock(90)},
+                                     {"cover_big", poster(movies + series + k)},
+                                     {"rating", "6.0"}}},
+                {"movie_data", QJsonObject{{"stream_id", id},
+                                           {"name", QStringLiteral("Velvet Hour %1").arg(k + 1)},
+                                           {"container_extension", "mp4"}}}});
+    }
     return c;
 }

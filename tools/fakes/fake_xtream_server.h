@@ -39,9 +39,12 @@ struct FakeXtreamCatalogue {
     // A subscription to show off: named categories (Arabic and English, one without a name, one
     // empty), movies and series added over the last months with posters under artBase + "/art/"
     // (a few null, one not an image, one missing), channels with logos, details and a guide,
-    // every third channel (the first among them) with a three-day archive.
+    // every third channel (the first among them) with a three-day archive, and after the
+    // `movies` kAdultVodMovies more in the category kAdultVodCategory, adult by its mark only.
     // The same arguments give the same catalogue; `now` (seconds since 1970) anchors the time
     // stamps, 0 meaning the clock.
+    static constexpr int kAdultVodCategory = 13;
+    static constexpr int kAdultVodMovies = 6;
     static FakeXtreamCatalogue demo(const QString& artBase, int movies = 600, int series = 200,
                                     int channels = 300, qint64 now = 0);
 };

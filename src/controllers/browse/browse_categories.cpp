@@ -12,6 +12,13 @@ QStringList BrowseCategories::visibleIds() const {
     return ids;
 }
 
+QString BrowseCategories::firstId(const QSet<QString>& skipped) const {
+    for (const Category& c : _visible)
+        if (!skipped.contains(c.id))
+            return c.id;
+    return kAll;
+}
+
 bool BrowseCategories::updateVisible(const CatalogueIndex* index) {
     if (!_server || !_library)
         return false;
@@ -34,7 +41,8 @@ std::optional<int> BrowseCategories::_countOf(const QString& id) const {
     return it == _counts.cend() ? std::nullopt : std::optional<int>(*it);
 }
 
-void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* translator) {
+void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* translator,
+                               const QSet<QString>& locked) {
     auto label = [translator](const QString& key) {
         return translator ? translator->text(key) : key;
     };
@@ -42,10 +50,15 @@ void BrowseCategories::rebuild(const QList<Pseudo>& own, const Translator* trans
     items.reserve(own.size() + 1 + _visible.size());
     for (const Pseudo& p : own)
         items.append({p.id, label(p.labelKey), p.icon, p.count});
-    items.append({kAll, label(kAll), QStringLiteral("apps"), _countOf(kAll)});
+    // "All" leaves the locked categories out, and so does its count.
+    std::optional<int> all = _countOf(kAll);
+    for (const Category& c : std::as_const(_visible))
+        if (all && locked.contains(c.id))
+            *all -= _countOf(c.id).value_or(0);
+    items.append({kAll, label(kAll), QStringLiteral("apps"), all});
     for (const Category& c : std::as_const(_visible))
         items.append({c.id, c.hasName() ? c.name : label(QStringLiteral("otherCategory")),
-                      QString(), _countOf(c.id)});
+                      QString(), _countOf(c.id), locked.contains(c.id)});
     _rows.setItems(items);
 }
 

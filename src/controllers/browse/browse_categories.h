@@ -43,16 +43,18 @@ public:
     void setServer(std::optional<QList<Category>> categories) { _server = std::move(categories); }
     // In the viewer's order.
     QStringList visibleIds() const;
-    // What the section shows first: its first visible category, else "all".
-    QString firstId() const { return _visible.isEmpty() ? kAll : _visible.first().id; }
+    // What the section shows first: its first visible category not in `skipped`, else "all".
+    QString firstId(const QSet<QString>& skipped = {}) const;
 
     // Filters and orders the server's list again; true when the visible ids or their order
     // changed. Without `index` the counts wait for countFrom().
     bool updateVisible(const CatalogueIndex* index);
     // A new catalogue arrived.
     void countFrom(const CatalogueIndex& index);
-    // Labels are translation keys; without a translator the keys show.
-    void rebuild(const QList<Pseudo>& own, const Translator* translator);
+    // Labels are translation keys; without a translator the keys show. The categories in
+    // `locked` are marked so.
+    void rebuild(const QList<Pseudo>& own, const Translator* translator,
+                 const QSet<QString>& locked = {});
 
     bool hasCustomOrder() const;
     // Moves a visible category by delta places in the viewer's order.

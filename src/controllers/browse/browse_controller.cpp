@@ -9,6 +9,7 @@
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/catalogue/snapshot_catalogues.h"
+#include "services/parental/locked_categories.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
 #include "services/xtream/xtream_exception.h"
@@ -102,6 +103,21 @@ void BrowseController::setTranslator(Translator* translator) {
     emit servicesChanged();
     _rebuildCategories();
     _updateCopyNote();
+}
+
+LockedCategories* BrowseController::locked() const {
+    return _locked;
+}
+
+void BrowseController::setLocked(LockedCategories* locked) {
+    if (!followLocks(this, _locked, locked, &BrowseController::_lockChanged))
+        return;
+    emit servicesChanged();
+    _lockChanged();
+}
+
+QSet<QString> BrowseController::_leftOut() const {
+    return _locked ? _locked->leftOut(_section->key) : QSet<QString>();
 }
 
 void BrowseController::setSection(const QString& section) {
@@ -198,7 +214,7 @@ void BrowseController::_keepFocus() {
                        selected == _section->favorites.id ||
                        _categories.visibleIds().contains(selected);
     if (!known) {
-        _selectedId = _categories.firstId();
+        _selectedId = _categories.firstId(_leftOut());
         emit selectedIdChanged();
         _showItems();
     }
@@ -239,7 +255,7 @@ void BrowseController::_loadCategories() {
         }
         _categories.updateVisible(_index());
         if (_selectedId.isEmpty()) {
-            _selectedId = _categories.firstId();
+            _selectedId = _categories.firstId(_leftOut());
             emit selectedIdChanged();
         }
         emit categoriesStateChanged();
@@ -307,9 +323,11 @@ QList<SavedItem> BrowseController::_savedOf(const QString& id) const {
     const PersonalLibrary* library = _library();
     if (!library)
         return {};
-    if (id == _section->favorites.id)
-        return library->favoritesOf(_section->key);
-    return _section->recentsOf(*library);
+    QList<SavedItem> saved = id == _section->favorites.id ? library->favoritesOf(_section->key)
+                                                          : _section->recentsOf(*library);
+    if (_locked && _locked->inForce())
+        saved.removeIf([this](const SavedItem& item) { return _locked->leavesOut(item); });
+    return saved;
 }
 
 void BrowseController::_rebuildCategories() {
@@ -318,7 +336,7 @@ void BrowseController::_rebuildCategories() {
     _categories.rebuild(
         {{recents.id, recents.labelKey, recents.icon, int(_savedOf(recents.id).size())},
          {favorites.id, favorites.labelKey, favorites.icon, int(_savedOf(favorites.id).size())}},
-        _translator);
+        _translator, _leftOut());
 }
 
 void BrowseController::moveCategory(const QString& id, int delta) {
@@ -339,11 +357,29 @@ void BrowseController::_libraryChanged() {
         _showItems();
 }
 
+// The lock closed or opened: the marks, the saved rows and the lists over many categories
+// follow, and a category that is locked now is left for the first open one.
+void BrowseController::_lockChanged() {
+    _rebuildCategories();
+    if (!_started)
+        return;
+    const QSet<QString> leftOut = _leftOut();
+    if (leftOut.contains(_selectedId)) {
+        _selectedId = _categories.firstId(leftOut);
+        emit selectedIdChanged();
+    }
+    _showItems();
+}
+
 // ---- items ------------------------------------------------------------------------------------
 
 void BrowseController::selectCategory(const QString& id) {
     if (id.isEmpty() || id == _selectedId)
         return;
+    if (_leftOut().contains(id)) {
+        emit pinNeeded(id);
+        return;
+    }
     _selectedId = id;
     emit selectedIdChanged();
     _showItems();
@@ -402,10 +438,14 @@ void BrowseController::_showItems() {
         return;
     }
     _listed.setFilter(searching ? _query : QString());
-    if (overVisible)
-        _listed.select(_categories.visibleIds(), _sortMode());
-    else
+    if (overVisible) {
+        QStringList ids = _categories.visibleIds();
+        if (const QSet<QString> leftOut = _leftOut(); !leftOut.isEmpty())
+            ids.removeIf([&](const QString& id) { return leftOut.contains(id); });
+        _listed.select(ids, _sortMode());
+    } else {
         _listed.select(_selectedId, _sortMode());
+    }
     _setItemsState(false, {});
 }
 

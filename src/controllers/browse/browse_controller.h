@@ -20,6 +20,7 @@
 #include <optional>
 
 class AccountSession;
+class LockedCategories;
 class Settings;
 class Translator;
 class CatalogueProvider;
@@ -27,6 +28,7 @@ class SnapshotCatalogues;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 Q_MOC_INCLUDE("services/settings/settings.h")
 Q_MOC_INCLUDE("l10n/translator.h")
+Q_MOC_INCLUDE("services/parental/locked_categories.h")
 
 // What a browse section (live, movies or series) shows: its recents and favourites rows, "all"
 // and the visible categories in the viewer's order, each with its count; the items of the
@@ -43,6 +45,9 @@ class BrowseController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
     Q_PROPERTY(
         Translator* translator READ translator WRITE setTranslator NOTIFY servicesChanged FINAL)
+    // What the parental lock leaves out: its categories show locked, "all", the search and the
+    // saved rows go without their items.
+    Q_PROPERTY(LockedCategories* locked READ locked WRITE setLocked NOTIFY servicesChanged FINAL)
     // "live", "movie" or "series"; set once, before the screen is complete.
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged FINAL)
     Q_PROPERTY(CategoryListModel* categories READ categories CONSTANT FINAL)
@@ -76,6 +81,8 @@ public:
     void setSettings(Settings* settings);
     Translator* translator() const;
     void setTranslator(Translator* translator);
+    LockedCategories* locked() const;
+    void setLocked(LockedCategories* locked);
     QString section() const { return _section->key; }
     void setSection(const QString& section);
 
@@ -94,6 +101,7 @@ public:
     // Loads the categories and the list; QML does this once the screen is complete.
     void start();
 
+    // A locked category is not selected: pinNeeded asks for the PIN first.
     Q_INVOKABLE void selectCategory(const QString& id);
     Q_INVOKABLE void search(const QString& text);
     // The sort mode of the section was changed: the shown list is ordered again.
@@ -135,6 +143,7 @@ signals:
     // The lists were replaced by the server's: the row the noted item is on now (else the noted
     // row, within the list), for the view to keep the viewer there.
     void itemsReplaced(int focusRow);
+    void pinNeeded(const QString& categoryId);
 
 private:
     void _loadCategories();
@@ -145,6 +154,8 @@ private:
     void _keepFocus();
     void _updateCopyNote();
     void _libraryChanged();
+    void _lockChanged();
+    QSet<QString> _leftOut() const;
     void _rebuildCategories();
     void _showItems();
     void _setItemsState(bool loading, const QString& error);
@@ -159,6 +170,7 @@ private:
     QPointer<AccountSession> _session;
     QPointer<Settings> _settings;
     QPointer<Translator> _translator;
+    QPointer<LockedCategories> _locked;
     bool _started = false;
 
     BrowseCategories _categories;

@@ -136,6 +136,8 @@ QVariant CategoryListModel::data(const QModelIndex& index, int role) const {
         return !item.isPseudo() && row < count() - 1;
     case CountShownRole:
         return item.count.has_value() && (!_editing || item.isPseudo());
+    case LockedRole:
+        return item.locked;
     default:
         return {};
     }
@@ -149,7 +151,8 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const {
             {MovableRole, "movable"},
             {CanMoveUpRole, "canMoveUp"},
             {CanMoveDownRole, "canMoveDown"},
-            {CountShownRole, "countShown"}};
+            {CountShownRole, "countShown"},
+            {LockedRole, "locked"}};
 }
 
 void CategoryListModel::_dataChanged(int first, int last, const QList<int>& roles) {

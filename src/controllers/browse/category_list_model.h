@@ -26,6 +26,7 @@ public:
         CanMoveUpRole,
         CanMoveDownRole,
         CountShownRole,
+        LockedRole,
     };
     Q_ENUM(Roles)
 

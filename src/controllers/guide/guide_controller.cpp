@@ -7,6 +7,7 @@
 #include "services/catchup/xtream_catchup.h"
 #include "services/guide/guide_store.h"
 #include "services/guide/xtream_guide.h"
+#include "services/parental/locked_categories.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
 
@@ -55,6 +56,17 @@ void GuideController::setGuide(XtreamGuide* guide) {
         connect(_guide, &XtreamGuide::storeChanged, this, &GuideController::_matchGuide);
     emit servicesChanged();
     _matchGuide();
+}
+
+LockedCategories* GuideController::locked() const {
+    return _locked;
+}
+
+void GuideController::setLocked(LockedCategories* locked) {
+    if (!followLocks(this, _locked, locked, &GuideController::_load))
+        return;
+    emit servicesChanged();
+    _load();
 }
 
 void GuideController::setSettings(Settings* settings) {
@@ -116,6 +128,9 @@ void GuideController::_load() {
         PersonalLibrary* library = _session ? _session->library() : nullptr;
         _categories =
             library ? library->filterCategories(QStringLiteral("live"), categories) : categories;
+        _categories.removeIf([this](const Category& c) {
+            return _locked && _locked->leavesOut(QStringLiteral("live"), c.id);
+        });
         emit categoriesChanged();
         const auto api = _api.lock();
         if (!api)

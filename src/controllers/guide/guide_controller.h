@@ -17,12 +17,14 @@
 #include <optional>
 
 class AccountSession;
+class LockedCategories;
 class Settings;
 class XtreamApi;
 class XtreamGuide;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 Q_MOC_INCLUDE("services/guide/xtream_guide.h")
 Q_MOC_INCLUDE("services/settings/settings.h")
+Q_MOC_INCLUDE("services/parental/locked_categories.h")
 
 // The full guide screen of an Xtream account: the live section's visible categories (the
 // viewer's order, hidden ones left out), the chosen one's channels as grid rows over the
@@ -33,6 +35,8 @@ class GuideController : public QObject {
     Q_PROPERTY(AccountSession* session READ session WRITE setSession NOTIFY servicesChanged FINAL)
     Q_PROPERTY(XtreamGuide* guide READ guide WRITE setGuide NOTIFY servicesChanged FINAL)
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
+    // Locked categories are left out of the guide.
+    Q_PROPERTY(LockedCategories* locked READ locked WRITE setLocked NOTIFY servicesChanged FINAL)
     Q_PROPERTY(GuideGridModel* grid READ grid CONSTANT FINAL)
     Q_PROPERTY(GuideNavigator* navigator READ navigator CONSTANT FINAL)
     // [{id, name}] of the visible live categories.
@@ -52,6 +56,8 @@ public:
     void setGuide(XtreamGuide* guide);
     Settings* settings() const;
     void setSettings(Settings* settings);
+    LockedCategories* locked() const;
+    void setLocked(LockedCategories* locked);
     GuideGridModel* grid() { return &_grid; }
     GuideNavigator* navigator() { return &_navigator; }
     QVariantList categories() const;
@@ -86,6 +92,7 @@ private:
     QPointer<AccountSession> _session;
     QPointer<XtreamGuide> _guide;
     QPointer<Settings> _settings;
+    QPointer<LockedCategories> _locked;
     GuideGridModel _grid;
     GuideNavigator _navigator;
     std::function<qint64()> _clock;

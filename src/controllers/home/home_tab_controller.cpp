@@ -6,6 +6,7 @@
 #include "services/accounts/account_session.h"
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
+#include "services/parental/locked_categories.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
 
@@ -103,6 +104,17 @@ void HomeTabController::setOptions(ScreenOptions* options) {
     emit optionsChanged();
 }
 
+LockedCategories* HomeTabController::locked() const {
+    return _locked;
+}
+
+void HomeTabController::setLocked(LockedCategories* locked) {
+    if (!followLocks(this, _locked, locked, &HomeTabController::_refresh))
+        return;
+    emit lockedChanged();
+    _refresh();
+}
+
 QString HomeTabController::_tr(const QString& key) const {
     return _translator ? _translator->text(key) : key;
 }
@@ -136,7 +148,12 @@ QString HomeTabController::greetingText() const {
 }
 
 int HomeTabController::favoriteCount() const {
-    return _session ? int(_session->library()->favorites().size()) : 0;
+    if (!_session)
+        return 0;
+    const QList<SavedItem> all = _session->library()->favorites();
+    return int(std::count_if(all.cbegin(), all.cend(), [this](const SavedItem& item) {
+        return !_locked || !_locked->leavesOut(item);
+    }));
 }
 
 bool HomeTabController::hasNotice() const {
@@ -162,13 +179,19 @@ std::optional<double> HomeTabController::_fraction(const QString& key) const {
 }
 
 void HomeTabController::_refresh() {
+    const auto leftOut = [this](const SavedItem& item) {
+        return _locked && _locked->leavesOut(item);
+    };
     QList<PosterStripEntry> channels;
     QList<PosterStripEntry> library;
     if (_session) {
         const PersonalLibrary* lib = _session->library();
-        for (const SavedItem& item : lib->recentOf(QStringLiteral("live")).mid(0, kLastChannels))
-            channels.append({item, std::nullopt, std::nullopt});
+        for (const SavedItem& item : lib->recentOf(QStringLiteral("live")))
+            if (channels.size() < kLastChannels && !leftOut(item))
+                channels.append({item, std::nullopt, std::nullopt});
         for (const SavedItem& item : lib->recentLibrary()) {
+            if (leftOut(item))
+                continue;
             const QString key =
                 item.kind == QLatin1String("movie")
                     ? QLatin1String("movie:") + item.id
@@ -180,11 +203,15 @@ void HomeTabController::_refresh() {
     _lastChannels.setEntries(channels);
     _lastWatched.setEntries(library);
     // Movie progress on "Recently added" follows the library too.
-    QList<PosterStripEntry> arrivals = _recentlyAdded.entries();
-    for (PosterStripEntry& entry : arrivals)
+    QList<PosterStripEntry> arrivals;
+    for (PosterStripEntry entry : std::as_const(_arrivals)) {
+        if (leftOut(entry.item))
+            continue;
         if (entry.item.kind == QLatin1String("movie"))
             entry.progress = _fraction(QLatin1String("movie:") + entry.item.id);
-    if (!arrivals.isEmpty())
+        arrivals.append(entry);
+    }
+    if (_arrivalsShown)
         _recentlyAdded.setEntries(arrivals);
     emit changed();
 }
@@ -243,8 +270,9 @@ void HomeTabController::_loadArrivals() {
         if (_session && _session->catalogues() != api)
             return; // another account is current now
         _arrivalsShown = true;
-        _recentlyAdded.setEntries(
-            newArrivals(**movies, **shows, [this](const QString& key) { return _fraction(key); }));
+        _arrivals =
+            newArrivals(**movies, **shows, [this](const QString& key) { return _fraction(key); });
+        _refresh();
     };
     whenFinished(this, api->vodCatalogue(), [movies, finish](QFuture<VodCatalogue> future) {
         *movies = itemsOrEmpty(future);

@@ -18,7 +18,9 @@
 #include <functional>
 
 class AccountSession;
+class LockedCategories;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
+Q_MOC_INCLUDE("services/parental/locked_categories.h")
 
 // What the home tab shows: the greeting, the favourites count, the panel's notice, "Last
 // watched" from the personal library and "Recently added" from the catalogue. Follows the session
@@ -36,6 +38,8 @@ class HomeTabController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
     // Where the wait before "Recently added" comes from.
     Q_PROPERTY(ScreenOptions* options READ options WRITE setOptions NOTIFY optionsChanged FINAL)
+    // The strips leave out the titles of what the parental lock keeps closed.
+    Q_PROPERTY(LockedCategories* locked READ locked WRITE setLocked NOTIFY lockedChanged FINAL)
     Q_PROPERTY(QString greetingTitle READ greetingTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed FINAL)
     Q_PROPERTY(QString version READ version CONSTANT FINAL)
@@ -68,6 +72,8 @@ public:
     void setSettings(Settings* settings);
     ScreenOptions* options() const { return _options; }
     void setOptions(ScreenOptions* options);
+    LockedCategories* locked() const;
+    void setLocked(LockedCategories* locked);
 
     // Shown as they are: the panel's texts as sent (only "{name}" filled in), else the built-in
     // greetings in the interface's language.
@@ -104,6 +110,7 @@ signals:
     void translatorChanged();
     void settingsChanged();
     void optionsChanged();
+    void lockedChanged();
     void changed();
 
 private:
@@ -119,6 +126,7 @@ private:
     QPointer<Translator> _translator;
     QPointer<Settings> _settings;
     QPointer<ScreenOptions> _options;
+    QPointer<LockedCategories> _locked;
     std::function<QDateTime()> _now;
     std::chrono::milliseconds _arrivalsDelay{2000};
     QTimer _arrivalsTimer;
@@ -129,4 +137,5 @@ private:
     PosterStripModel _lastChannels;
     PosterStripModel _lastWatched;
     PosterStripModel _recentlyAdded;
+    QList<PosterStripEntry> _arrivals; // before the lock leaves any out
 };

@@ -8,6 +8,7 @@
 #include "player/mpv_engine.h"
 #include "player/player_session.h"
 #include "services/accounts/account_session.h"
+#include "services/parental/locked_categories.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/background_watch.h"
@@ -95,13 +96,15 @@ void PlayerController::componentComplete() {
         qCWarning(lcPlayer) << "the player was opened with nothing to play";
         return;
     }
+    int index = std::clamp(_index, 0, int(items.size()) - 1);
+    if (_locked)
+        items = _locked->zappable(items, &index);
     _context = new AppPlayerContext(_accountSession, _faults, this);
     std::optional<PlaybackEngine::Duration> start;
     if (_start >= 0)
         start = PlaybackEngine::Duration(_start);
     const SessionTimings timings = _options ? _options->playerTimings() : SessionTimings{};
-    _session = new PlayerSession(_engine.get(), _context, _updateGate, items,
-                                 std::clamp(_index, 0, int(items.size()) - 1), _live, start,
+    _session = new PlayerSession(_engine.get(), _context, _updateGate, items, index, _live, start,
                                  timings, this);
     _info = new InfoPanel(_engine.get(), timings.infoPoll, this);
     _tracks = new TrackChooser(_engine.get(), this);

@@ -26,6 +26,8 @@
 struct EngineOptions;
 
 class BackgroundWatch;
+class LockedCategories;
+Q_MOC_INCLUDE("services/parental/locked_categories.h")
 class MprisService;
 class PlayerContext;
 
@@ -54,6 +56,8 @@ class PlayerController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(
         UpdateGate* updateGate READ updateGate WRITE setUpdateGate NOTIFY servicesChanged FINAL)
     Q_PROPERTY(ScreenOptions* options READ options WRITE setOptions NOTIFY servicesChanged FINAL)
+    // Zapping skips the channels of locked categories.
+    Q_PROPERTY(LockedCategories* locked MEMBER _locked NOTIFY servicesChanged FINAL)
     Q_PROPERTY(MpvEngine* engine READ engine NOTIFY engineChanged FINAL)
     // Made once QML has set the parameters.
     Q_PROPERTY(PlayerSession* session READ session NOTIFY sessionChanged FINAL)
@@ -140,6 +144,7 @@ private:
     QPointer<FaultReporter> _faults;
     QPointer<UpdateGate> _updateGate;
     QPointer<ScreenOptions> _options;
+    LockedCategories* _locked = nullptr;
 
     std::unique_ptr<MpvEngine> _engine;
     PlayerContext* _context = nullptr;

@@ -8,6 +8,7 @@
 #include "services/async.h"
 #include "services/catalogue/catalogue_provider.h"
 #include "services/faults/crash_guard.h"
+#include "services/parental/locked_categories.h"
 #include "services/settings/settings.h"
 #include "services/xtream/xtream_api.h"
 
@@ -65,6 +66,26 @@ void SearchController::setSettings(Settings* settings) {
         return;
     _settings = settings;
     emit settingsChanged();
+}
+
+LockedCategories* SearchController::locked() const {
+    return _locked;
+}
+
+void SearchController::setLocked(LockedCategories* locked) {
+    if (!followLocks(this, _locked, locked, &SearchController::_lockChanged))
+        return;
+    emit lockedChanged();
+    _lockChanged();
+}
+
+void SearchController::_lockChanged() {
+    if (!_started)
+        return;
+    if (_favoritesMode)
+        _showFavorites();
+    else
+        _refresh();
 }
 
 void SearchController::componentComplete() {
@@ -211,9 +232,11 @@ void SearchController::_runSearch() {
         const List& list = _lists[k];
         _searched[k] = list.loading ? nullptr : list.index;
         // The whole catalogue, hidden categories too: hiding tidies the browse screens, and a
-        // search is the viewer asking for a name anywhere.
+        // search is the viewer asking for a name anywhere. Locking keeps them out of it.
         if (_searched[k])
             job.indexes[k] = _searched[k];
+        if (_locked)
+            job.hiddenIds[k] = _locked->leftOut(_section(Kind(k)));
     }
     const int serial = ++_serial;
     emit searchStarted(_query.text);
@@ -270,9 +293,15 @@ void SearchController::_showFavorites() {
     if (!_session)
         return;
     const PersonalLibrary* library = _session->library();
-    _showSaved(Live, library->favoritesOf(_section(Live)), &SavedItem::toLive);
-    _showSaved(Movie, library->favoritesOf(_section(Movie)), &SavedItem::toMovie);
-    _showSaved(SeriesKind, library->favoritesOf(_section(SeriesKind)), &SavedItem::toSeries);
+    const auto open = [this, library](Kind kind) {
+        QList<SavedItem> saved = library->favoritesOf(_section(kind));
+        if (_locked)
+            saved.removeIf([this](const SavedItem& item) { return _locked->leavesOut(item); });
+        return saved;
+    };
+    _showSaved(Live, open(Live), &SavedItem::toLive);
+    _showSaved(Movie, open(Movie), &SavedItem::toMovie);
+    _showSaved(SeriesKind, open(SeriesKind), &SavedItem::toSeries);
     _setRowsPhase();
 }
 

@@ -22,7 +22,9 @@
 
 class AccountSession;
 class CatalogueProvider;
+class LockedCategories;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
+Q_MOC_INCLUDE("services/parental/locked_categories.h")
 
 // The search page: the typed text, debounced, searched over the names of every channel, movie
 // and series of the current account, in every category, hidden ones too. The three lists are
@@ -39,6 +41,8 @@ class SearchController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(
         AccountSession* session READ session WRITE setSession NOTIFY sessionChanged REQUIRED FINAL)
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY settingsChanged FINAL)
+    // What the parental lock keeps closed is neither found nor among the favourites.
+    Q_PROPERTY(LockedCategories* locked READ locked WRITE setLocked NOTIFY lockedChanged FINAL)
     // Set once, before the page is complete.
     Q_PROPERTY(bool favoritesMode READ favoritesMode WRITE setFavoritesMode NOTIFY
                    favoritesModeChanged FINAL)
@@ -82,6 +86,8 @@ public:
 
     Settings* settings() const { return _settings; }
     void setSettings(Settings* settings);
+    LockedCategories* locked() const;
+    void setLocked(LockedCategories* locked);
     void setRunner(Runner runner) { _runner = std::move(runner); }
     // Asks for the lists (search mode) or shows the favourites; QML does this once complete.
     void start();
@@ -100,6 +106,7 @@ public:
 signals:
     void sessionChanged();
     void settingsChanged();
+    void lockedChanged();
     void favoritesModeChanged();
     void debounceIntervalChanged();
     void queryChanged();
@@ -130,6 +137,7 @@ private:
     void _runSearch();
     void _apply(const SearchHits& hits);
     void _showFavorites();
+    void _lockChanged();
     void _setPhase(Phase phase);
     void _setRowsPhase();
     bool _isCurrent(const std::shared_ptr<CatalogueProvider>& api) const;
@@ -138,6 +146,7 @@ private:
 
     QPointer<AccountSession> _session;
     QPointer<Settings> _settings;
+    QPointer<LockedCategories> _locked;
     bool _favoritesMode = false;
     bool _started = false;
     QTimer _debounce;

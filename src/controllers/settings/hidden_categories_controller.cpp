@@ -5,6 +5,8 @@
 #include "services/accounts/personal_library.h"
 #include "services/async.h"
 #include "services/catalogue/catalogue_provider.h"
+#include "services/parental/adult_category.h"
+#include "services/parental/parental_lock.h"
 #include "services/xtream/xtream_api.h"
 #include "services/xtream/xtream_exception.h"
 
@@ -26,6 +28,23 @@ void HiddenCategoriesController::setSession(AccountSession* session) {
     emit sessionChanged();
     if (_complete)
         load();
+}
+
+ParentalLock* HiddenCategoriesController::parental() const {
+    return _parental;
+}
+
+void HiddenCategoriesController::setParental(ParentalLock* parental) {
+    if (parental == _parental)
+        return;
+    if (_parental)
+        disconnect(_parental, nullptr, this, nullptr);
+    _parental = parental;
+    if (_parental)
+        connect(_parental, &ParentalLock::lockedCategoriesChanged, this,
+                &HiddenCategoriesController::_rebuild);
+    emit parentalChanged();
+    _rebuild();
 }
 
 void HiddenCategoriesController::componentComplete() {
@@ -105,7 +124,15 @@ void HiddenCategoriesController::_rebuild() {
             if (needle.isEmpty() || c.name.toLower().contains(needle))
                 shown << c;
     }
-    _rows.show(shown, _hiddenIds());
+    QSet<QString> byHand;
+    QSet<QString> adult;
+    if (_parental && _session) {
+        byHand = _parental->lockedByHand(_session->currentId(), _section);
+        for (const Category& c : std::as_const(shown))
+            if (c.adult || AdultCategory::matches(c))
+                adult.insert(c.id);
+    }
+    _rows.show(shown, _hiddenIds(), byHand, adult);
     emit countsChanged();
 }
 
@@ -119,6 +146,16 @@ void HiddenCategoriesController::toggle(const QString& categoryId) {
     if (!ids.remove(categoryId))
         ids.insert(categoryId);
     _setHidden(ids);
+}
+
+void HiddenCategoriesController::toggleLock(const QString& categoryId) {
+    if (!_parental || !_session || !_session->hasCurrent())
+        return;
+    const QString account = _session->currentId();
+    if (_parental->lockedByHand(account, _section).contains(categoryId))
+        _parental->unlockByHand(account, _section, categoryId);
+    else
+        _parental->lockByHand(account, _section, categoryId);
 }
 
 void HiddenCategoriesController::showAll() {

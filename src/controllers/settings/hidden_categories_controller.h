@@ -11,15 +11,19 @@
 #include <optional>
 
 class AccountSession;
+class ParentalLock;
+Q_MOC_INCLUDE("services/parental/parental_lock.h")
 
 // The hidden-categories screen: one section's categories from the current account's server,
 // filtered by a search, each marked hidden or visible by the personal library (the adult default
-// until the viewer chooses), and the choices that change the section's hidden set.
+// until the viewer chooses), and the choices that change the section's hidden set. Beside it
+// each category's parental lock: adult ones are always locked, others by the viewer's hand.
 class HiddenCategoriesController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(AccountSession* session READ session WRITE setSession NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(ParentalLock* parental READ parental WRITE setParental NOTIFY parentalChanged FINAL)
     // "live" (at start), "movie" or "series".
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged FINAL)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged FINAL)
@@ -37,6 +41,8 @@ public:
 
     AccountSession* session() const { return _session; }
     void setSession(AccountSession* session);
+    ParentalLock* parental() const;
+    void setParental(ParentalLock* parental);
     QString section() const { return _section; }
     void setSection(const QString& section);
     QString query() const { return _query; }
@@ -49,6 +55,8 @@ public:
 
     Q_INVOKABLE void search(const QString& text);
     Q_INVOKABLE void toggle(const QString& categoryId);
+    // An adult category stays locked whatever the hand says.
+    Q_INVOKABLE void toggleLock(const QString& categoryId);
     Q_INVOKABLE void showAll();
     Q_INVOKABLE void hideAll();
     Q_INVOKABLE void load();
@@ -58,6 +66,7 @@ public:
 
 signals:
     void sessionChanged();
+    void parentalChanged();
     void sectionChanged();
     void queryChanged();
     void stateChanged();
@@ -69,6 +78,7 @@ private:
     void _rebuild();
 
     QPointer<AccountSession> _session;
+    QPointer<ParentalLock> _parental;
     QString _section = QStringLiteral("live");
     QString _query;
     bool _loading = false;

@@ -1,25 +1,27 @@
 #include "controllers/settings/hidden_category_model.h"
 
-void HiddenCategoryModel::show(const QList<Category>& rows, const QSet<QString>& hidden) {
-    QList<bool> marks;
+void HiddenCategoryModel::show(const QList<Category>& rows, const QSet<QString>& hidden,
+                               const QSet<QString>& locked, const QSet<QString>& lockFixed) {
+    QList<Marks> marks;
     marks.reserve(rows.size());
     for (const Category& c : rows)
-        marks << hidden.contains(c.id);
+        marks << Marks{hidden.contains(c.id), locked.contains(c.id) || lockFixed.contains(c.id),
+                       lockFixed.contains(c.id)};
     bool sameRows = rows.size() == _rows.size();
     for (qsizetype i = 0; sameRows && i < rows.size(); ++i)
         sameRows = rows[i].id == _rows[i].id && rows[i].name == _rows[i].name;
     if (!sameRows) {
         beginResetModel();
         _rows = rows;
-        _hidden = marks;
+        _marks = marks;
         endResetModel();
         return;
     }
     for (qsizetype i = 0; i < marks.size(); ++i) {
-        if (marks[i] == _hidden[i])
+        if (marks[i] == _marks[i])
             continue;
-        _hidden[i] = marks[i];
-        emit dataChanged(index(int(i)), index(int(i)), {HiddenRole});
+        _marks[i] = marks[i];
+        emit dataChanged(index(int(i)), index(int(i)), {HiddenRole, LockedRole, LockFixedRole});
     }
 }
 
@@ -38,12 +40,20 @@ QVariant HiddenCategoryModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return c.name;
     case HiddenRole:
-        return _hidden[index.row()];
+        return _marks[index.row()].hidden;
+    case LockedRole:
+        return _marks[index.row()].locked;
+    case LockFixedRole:
+        return _marks[index.row()].lockFixed;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> HiddenCategoryModel::roleNames() const {
-    return {{IdRole, "categoryId"}, {NameRole, "name"}, {HiddenRole, "hidden"}};
+    return {{IdRole, "categoryId"},
+            {NameRole, "name"},
+            {HiddenRole, "hidden"},
+            {LockedRole, "locked"},
+            {LockFixedRole, "lockFixed"}};
 }

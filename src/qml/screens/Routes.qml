@@ -14,6 +14,7 @@ QtObject {
     readonly property url playerUrl: Qt.resolvedUrl("player/PlayerScreen.qml")
     readonly property url hiddenCategoriesUrl: Qt.resolvedUrl("settings/HiddenCategoriesScreen.qml")
     readonly property url speedTestUrl: Qt.resolvedUrl("settings/SpeedTestScreen.qml")
+    readonly property url parentalControlUrl: Qt.resolvedUrl("settings/ParentalControlScreen.qml")
     readonly property url movieDetailUrl: Qt.resolvedUrl("vod/MovieDetailScreen.qml")
     readonly property url seriesDetailUrl: Qt.resolvedUrl("vod/SeriesDetailScreen.qml")
     readonly property url searchUrl: Qt.resolvedUrl("search/SearchScreen.qml")
@@ -39,6 +40,7 @@ QtObject {
     function account() { _push(accountUrl); }
     function hiddenCategories() { _push(hiddenCategoriesUrl); }
     function speedTest() { _push(speedTestUrl); }
+    function parentalControl() { _push(parentalControlUrl); }
     // The detail pages take the record of the list they were opened from (a VodStream, a Series).
     function movieDetail(movie) { _push(movieDetailUrl, { movie: movie }); }
     function seriesDetail(series) { _push(seriesDetailUrl, { series: series }); }

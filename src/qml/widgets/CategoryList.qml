@@ -6,7 +6,8 @@ import Ombrix
 // The category column of a browse page: an edit-order toggle, the reset offer while editing,
 // and the rows. Up and down move along the rows inside the view; only past the ends does the
 // key go on to the remote's focus moves. Rows are keyed by id in the model, so a move keeps
-// the moved row, and the focus on it, instead of rebuilding the list.
+// the moved row, and the focus on it, instead of rebuilding the list. A category behind the
+// parental lock shows a lock and asks for the PIN before it is selected.
 FocusScope {
     id: list
 
@@ -108,6 +109,21 @@ FocusScope {
         }
     }
 
+    PinDialog {
+        id: pinDialog
+        property string categoryId
+        onAccepted: list.selected(categoryId)
+    }
+
+    function _choose(id, locked) {
+        if (!locked) {
+            selected(id);
+            return;
+        }
+        pinDialog.categoryId = id;
+        pinDialog.ask();
+    }
+
     NumberAnimation {
         id: scroll
         target: view
@@ -172,6 +188,7 @@ FocusScope {
             required property bool canMoveUp
             required property bool canMoveDown
             required property bool countShown
+            required property bool locked
             readonly property bool isSelected: categoryId === list.selectedId
             readonly property bool arrowsShown: list.editing && movable
 
@@ -202,8 +219,9 @@ FocusScope {
                     horizontalPadding: 12
                     verticalPadding: 9
                     flat: true
-                    action: () => list.selected(row.categoryId)
-                    Accessible.name: row.countShown ? row.label + ", " + row.count : row.label
+                    action: () => list._choose(row.categoryId, row.locked)
+                    Accessible.name: (row.countShown ? row.label + ", " + row.count : row.label)
+                                     + (row.locked ? ", " + Tr.tr("locked") : "")
 
                     RowLayout {
                         width: parent.width
@@ -231,6 +249,13 @@ FocusScope {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
+                        }
+                        MaterialIcon {
+                            objectName: "lockIcon"
+                            visible: row.locked
+                            name: "lock"
+                            size: 16
+                            color: tile.selected ? tile.foreground : Theme.current.accentText
                         }
                         Text {
                             objectName: "count"

@@ -235,6 +235,13 @@ QStringList ParentalLock::keysFor(const QString& accountId) {
     return {kLocked + accountId};
 }
 
+void ParentalLock::forgetAccount(const QString& accountId) {
+    for (const QString& key : keysFor(accountId))
+        _store->remove(key);
+    if (_handLockCache.remove(accountId) > 0)
+        emit lockedCategoriesChanged();
+}
+
 // Stored as the hidden categories are: {"live": ["12", …], "movie": […], …}.
 QMap<QString, QSet<QString>> ParentalLock::_handLocks(const QString& accountId) const {
     if (const auto it = _handLockCache.constFind(accountId); it != _handLockCache.constEnd())

@@ -73,6 +73,8 @@ public:
     void unlockByHand(const QString& accountId, const QString& section, const QString& categoryId);
     // The keys kept for an account, for removing the account.
     static QStringList keysFor(const QString& accountId);
+    // The account is gone: its hand locks too, also those read already.
+    void forgetAccount(const QString& accountId);
 
 signals:
     void pinSetChanged();

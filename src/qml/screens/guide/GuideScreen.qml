@@ -42,6 +42,7 @@ BgScaffold {
         id: guide
         objectName: "guideController"
         session: AccountSession
+        locked: LockedCategories
         guide: XtreamGuide
         settings: Settings
     }

@@ -36,6 +36,7 @@ Item {
     HomeTabController {
         id: controller
         session: AccountSession
+        locked: LockedCategories
         panelSync: PanelSync
         translator: Translator
         settings: Settings

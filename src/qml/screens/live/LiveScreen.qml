@@ -74,6 +74,7 @@ BrowseLayout {
         section: "live"
         session: AccountSession
         settings: Settings
+        locked: LockedCategories
         translator: Translator
         onSelectedIdChanged: {
             screen.previewRow = -1;

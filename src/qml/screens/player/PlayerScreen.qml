@@ -78,6 +78,7 @@ FocusScope {
         id: controller
         objectName: "playerController"
         settings: Settings
+        locked: LockedCategories
         translator: Translator
         accountSession: AccountSession
         panelSync: PanelSync

@@ -41,6 +41,7 @@ BgScaffold {
         id: search
         session: AccountSession
         settings: Settings
+        locked: LockedCategories
         favoritesMode: screen.favoritesMode
     }
 

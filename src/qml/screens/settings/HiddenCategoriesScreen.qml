@@ -23,6 +23,7 @@ BgScaffold {
     HiddenCategoriesController {
         id: controller
         session: AccountSession
+        parental: ParentalLock
     }
 
     Column {
@@ -211,6 +212,7 @@ BgScaffold {
                 delegate: HiddenCategoryRow {
                     width: ListView.view.width - 8
                     action: () => controller.toggle(categoryId)
+                    lockAction: () => controller.toggleLock(categoryId)
                     onFocusChange: has => { if (has) ListView.view.currentIndex = index; }
                 }
                 // The first row has the focus when the list first shows.

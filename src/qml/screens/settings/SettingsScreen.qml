@@ -206,6 +206,12 @@ Item {
                 action: () => routes.hiddenCategories()
             }
             SettingsLink {
+                objectName: "parentalControlLink"
+                icon: "lock"
+                titleKey: "parentalControl"
+                action: () => routes.parentalControl()
+            }
+            SettingsLink {
                 objectName: "speedTestLink"
                 icon: "speed"
                 titleKey: "speedTest"

@@ -76,6 +76,7 @@ BrowseLayout {
         section: screen.section
         session: AccountSession
         settings: Settings
+        locked: LockedCategories
         translator: Translator
         onSelectedIdChanged: {
             // The first selection: the viewer who waited on the section lands on it.
