@@ -104,6 +104,8 @@ BrowseLayout {
         content: PosterGrid {
             objectName: "posterGrid"
             model: vod.items
+            // Each category keeps its place; a search's results start at the top.
+            place: vod.query === "" ? vod.selectedId : ""
             Accessible.role: Accessible.List
             Accessible.name: Tr.tr("items")
             onActivated: row => screen.open(row)
