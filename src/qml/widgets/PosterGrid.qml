@@ -127,7 +127,11 @@ FocusScope {
 
             required property int index
             required property var cells
+            // Kept aside for another row: its posters answer to no name meanwhile.
+            property bool pooled: false
 
+            ListView.onPooled: pooled = true
+            ListView.onReused: pooled = false
             width: list.width
             height: grid.cellHeight
             // The focused card, enlarged, sits above the next rows.
@@ -143,7 +147,7 @@ FocusScope {
                     readonly property int itemIndex: row.index * grid.columns + index
                     readonly property var cell: index < row.cells.length ? row.cells[index] : null
 
-                    objectName: "poster_" + itemIndex
+                    objectName: cell !== null && !row.pooled ? "poster_" + itemIndex : ""
                     visible: cell !== null
                     // Anchors, so that the first poster is on the right in a mirrored layout.
                     anchors.left: parent.left
