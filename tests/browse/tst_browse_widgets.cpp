@@ -54,6 +54,19 @@ private:
     QString _prefix = QStringLiteral("Movie");
 };
 
+// The names of the posters shown (visible, if perhaps scrolled out) under an item.
+QStringList shownPosters(QQuickItem* from) {
+    QStringList names;
+    if (!from->isVisible())
+        return names;
+    if (from->objectName().startsWith("poster_"))
+        names << from->objectName();
+    for (QQuickItem* child : from->childItems())
+        names << shownPosters(child);
+    names.sort();
+    return names;
+}
+
 CategoryItem pseudo(const QString& id, std::optional<int> count = {}) {
     return {.id = id, .label = id, .icon = QStringLiteral("apps"), .count = count};
 }
@@ -673,6 +686,8 @@ NetImage { width: 100; height: 150; loadDelay: 40 }
         QCOMPARE(first->property("title").toString(), QString("Other 0"));
         QCOMPARE(s.item("poster_5"), sixth);
         QVERIFY(!s.item("poster_7")); // past the end: no poster, visible or not
+        QCOMPARE(shownPosters(grid), (QStringList{"poster_0", "poster_1", "poster_2", "poster_3",
+                                                  "poster_4", "poster_5", "poster_6"}));
         s.key(Qt::Key_Down);
         QCOMPARE(s.focusName(), QString("poster_5"));
     }

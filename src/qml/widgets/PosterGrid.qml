@@ -129,6 +129,9 @@ FocusScope {
             required property var cells
             // Kept aside for another row: its posters answer to no name meanwhile.
             property bool pooled: false
+            // A row taken off the list may linger until the view's next layout, with the
+            // items it had: it shows none of them.
+            readonly property bool live: !pooled && index >= 0 && index * grid.columns < grid.count
 
             ListView.onPooled: pooled = true
             ListView.onReused: pooled = false
@@ -145,9 +148,9 @@ FocusScope {
 
                     required property int index
                     readonly property int itemIndex: row.index * grid.columns + index
-                    readonly property var cell: index < row.cells.length ? row.cells[index] : null
+                    readonly property var cell: row.live && index < row.cells.length ? row.cells[index] : null
 
-                    objectName: cell !== null && !row.pooled ? "poster_" + itemIndex : ""
+                    objectName: cell !== null ? "poster_" + itemIndex : ""
                     visible: cell !== null
                     // Anchors, so that the first poster is on the right in a mirrored layout.
                     anchors.left: parent.left
