@@ -59,6 +59,8 @@ FocusScope {
     function _land() {
         const kept = _arriving ? _places[place] : undefined;
         if (kept !== undefined && kept.index < count) {
+            // The new rows' height, for the bounds below.
+            list.forceLayout();
             currentIndex = kept.index;
             list.currentIndex = Math.floor(kept.index / columns);
             list.contentY = Math.min(kept.y, Math.max(list.originY,
