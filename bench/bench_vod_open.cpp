@@ -8,6 +8,8 @@
 //              view's reaction) and the call up to the next frame (target: 16 ms, one frame,
 //              at the 95th percentile);
 //  - sort:     another sort mode for "all", the same two figures;
+//  - still frame: a frame asked for with nothing changed: the wait for it and the drawing of
+//                 the screen, which every figure "to frame" holds too;
 //  - model only: the same category and sort calls on a controller that no view reads, which
 //              is the catalogue models' share of the call (the rest is the grid making its
 //              delegates for the new rows).
@@ -244,6 +246,14 @@ int main(int argc, char** argv) {
     const int categoryCreated = posters.created(), categoryReused = posters.reused();
     controller->selectCategory(QStringLiteral("all"));
     nextFrame(view);
+    // A frame with nothing changed: the floor of every figure "to frame".
+    Figures idle;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        nextFrame(view);
+        idle.ms.push_back(since(clock));
+    }
     const QStringList modes{QStringLiteral("az"), QStringLiteral("rating"), QStringLiteral("za"),
                             QStringLiteral("added"), QStringLiteral("server")};
     Figures sortCall, sortFrame;
@@ -293,6 +303,7 @@ int main(int argc, char** argv) {
     categoryFrame.print("category: to frame");
     sortCall.print("sort: call");
     sortFrame.print("sort: to frame");
+    idle.print("still frame");
     bareCategory.print("category: model only");
     bareSort.print("sort: model only");
     std::printf("\nposters shown after the switches: created, reused\n");
