@@ -11,8 +11,8 @@
 //  - still frame: a frame asked for with nothing changed: the wait for it and the drawing of
 //                 the screen, which every figure "to frame" holds too;
 //  - model only: the same category and sort calls on a controller that no view reads, which
-//              is the catalogue models' share of the call (the rest is the grid making its
-//              delegates for the new rows).
+//              is the catalogue models' share of the call (the rest is the grid showing the
+//              new rows in its posters).
 //
 // A plain program printing a table: median, 95th and 99th percentiles and worst case of each
 // figure, and how many posters the switches created and how many they reused (a poster seen

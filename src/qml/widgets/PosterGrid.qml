@@ -119,6 +119,9 @@ FocusScope {
         // Not before the rows have a height: rows of none would all be made at once.
         model: grid.cellHeight > 0 && height > 0 ? rows : null
         reuseItems: true
+        // No rows ahead of the view: every switch rebinds only the rows shown, and those
+        // scrolled in come out of the pool.
+        cacheBuffer: 0
         focus: true
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
