@@ -116,8 +116,7 @@ FocusScope {
     ListView {
         id: list
         anchors.fill: parent
-        // Not before the rows have a height: rows of none would all be made at once.
-        model: grid.cellHeight > 0 && height > 0 ? rows : null
+        model: rows
         reuseItems: true
         // No rows ahead of the view: every switch rebinds only the rows shown, and those
         // scrolled in come out of the pool.
@@ -141,7 +140,9 @@ FocusScope {
             ListView.onPooled: pooled = true
             ListView.onReused: pooled = false
             width: list.width
-            height: grid.cellHeight
+            // Before the grid has its width, one row as high as the view: rows of no height
+            // would all be made at once.
+            height: grid.cellHeight > 0 ? grid.cellHeight : Math.max(list.height, 1)
             // The focused card, enlarged, sits above the next rows.
             z: activeFocus ? 1 : 0
 
