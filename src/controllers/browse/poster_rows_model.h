@@ -8,8 +8,8 @@
 
 // The items of a list model in rows of `columns`, for a list view whose delegates are rows of
 // posters. Whatever the items do (a reset for another category or sort mode, rows added or
-// taken), the rows change, arrive or leave at the end, and never reset: the view rebinds the
-// rows it shows instead of making them anew.
+// taken), the rows change, arrive or leave at the end, and reset only for another column
+// count: the view rebinds the rows it shows instead of making them anew.
 class PosterRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
