@@ -61,20 +61,40 @@ Rectangle {
 }
 )";
 
+// The poster grid's rows with a plain rectangle in each cell: what the list of rows costs alone.
 const QByteArray kRectangles = R"(
 import QtQuick
 import Ombrix
 Rectangle {
+    id: scene
     property alias view: grid
     property var items: null
     color: Theme.bg
-    PosterGrid {
-        id: grid; x: 366; y: 70; width: 890; height: 600; model: parent.items
-        delegate: Rectangle {
-            required property int index
-            width: grid.cellWidth
-            height: grid.cellHeight
-            color: Qt.hsla((index % 37) / 37, 0.45, 0.5, 1)
+    FocusScope {
+        id: grid; x: 366; y: 70; width: 890; height: 600; clip: true
+        readonly property real cellWidth: width / 5
+        readonly property real cellHeight: (cellWidth - 18) / 0.58 + 18
+        readonly property int currentIndex: list.currentIndex * 5
+        ListView {
+            id: list
+            anchors.fill: parent
+            focus: true
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: PosterRowsModel { source: scene.items; cellRoles: ["title"] }
+            delegate: Row {
+                id: row
+                required property int index
+                Repeater {
+                    model: 5
+                    Rectangle {
+                        required property int index
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+                        color: Qt.hsla(((row.index * 5 + index) % 37) / 37, 0.45, 0.5, 1)
+                    }
+                }
+            }
         }
     }
 }

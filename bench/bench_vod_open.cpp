@@ -5,16 +5,21 @@
 //              grid holds posters; the client already holds the decoded list and its index,
 //              as after the home tab's "Recently added" (target: under 50 ms);
 //  - category: another category chosen, on the UI thread: the call (the model's reset and the
-//              view's reaction) and the call up to the next frame (target: under 4 ms);
+//              view's reaction) and the call up to the next frame (target: 16 ms, one frame,
+//              at the 95th percentile);
 //  - sort:     another sort mode for "all", the same two figures;
+//  - still frame: a frame asked for with nothing changed: the wait for it and the drawing of
+//                 the screen, which every figure "to frame" holds too;
 //  - model only: the same category and sort calls on a controller that no view reads, which
-//              is the catalogue models' share of the call (the rest is the grid making its
-//              delegates for the new rows).
+//              is the catalogue models' share of the call (the rest is the grid showing the
+//              new rows in its posters).
 //
-// A plain program printing a table: medians and worst cases of a few dozen runs. Frames are
-// not paced (the basic render loop, swap interval 0).
+// A plain program printing a table: median, 95th and 99th percentiles and worst case of each
+// figure, and how many posters the switches created and how many they reused (a poster seen
+// before the switch and shown after it). Frames are not paced (the basic render loop, swap
+// interval 0).
 //
-// usage: bench_vod_open [runs per case, default 30]
+// usage: bench_vod_open [runs per case, default 100]
 
 #include "app/startup.h"
 #include "controllers/browse/browse_controller.h"
@@ -37,11 +42,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -90,13 +97,51 @@ QQuickItem* find(QQuickItem* from, const QString& name) {
     return nullptr;
 }
 
+double percentile(const std::vector<double>& sorted, double p) {
+    const size_t rank = size_t(std::ceil(p * double(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
 struct Figures {
     std::vector<double> ms;
     void print(const char* name) {
         std::sort(ms.begin(), ms.end());
-        std::printf("%-20s median %7.2f ms   worst %7.2f ms   (%zu runs)\n", name,
-                    ms[ms.size() / 2], ms.back(), ms.size());
+        std::printf("%-22s %8.2f %8.2f %8.2f %8.2f %6zu\n", name, percentile(ms, 0.5),
+                    percentile(ms, 0.95), percentile(ms, 0.99), ms.back(), ms.size());
     }
+};
+
+// The shown posters from one frame to the next: a poster object not seen before was created,
+// one seen before and shown again was reused.
+class PosterCount {
+public:
+    void look(QQuickItem* root) { collect(root); }
+    void reset() { _created = _reused = 0; }
+    int created() const { return _created; }
+    int reused() const { return _reused; }
+
+private:
+    void collect(QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName().startsWith(QLatin1String("poster_"))) {
+            if (_known.contains(item)) {
+                ++_reused;
+            } else {
+                ++_created;
+                _known.insert(item);
+                QObject::connect(item, &QObject::destroyed, &_context,
+                                 [this, item] { _known.remove(item); });
+            }
+        }
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    }
+
+    QSet<QObject*> _known;
+    int _created = 0;
+    int _reused = 0;
+    QObject _context; // ends the connections before the set goes
 };
 
 double since(const QElapsedTimer& clock) {
@@ -111,7 +156,7 @@ int main(int argc, char** argv) {
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 30;
+    const int runs = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 100;
 
     QTemporaryDir home;
     FakeXtreamServer server;
@@ -186,6 +231,9 @@ int main(int argc, char** argv) {
     auto* controller = screen->property("controller").value<BrowseController*>();
     const QStringList ids = movies.result().index->categoryIds();
     Figures categoryCall, categoryFrame;
+    PosterCount posters;
+    posters.look(view.rootObject());
+    posters.reset();
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
@@ -193,12 +241,24 @@ int main(int argc, char** argv) {
         categoryCall.ms.push_back(since(clock));
         nextFrame(view);
         categoryFrame.ms.push_back(since(clock));
+        posters.look(view.rootObject());
     }
+    const int categoryCreated = posters.created(), categoryReused = posters.reused();
     controller->selectCategory(QStringLiteral("all"));
     nextFrame(view);
+    // A frame with nothing changed: the floor of every figure "to frame".
+    Figures idle;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        nextFrame(view);
+        idle.ms.push_back(since(clock));
+    }
     const QStringList modes{QStringLiteral("az"), QStringLiteral("rating"), QStringLiteral("za"),
                             QStringLiteral("added"), QStringLiteral("server")};
     Figures sortCall, sortFrame;
+    posters.look(view.rootObject());
+    posters.reset();
     for (int i = 0; i < runs; ++i) {
         startup.settings()->setSort(QStringLiteral("movie"), modes.at(i % modes.size()));
         QElapsedTimer clock;
@@ -207,7 +267,9 @@ int main(int argc, char** argv) {
         sortCall.ms.push_back(since(clock));
         nextFrame(view);
         sortFrame.ms.push_back(since(clock));
+        posters.look(view.rootObject());
     }
+    const int sortCreated = posters.created(), sortReused = posters.reused();
 
     // The same calls with no view attached: what the models themselves cost.
     BrowseController bare;
@@ -234,13 +296,18 @@ int main(int argc, char** argv) {
         bareSort.ms.push_back(since(clock));
     }
 
-    std::printf("movies section on %d cached movies in %d categories\n", kMovies, kCategories);
+    std::printf("movies section on %d cached movies in %d categories\n\n", kMovies, kCategories);
+    std::printf("%-22s %8s %8s %8s %8s %6s\n", "ms", "median", "p95", "p99", "worst", "runs");
     open.print("open to filled grid");
     categoryCall.print("category: call");
     categoryFrame.print("category: to frame");
     sortCall.print("sort: call");
     sortFrame.print("sort: to frame");
+    idle.print("still frame");
     bareCategory.print("category: model only");
     bareSort.print("sort: model only");
+    std::printf("\nposters shown after the switches: created, reused\n");
+    std::printf("%-22s %8d %8d\n", "category", categoryCreated, categoryReused);
+    std::printf("%-22s %8d %8d\n", "sort", sortCreated, sortReused);
     return 0;
 }

@@ -15,6 +15,13 @@ namespace {
 class PosterModel : public QAbstractListModel {
 public:
     explicit PosterModel(int rows) : _rows(rows) {}
+    // Another list: another category, or the same in another order.
+    void replace(int rows, const QString& prefix) {
+        beginResetModel();
+        _rows = rows;
+        _prefix = prefix;
+        endResetModel();
+    }
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : _rows;
     }
@@ -23,7 +30,7 @@ public:
         case Qt::UserRole:
             return QString::number(index.row());
         case Qt::UserRole + 1:
-            return QStringLiteral("Movie %1").arg(index.row());
+            return QStringLiteral("%1 %2").arg(_prefix).arg(index.row());
         case Qt::UserRole + 2:
             return QString(); // no picture, no request
         case Qt::UserRole + 3:
@@ -44,7 +51,21 @@ public:
 
 private:
     int _rows;
+    QString _prefix = QStringLiteral("Movie");
 };
+
+// The names of the posters shown (visible, if perhaps scrolled out) under an item.
+QStringList shownPosters(QQuickItem* from) {
+    QStringList names;
+    if (!from->isVisible())
+        return names;
+    if (from->objectName().startsWith("poster_"))
+        names << from->objectName();
+    for (QQuickItem* child : from->childItems())
+        names << shownPosters(child);
+    names.sort();
+    return names;
+}
 
 CategoryItem pseudo(const QString& id, std::optional<int> count = {}) {
     return {.id = id, .label = id, .icon = QStringLiteral("apps"), .count = count};
@@ -116,6 +137,7 @@ RemoteKeys {
     id: scene
     property alias grid: grid
     property var posters: null
+    property string place: ""
     property int activatedRow: -1
     focus: true
     LayoutMirroring.enabled: Tr.lang === "ar"
@@ -139,6 +161,7 @@ RemoteKeys {
         anchors.leftMargin: 10; anchors.rightMargin: 10
         y: 60; height: 620
         model: scene.posters
+        place: scene.place
         onActivated: row => scene.activatedRow = row
     }
 }
@@ -563,6 +586,9 @@ NetImage { width: 100; height: 150; loadDelay: 40 }
         s.item("poster_0")->forceActiveFocus();
         const qreal cellHeight = grid->property("cellHeight").toReal();
         QVERIFY(cellHeight > 0);
+        // The first poster on the start side: the right in Arabic.
+        QCOMPARE(s.item("poster_1")->mapToScene({}).x() < s.item("poster_0")->mapToScene({}).x(),
+                 rtl);
 
         // From the last fully visible row, down reaches the next row and the view follows.
         const int lastVisibleRow = int(grid->height() / cellHeight) - 1;
@@ -629,6 +655,85 @@ NetImage { width: 100; height: 150; loadDelay: 40 }
         s.item("poster_3")->forceActiveFocus();
         s.key(Qt::Key_Down);
         QCOMPARE(s.focusName(), QString("poster_6"));
+    }
+
+    // Another list in the model (a category, a sort mode) shows in the posters already made,
+    // from the top, with the first poster current; the cells past a shorter list are hidden.
+    void posterGridShowsAnotherListInItsPosters() {
+        QuickScene s;
+        PosterModel posters(40);
+        QVERIFY(s.load(kGrid));
+        s.root()->setProperty("posters", QVariant::fromValue<QObject*>(&posters));
+        QQuickItem* grid = s.item("grid");
+        QTRY_VERIFY(s.item("poster_0"));
+        QQuickItem* first = s.item("poster_0");
+        QQuickItem* sixth = s.item("poster_5");
+        // The wheel scrolls it; the remote's keys move the current poster.
+        const QPointF centre = grid->mapToScene(QPointF(grid->width() / 2, grid->height() / 2));
+        QWheelEvent wheel(centre, s.view().mapToGlobal(centre), QPoint(), QPoint(0, -240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(&s.view(), &wheel);
+        QTRY_VERIFY(grid->property("contentY").toReal() > 0);
+        grid->setProperty("currentIndex", 12);
+        grid->forceActiveFocus();
+        QTRY_COMPARE(s.focusName(), QString("poster_12"));
+
+        posters.replace(7, "Other");
+        QCOMPARE(grid->property("currentIndex").toInt(), 0);
+        QTRY_COMPARE(s.focusName(), QString("poster_0"));
+        QCOMPARE(grid->property("contentY").toReal(), 0.0);
+        QCOMPARE(s.item("poster_0"), first);
+        QCOMPARE(first->property("title").toString(), QString("Other 0"));
+        QCOMPARE(s.item("poster_5"), sixth);
+        QVERIFY(!s.item("poster_7")); // past the end: no poster, visible or not
+        QCOMPARE(shownPosters(grid), (QStringList{"poster_0", "poster_1", "poster_2", "poster_3",
+                                                  "poster_4", "poster_5", "poster_6"}));
+        s.key(Qt::Key_Down);
+        QCOMPARE(s.focusName(), QString("poster_5"));
+    }
+
+    // Each named list keeps its scroll position and current poster while others are shown;
+    // the same list in another order, and a place whose poster is past its new end, start at
+    // the top.
+    void posterGridKeepsEachPlace() {
+        QuickScene s;
+        PosterModel posters(200);
+        QVERIFY(s.load(kGrid));
+        s.root()->setProperty("place", "a");
+        s.root()->setProperty("posters", QVariant::fromValue<QObject*>(&posters));
+        QQuickItem* grid = s.item("grid");
+        QTRY_VERIFY(s.item("poster_0"));
+        grid->setProperty("currentIndex", 123);
+        grid->forceActiveFocus();
+        QTRY_COMPARE(s.focusName(), QString("poster_123"));
+        QTRY_VERIFY(grid->property("contentY").toReal() > 0);
+        const qreal aY = grid->property("contentY").toReal();
+
+        auto show = [&](const char* place, int rows, const char* prefix) {
+            s.root()->setProperty("place", place);
+            posters.replace(rows, prefix);
+        };
+        show("b", 30, "B");
+        QCOMPARE(grid->property("currentIndex").toInt(), 0);
+        QCOMPARE(grid->property("contentY").toReal(), 0.0);
+        QTRY_COMPARE(s.focusName(), QString("poster_0"));
+        s.key(Qt::Key_Down);
+        QCOMPARE(s.focusName(), QString("poster_5"));
+
+        show("a", 200, "A");
+        QCOMPARE(grid->property("currentIndex").toInt(), 123);
+        QCOMPARE(grid->property("contentY").toReal(), aY);
+        QTRY_COMPARE(s.focusName(), QString("poster_123"));
+        QCOMPARE(s.item("poster_123")->property("title").toString(), QString("A 123"));
+        show("b", 30, "B");
+        QTRY_COMPARE(s.focusName(), QString("poster_5"));
+
+        QCoreApplication::processEvents(); // the switch is over
+        posters.replace(30, "B sorted");   // no other place: a new order from the top
+        QTRY_COMPARE(s.focusName(), QString("poster_0"));
+        show("a", 100, "A");
+        QCOMPARE(grid->property("currentIndex").toInt(), 0);
+        QCOMPARE(grid->property("contentY").toReal(), 0.0);
     }
 
     void detailLayoutOmitsWhatIsEmpty() {

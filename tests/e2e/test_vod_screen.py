@@ -70,7 +70,9 @@ class VodScreenTest(OmbrixTestCase):
         posters = [n for n in descendants(grid)
                    if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(n)]
         self.assertEqual([label(n) for n in posters], [self.focused_label()])
-        bars = [label(n) for n in descendants(grid) if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
+        # The grid keeps hidden posters for reuse: only what is shown counts.
+        bars = [label(n) for n in descendants(grid)
+                if n.getRole() == pyatspi.ROLE_PROGRESS_BAR and showing(n)]
         self.assertEqual(len(bars), 1, bars)
         percent = int(re.match(r"(\d+)%", bars[0]).group(1))
         self.assertTrue(40 <= percent <= 95, f"progress {percent}%")

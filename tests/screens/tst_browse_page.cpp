@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <functional>
 
 namespace {
 
@@ -150,13 +151,20 @@ struct Page {
         QList<QQuickItem*> pictures;
         QQuickItem* view = grid();
         const QRectF shown(0, 0, view->width(), view->height());
-        const auto cells = qvariant_cast<QQuickItem*>(view->property("contentItem"))->childItems();
-        for (QQuickItem* cell : cells) {
-            const QRectF at = cell->mapRectToItem(view, QRectF(QPointF(), cell->size()));
-            if (cell->isVisible() && shown.intersects(at))
-                if (QQuickItem* picture = ScreenHarness::find(cell, "picture"))
-                    pictures << picture;
-        }
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName().startsWith("poster_")) {
+                const QRectF at = item->mapRectToItem(view, QRectF(QPointF(), item->size()));
+                if (shown.intersects(at))
+                    if (QQuickItem* picture = ScreenHarness::find(item, "picture"))
+                        pictures << picture;
+                return;
+            }
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(view);
         return pictures;
     }
 };

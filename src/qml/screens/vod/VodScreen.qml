@@ -50,20 +50,14 @@ BrowseLayout {
 
     function _keepPlace() {
         const grid = itemAsync.item;
-        const cell = grid ? grid.itemAtIndex(grid.currentIndex) : null;
-        screen._keptOffset = cell ? cell.y - grid.contentY : 0;
+        screen._keptOffset = grid ? grid.keptOffset() : 0;
     }
 
     // The lists were replaced: the same poster is current, its row where it was on screen.
     function _restorePlace(row) {
         const grid = itemAsync.item;
-        if (!grid || row < 0 || row >= grid.count)
-            return;
-        grid.currentIndex = row;
-        grid.positionViewAtIndex(row, GridView.Beginning);
-        const top = grid.originY;
-        const bottom = Math.max(top, grid.originY + grid.contentHeight - grid.height);
-        grid.contentY = Math.max(top, Math.min(bottom, grid.contentY - screen._keptOffset));
+        if (grid)
+            grid.restorePlace(row, screen._keptOffset);
     }
 
     Routes {
@@ -129,6 +123,8 @@ BrowseLayout {
         content: PosterGrid {
             objectName: "posterGrid"
             model: vod.items
+            // Each category keeps its place; a search's results start at the top.
+            place: vod.query === "" ? vod.selectedId : ""
             Accessible.role: Accessible.List
             Accessible.name: Tr.tr("items")
             onActivated: row => screen.open(row)
