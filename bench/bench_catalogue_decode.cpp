@@ -70,6 +70,14 @@ const QByteArray& channels() {
     return body;
 }
 
+std::optional<QList<VodStream>> movieRecords(const QByteArray& body) {
+    return XtreamDecoder::vodStreams(body);
+}
+
+std::optional<QList<LiveStream>> channelRecords(const QByteArray& body) {
+    return XtreamDecoder::liveStreams(body);
+}
+
 void countThroughput(benchmark::State& state, const QByteArray& body, int records) {
     state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
     state.SetItemsProcessed(int64_t(state.iterations()) * records);
@@ -90,7 +98,7 @@ void decodeRecords(benchmark::State& state, const QByteArray& body, int records,
 }
 
 void BM_RecordsMovies(benchmark::State& state) {
-    decodeRecords(state, movies(), kMovies, XtreamDecoder::vodStreams);
+    decodeRecords(state, movies(), kMovies, movieRecords);
 }
 
 // The whole job as the client runs it: records, then the index and search keys.
@@ -106,8 +114,28 @@ void catalogueJob(benchmark::State& state, const QByteArray& body, int records) 
     countThroughput(state, body, records);
 }
 
+// The same on the calling thread alone, for comparison with the split.
+void BM_RecordsOneThreadMovies(benchmark::State& state) {
+    decodeRecords(state, movies(), kMovies, [](const QByteArray& body) {
+        return XtreamDecoder::vodStreams(body, std::numeric_limits<qsizetype>::max());
+    });
+}
+
 void BM_CatalogueMovies(benchmark::State& state) {
     catalogueJob(state, movies(), kMovies);
+}
+
+// The index and search keys alone, from records decoded once.
+void BM_IndexMovies(benchmark::State& state) {
+    const QList<VodStream> list = XtreamDecoder::vodStreams(movies()).value();
+    for (auto _ : state) {
+        auto index = CatalogueIndex::of(list);
+        benchmark::DoNotOptimize(index);
+        state.PauseTiming();
+        index.reset();
+        state.ResumeTiming();
+    }
+    countThroughput(state, movies(), kMovies);
 }
 
 void BM_CatalogueLarge(benchmark::State& state) {
@@ -115,11 +143,11 @@ void BM_CatalogueLarge(benchmark::State& state) {
 }
 
 void BM_RecordsLarge(benchmark::State& state) {
-    decodeRecords(state, largeMovies(), kLargeMovies, XtreamDecoder::vodStreams);
+    decodeRecords(state, largeMovies(), kLargeMovies, movieRecords);
 }
 
 void BM_RecordsChannels(benchmark::State& state) {
-    decodeRecords(state, channels(), kChannels, XtreamDecoder::liveStreams);
+    decodeRecords(state, channels(), kChannels, channelRecords);
 }
 
 void simdjsonDom(benchmark::State& state, const QByteArray& body, int records) {
@@ -377,11 +405,11 @@ void memoryOf(benchmark::State& state, const QByteArray& body, Decode decode) {
 }
 
 void BM_MemoryMovies(benchmark::State& state) {
-    memoryOf(state, movies(), XtreamDecoder::vodStreams);
+    memoryOf(state, movies(), movieRecords);
 }
 
 void BM_MemoryChannels(benchmark::State& state) {
-    memoryOf(state, channels(), XtreamDecoder::liveStreams);
+    memoryOf(state, channels(), channelRecords);
 }
 
 // A list the size of the largest real ones (about 200 MiB, near the list cap), decoded as the
@@ -463,17 +491,17 @@ public:
                         "%.1f ms, to records %.1f ms\n",
                         list, dom * 1e3, _wall["BM_SimdjsonDomFresh" + l] * 1e3,
                         _wall["BM_QJsonDocument" + l] * 1e3, _wall["BM_QJsonRecords" + l] * 1e3);
-            for (const char* what : {"Records", "Catalogue"}) {
+            for (const char* what : {"Records", "RecordsOneThread", "Index", "Catalogue"}) {
                 const double ours = _wall["BM_" + std::string(what) + l];
                 const double oursCpu = _seconds["BM_" + std::string(what) + l];
                 if (ours <= 0)
                     continue;
-                std::printf("           %-9s %.1f ms: %.0f %% of simdjson's parse (target >= 40 "
+                std::printf("           %-16s %.1f ms: %.0f %% of simdjson's parse (target >= 40 "
                             "%%); CPU %.1f ms, %.0f %%\n",
-                            std::string(what) == "Records" ? "records" : "+ index", ours * 1e3,
+                            std::string(what) == "Catalogue" ? "records + index" : what, ours * 1e3,
                             100.0 * dom / ours, oursCpu * 1e3, 100.0 * domCpu / oursCpu);
             }
-            if (_counters.count("BM_Memory" + l + ".kept_x_json"))
+            if (_counters.count("BM_Memory" + l + ".kept_x_json") != 0)
                 std::printf("           memory: records keep %.2fx the JSON size, resident peak "
                             "grows %.2fx while decoding (target <= 2x)\n",
                             _counters["BM_Memory" + l + ".kept_x_json"],
@@ -504,7 +532,9 @@ BENCHMARK(BM_MemoryLargeAnswer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 #define OMBRIX_TIMED(name)                                                                         \
     BENCHMARK(name)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)
 OMBRIX_TIMED(BM_RecordsMovies);
+OMBRIX_TIMED(BM_RecordsOneThreadMovies);
 OMBRIX_TIMED(BM_CatalogueMovies);
+OMBRIX_TIMED(BM_IndexMovies);
 OMBRIX_TIMED(BM_SimdjsonDomMovies);
 OMBRIX_TIMED(BM_SimdjsonDomFreshMovies);
 OMBRIX_TIMED(BM_QJsonDocumentMovies);

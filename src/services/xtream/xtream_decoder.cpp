@@ -1,6 +1,7 @@
 #include "services/xtream/xtream_decoder.h"
 
 #include "models/json_read.h"
+#include "services/catalogue/work_alongside.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -273,6 +277,27 @@ char32_t hex4(const char* p) {
     return code;
 }
 
+// The first '"', '\\' or NUL from `p` on. Strings in catalogues are short and many, where
+// strcspn's setup for each call costs more than the scan.
+const char* stringStop(const char* p) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i nul = _mm_setzero_si128();
+    for (;; p += 16) {
+        // Never past the block holding the stop, which lies inside the padded input.
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int stops = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+            _mm_cmpeq_epi8(block, nul)));
+        if (stops)
+            return p + __builtin_ctz(unsigned(stops));
+    }
+#else
+    return p + std::strcspn(p, "\"\\");
+#endif
+}
+
 // The content of a JSON string value, read from the input itself: most strings have no escapes
 // and are used in place, the others are unescaped into `scratch`. (simdjson's own unescaping
 // writes every string read into a buffer that grows with the document.) The view lasts until
@@ -280,14 +305,13 @@ char32_t hex4(const char* p) {
 // scans stop at the closing quote.
 std::string_view stringOf(od::value v, std::string& scratch) {
     const char* const start = v.get_raw_json_string().value().raw();
-    // strcspn scans with SIMD; it stops at the closing quote, well inside the padded input.
-    const char* p = start + std::strcspn(start, "\"\\");
+    const char* p = stringStop(start);
     if (*p == '"')
         return std::string_view(start, size_t(p - start));
     scratch.assign(start, size_t(p - start));
     while (*p != '"') {
         const char* run = p;
-        p += std::strcspn(p, "\"\\");
+        p = stringStop(p);
         scratch.append(run, size_t(p - run));
         if (*p == '"')
             break;
@@ -501,26 +525,31 @@ struct Fields : Context {
     void finish(Series&) {}
 };
 
-// A list of records from the elements of a top-level list. The whole text is checked to be
-// JSON, also when it is not a list (which then gives an empty list).
+// The records of the top-level list in `view`, and the whole text checked to be JSON, also
+// when it is not a list (`whole`, when given, then gives an empty list). With `stop` (a comma in
+// the view), reading ends once the element before it has been read, and `*stopped` tells
+// whether it did: the comma may not be one between two elements of the list, and the list is
+// then read to its end.
 template <typename Record>
-std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::error_code* error) {
+std::optional<QList<Record>> readRecords(simdjson::padded_string_view view, const QByteArray* whole,
+                                         simdjson::error_code* error, const char* stop = nullptr,
+                                         bool* stopped = nullptr) {
     od::parser parser;
-    PaddedBody padded(body);
     try {
-        od::document doc = parser.iterate(padded.view());
+        od::document doc = parser.iterate(view);
         if (doc.type().value() != od::json_type::array) {
-            if (withDocument(body, [](dom::element) { return true; }))
+            if (whole && withDocument(*whole, [](dom::element) { return true; }))
                 return QList<Record>();
             return std::nullopt;
         }
         od::array list = doc.get_array().value();
         QList<Record> out;
-        // One pass over the tokens; a record takes far more than the 2 bytes of `1,`, so a list of
-        // scalars must not reserve records by its element count.
+        // Room for the records is reserved from the size of the first few: counting the
+        // elements first would cost a pass over the tokens. A record takes far more than the
+        // 2 bytes of `1,`, so a list of scalars must not reserve by the text's size alone.
+        constexpr qsizetype kSampled = 16;
         constexpr qsizetype kMinRecordBytes = 48;
-        out.reserve(
-            std::min(qsizetype(list.count_elements().value()), body.size() / kMinRecordBytes + 1));
+        const qsizetype bytes = qsizetype(view.length());
         Fields fields;
         for (auto element : list) {
             od::value value = element.value();
@@ -533,6 +562,17 @@ std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::er
                 fields.read(record, rawKey(f), f.value());
             }
             fields.finish(record);
+            const char* at = nullptr;
+            const bool inside = !doc.current_location().get(at);
+            if (out.size() == kSampled && inside) {
+                const qsizetype perRecord =
+                    std::max(kMinRecordBytes, (at - view.data()) / kSampled);
+                out.reserve(kSampled + (bytes - (at - view.data())) / perRecord * 21 / 20);
+            }
+            if (stop && at == stop) {
+                *stopped = true;
+                return out;
+            }
         }
         if (!doc.current_location().error())
             return std::nullopt; // something follows the list
@@ -543,7 +583,84 @@ std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::er
     }
 }
 
-template <typename Record> std::optional<QList<Record>> decodeList(const QByteArray& body) {
+template <typename Record>
+std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::error_code* error) {
+    PaddedBody padded(body);
+    return readRecords<Record>(padded.view(), &body, error);
+}
+
+// A comma between two objects of a list, at or after `from` and near it: `}` and `{` around it,
+// with nothing but white space between. It may still lie inside a text, which reading tells.
+qsizetype elementSeparatorFrom(const QByteArray& body, qsizetype from) {
+    constexpr qsizetype kSearched = 1024 * 1024;
+    const char* const data = body.constData();
+    const qsizetype end = std::min(body.size(), from + kSearched);
+    for (qsizetype at = from; at < end; ++at) {
+        const void* found = std::memchr(data + at, ',', size_t(end - at));
+        if (!found)
+            return -1;
+        at = static_cast<const char*>(found) - data;
+        qsizetype before = at - 1;
+        while (before > 0 && JsonRead::isJsonSpace(data[before]))
+            --before;
+        qsizetype after = at + 1;
+        while (after < body.size() && JsonRead::isJsonSpace(data[after]))
+            ++after;
+        if (before > 0 && data[before] == '}' && after < body.size() && data[after] == '{')
+            return at;
+    }
+    return -1;
+}
+
+// The list read in two halves at once, split at a comma between two elements near the middle:
+// the first half in place up to the comma, the second from a copy that starts a list of its
+// own there. Absent when either half fails: the caller then reads the whole text in one go,
+// with its repairs. The first half is read from the whole text (the reader checks the end of
+// the list it starts), so a comma that turns out to lie inside a text only costs the second
+// half's work: the first then reads on to the end.
+template <typename Record> std::optional<QList<Record>> decodeInHalves(const QByteArray& body) {
+    qsizetype first = 0;
+    while (first < body.size() && JsonRead::isJsonSpace(body.at(first)))
+        ++first;
+    if (first == body.size() || body.at(first) != '[')
+        return std::nullopt;
+    const qsizetype comma = elementSeparatorFrom(body, body.size() / 2);
+    if (comma < 0)
+        return std::nullopt;
+    std::optional<QList<Record>> head;
+    std::optional<QList<Record>> tail;
+    bool split = false;
+    simdjson::error_code error = simdjson::SUCCESS;
+    WorkAlongside::run(
+        [&] {
+            QByteArray rest;
+            rest.reserve(body.size() - comma + qsizetype(simdjson::SIMDJSON_PADDING));
+            rest.append('[');
+            rest.append(body.constData() + comma + 1, body.size() - comma - 1);
+            simdjson::error_code tailError = simdjson::SUCCESS;
+            tail = readRecords<Record>(simdjson::padded_string_view(rest.constData(),
+                                                                    size_t(rest.size()),
+                                                                    size_t(rest.capacity())),
+                                       nullptr, &tailError);
+        },
+        [&] {
+            PaddedBody padded(body);
+            head = readRecords<Record>(padded.view(), nullptr, &error, padded.view().data() + comma,
+                                       &split);
+        });
+    if (!head || (split && !tail))
+        return std::nullopt;
+    if (split)
+        head->append(std::move(*tail));
+    return head;
+}
+
+template <typename Record>
+std::optional<QList<Record>> decodeList(const QByteArray& body, qsizetype splitFrom) {
+    if (body.size() >= splitFrom) {
+        if (auto list = decodeInHalves<Record>(body))
+            return list;
+    }
     simdjson::error_code error = simdjson::SUCCESS;
     auto list = decodeListOnce<Record>(body, &error);
     if (!list) {
@@ -573,20 +690,20 @@ std::optional<QJsonValue> json(const QByteArray& body) {
     return withDocument(body, [](dom::element root) { return toQJson(root); });
 }
 
-std::optional<QList<Category>> categories(const QByteArray& body) {
-    return decodeList<Category>(body);
+std::optional<QList<Category>> categories(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<Category>(body, splitFrom);
 }
 
-std::optional<QList<LiveStream>> liveStreams(const QByteArray& body) {
-    return decodeList<LiveStream>(body);
+std::optional<QList<LiveStream>> liveStreams(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<LiveStream>(body, splitFrom);
 }
 
-std::optional<QList<VodStream>> vodStreams(const QByteArray& body) {
-    return decodeList<VodStream>(body);
+std::optional<QList<VodStream>> vodStreams(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<VodStream>(body, splitFrom);
 }
 
-std::optional<QList<Series>> series(const QByteArray& body) {
-    return decodeList<Series>(body);
+std::optional<QList<Series>> series(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<Series>(body, splitFrom);
 }
 
 std::optional<SeriesInfo> seriesInfo(const QByteArray& body) {

@@ -49,10 +49,15 @@ namespace XtreamDecoder {
 qsizetype padding();
 
 std::optional<QJsonValue> json(const QByteArray& body);
-std::optional<QList<Category>> categories(const QByteArray& body);
-std::optional<QList<LiveStream>> liveStreams(const QByteArray& body);
-std::optional<QList<VodStream>> vodStreams(const QByteArray& body);
-std::optional<QList<Series>> series(const QByteArray& body);
+// Lists of at least `splitFrom` bytes are read in two halves on two threads; the records are
+// the same either way.
+constexpr qsizetype kSplitFrom = 1024 * 1024;
+std::optional<QList<Category>> categories(const QByteArray& body, qsizetype splitFrom = kSplitFrom);
+std::optional<QList<LiveStream>> liveStreams(const QByteArray& body,
+                                             qsizetype splitFrom = kSplitFrom);
+std::optional<QList<VodStream>> vodStreams(const QByteArray& body,
+                                           qsizetype splitFrom = kSplitFrom);
+std::optional<QList<Series>> series(const QByteArray& body, qsizetype splitFrom = kSplitFrom);
 std::optional<SeriesInfo> seriesInfo(const QByteArray& body);
 std::optional<VodInfo> vodInfo(const QByteArray& body);
 
