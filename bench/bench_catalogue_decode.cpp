@@ -491,7 +491,10 @@ public:
                         "%.1f ms, to records %.1f ms\n",
                         list, dom * 1e3, _wall["BM_SimdjsonDomFresh" + l] * 1e3,
                         _wall["BM_QJsonDocument" + l] * 1e3, _wall["BM_QJsonRecords" + l] * 1e3);
-            for (const char* what : {"Records", "RecordsOneThread", "Index", "Catalogue"}) {
+            if (_wall["BM_Index" + l] > 0)
+                std::printf("           the index alone %.1f ms, CPU %.1f ms\n",
+                            _wall["BM_Index" + l] * 1e3, _seconds["BM_Index" + l] * 1e3);
+            for (const char* what : {"Records", "RecordsOneThread", "Catalogue"}) {
                 const double ours = _wall["BM_" + std::string(what) + l];
                 const double oursCpu = _seconds["BM_" + std::string(what) + l];
                 if (ours <= 0)

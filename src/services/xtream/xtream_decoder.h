@@ -33,7 +33,9 @@ using XtreamDecoded = std::variant<QJsonValue, QList<Category>, LiveCatalogue, V
 // A body and the parser to apply to it. It owns all it needs and touches no shared state, so it
 // can be handed to a worker thread as a whole. Bodies are read as UTF-8 with malformed sequences
 // replaced. Catalogue lists are turned into records straight from the bytes (simdjson On
-// Demand, one pass, no intermediate document); other answers go through a QJsonValue.
+// Demand, one pass, no intermediate document; a large list in two halves, on a second thread of
+// the global pool when one is free, and its index likewise); other answers go through a
+// QJsonValue.
 struct XtreamDecodeJob {
     QByteArray body;
     XtreamParser parser = XtreamParser::Json;
