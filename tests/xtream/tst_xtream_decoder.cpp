@@ -37,7 +37,7 @@ const QByteArray kOdd = R"([
   "skip me", 42, null, [1, 2]
 ])";
 
-// Lists read in two halves whatever their size, and in one go.
+// Lists read in two halves a piece (one element) at a time whatever their size, and in one go.
 constexpr qsizetype kAlwaysSplit = 0;
 constexpr qsizetype kNeverSplit = std::numeric_limits<qsizetype>::max();
 
@@ -67,7 +67,7 @@ private slots:
         }
     }
 
-    // Where the comma near the middle is no separator of two elements, the halves cannot be
+    // Where a comma between pieces is no separator of two elements, the pieces cannot be
     // read apart, and the list still comes out whole and the same; white space around one that
     // is does not hide it.
     void splitAtACommaThatIsNoSeparator_data() {

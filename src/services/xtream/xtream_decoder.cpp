@@ -9,6 +9,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace od = simdjson::ondemand;
 namespace dom = simdjson::dom;
@@ -525,32 +527,24 @@ struct Fields : Context {
     void finish(Series&) {}
 };
 
-// The records of the top-level list in `view`, and the whole text checked to be JSON, also
-// when it is not a list (`whole`, when given, then gives an empty list). With `stop` (a comma in
-// the view), reading ends once the element before it has been read, and `*stopped` tells
-// whether it did: the comma may not be one between two elements of the list, and the list is
-// then read to its end.
+// A record takes far more than the 2 bytes of `1,`, so a list of scalars must not reserve
+// records by the text's size alone.
+constexpr qsizetype kMinRecordBytes = 48;
+
+// Appends the records of the top-level list in `view` to `out` and checks the whole text to be
+// JSON. False when it is not, or (with `notList` null) is JSON but not a list; else *notList
+// tells whether it was not a list.
 template <typename Record>
-std::optional<QList<Record>> readRecords(simdjson::padded_string_view view, const QByteArray* whole,
-                                         simdjson::error_code* error, const char* stop = nullptr,
-                                         bool* stopped = nullptr) {
-    od::parser parser;
+bool readRecords(od::parser& parser, simdjson::padded_string_view view, Fields& fields,
+                 QList<Record>& out, simdjson::error_code* error, bool* notList = nullptr) {
     try {
         od::document doc = parser.iterate(view);
         if (doc.type().value() != od::json_type::array) {
-            if (whole && withDocument(*whole, [](dom::element) { return true; }))
-                return QList<Record>();
-            return std::nullopt;
+            if (notList)
+                *notList = true;
+            return false;
         }
         od::array list = doc.get_array().value();
-        QList<Record> out;
-        // Room for the records is reserved from the size of the first few: counting the
-        // elements first would cost a pass over the tokens. A record takes far more than the
-        // 2 bytes of `1,`, so a list of scalars must not reserve by the text's size alone.
-        constexpr qsizetype kSampled = 16;
-        constexpr qsizetype kMinRecordBytes = 48;
-        const qsizetype bytes = qsizetype(view.length());
-        Fields fields;
         for (auto element : list) {
             od::value value = element.value();
             if (value.type().value() != od::json_type::object)
@@ -562,35 +556,32 @@ std::optional<QList<Record>> readRecords(simdjson::padded_string_view view, cons
                 fields.read(record, rawKey(f), f.value());
             }
             fields.finish(record);
-            const char* at = nullptr;
-            const bool inside = !doc.current_location().get(at);
-            if (out.size() == kSampled && inside) {
-                const qsizetype perRecord =
-                    std::max(kMinRecordBytes, (at - view.data()) / kSampled);
-                out.reserve(kSampled + (bytes - (at - view.data())) / perRecord * 21 / 20);
-            }
-            if (stop && at == stop) {
-                *stopped = true;
-                return out;
-            }
         }
-        if (!doc.current_location().error())
-            return std::nullopt; // something follows the list
-        return out;
+        return doc.current_location().error(); // else something follows the list
     } catch (const simdjson::simdjson_error& e) {
         *error = e.error();
-        return std::nullopt;
+        return false;
     }
 }
 
 template <typename Record>
 std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::error_code* error) {
     PaddedBody padded(body);
-    return readRecords<Record>(padded.view(), &body, error);
+    od::parser parser;
+    Fields fields;
+    QList<Record> out;
+    bool notList = false;
+    if (readRecords(parser, padded.view(), fields, out, error, &notList))
+        return out;
+    // A text that is JSON but no list gives an empty list.
+    if (notList && withDocument(body, [](dom::element) { return true; }))
+        return QList<Record>();
+    return std::nullopt;
 }
 
 // A comma between two objects of a list, at or after `from` and near it: `}` and `{` around it,
-// with nothing but white space between. It may still lie inside a text, which reading tells.
+// with nothing but white space between; -1 when there is none. It may still lie inside a text
+// or inside an element, which reading tells.
 qsizetype elementSeparatorFrom(const QByteArray& body, qsizetype from) {
     constexpr qsizetype kSearched = 1024 * 1024;
     const char* const data = body.constData();
@@ -612,53 +603,125 @@ qsizetype elementSeparatorFrom(const QByteArray& body, qsizetype from) {
     return -1;
 }
 
-// The list read in two halves at once, split at a comma between two elements near the middle:
-// the first half in place up to the comma, the second from a copy that starts a list of its
-// own there. Absent when either half fails: the caller then reads the whole text in one go,
-// with its repairs. The first half is read from the whole text (the reader checks the end of
-// the list it starts), so a comma that turns out to lie inside a text only costs the second
-// half's work: the first then reads on to the end.
-template <typename Record> std::optional<QList<Record>> decodeInHalves(const QByteArray& body) {
+// A large list read a piece at a time: the elements between two commas copied into a list of
+// their own, read, and the next piece into the same buffer and parser. The parser's index and
+// the copy stay about a megabyte, in cache and faulted in once, where reading the whole text in
+// one go writes an index of about its size into fresh memory.
+//
+// Every piece but the first starts after a comma, which may lie inside a text or an element;
+// but a piece that starts where an element starts reads as a whole list only if it ends where
+// one ends, so once the first piece (which starts at the list's own bracket) has been read, the
+// next one starts where an element starts, and so on: read pieces give the list's own
+// elements. A piece that fails to read fails the whole.
+template <typename Record> class PieceReader {
+public:
+    // Once `failed` is set, by this reader or the other half's, the reading stops: the whole
+    // text is read again anyway.
+    PieceReader(const QByteArray& body, qsizetype pieceBytes, std::atomic<bool>& failed)
+        : _body(body), _pieceBytes(pieceBytes), _failed(failed) {}
+
+    // Appends the elements after `from` (the list's bracket, or a comma) up to `to` (a comma)
+    // or, with -1, up to the list's end, checking that nothing follows it.
+    bool read(qsizetype from, qsizetype to, QList<Record>& out) {
+        const qsizetype end = to < 0 ? _body.size() : to;
+        bool reserved = false;
+        for (qsizetype at = from; at < end;) {
+            if (_failed.load(std::memory_order_relaxed))
+                return false;
+            qsizetype next =
+                at + _pieceBytes < end ? elementSeparatorFrom(_body, at + _pieceBytes) : -1;
+            if (next < 0 || next >= end)
+                next = end;
+            const bool last = next == _body.size();
+            _fill(at + 1, next, !last);
+            simdjson::error_code error = simdjson::SUCCESS;
+            if (!readRecords(_parser, _view(), _fields, out, &error)) {
+                _failed = true;
+                return false;
+            }
+            if (!reserved && !last) {
+                // The rest is reserved from the first piece: one growth, not many.
+                const qsizetype rest = end - next;
+                out.reserve(
+                    out.size() +
+                    std::min(rest / kMinRecordBytes, out.size() * rest / (next - at) * 21 / 20) +
+                    1);
+                reserved = true;
+            }
+            at = next;
+        }
+        return true;
+    }
+
+private:
+    // The piece as a list: '[' + body[from, to) + ']' (the last piece has the list's own
+    // bracket), with blank padding.
+    void _fill(qsizetype from, qsizetype to, bool close) {
+        const qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
+        _size = 1 + (to - from) + (close ? 1 : 0);
+        if (qsizetype(_buffer.size()) < _size + padding)
+            _buffer.resize(size_t(_size + padding));
+        _buffer[0] = '[';
+        std::memcpy(_buffer.data() + 1, _body.constData() + from, size_t(to - from));
+        if (close)
+            _buffer[size_t(_size - 1)] = ']';
+        std::memset(_buffer.data() + _size, ' ', size_t(padding));
+    }
+    simdjson::padded_string_view _view() const {
+        return simdjson::padded_string_view(_buffer.data(), size_t(_size), _buffer.size());
+    }
+
+    const QByteArray& _body;
+    const qsizetype _pieceBytes;
+    std::atomic<bool>& _failed;
+    od::parser _parser;
+    Fields _fields;
+    std::vector<char> _buffer;
+    qsizetype _size = 0;
+};
+
+// A large list read a piece at a time, in two halves at once split at a comma near the middle:
+// the second half is read on the side, and taken once the first has been read up to that
+// comma. Absent when any piece fails, the split included: the caller then reads the whole text
+// in one go, with its repairs.
+template <typename Record>
+std::optional<QList<Record>> decodeInPieces(const QByteArray& body, qsizetype pieceBytes) {
     qsizetype first = 0;
     while (first < body.size() && JsonRead::isJsonSpace(body.at(first)))
         ++first;
     if (first == body.size() || body.at(first) != '[')
         return std::nullopt;
-    const qsizetype comma = elementSeparatorFrom(body, body.size() / 2);
-    if (comma < 0)
-        return std::nullopt;
-    std::optional<QList<Record>> head;
-    std::optional<QList<Record>> tail;
-    bool split = false;
-    simdjson::error_code error = simdjson::SUCCESS;
+    const qsizetype middle = elementSeparatorFrom(body, body.size() / 2);
+    QList<Record> head;
+    QList<Record> tail;
+    bool headRead = false;
+    bool tailRead = false;
+    std::atomic<bool> failed = false;
     WorkAlongside::run(
         [&] {
-            QByteArray rest;
-            rest.reserve(body.size() - comma + qsizetype(simdjson::SIMDJSON_PADDING));
-            rest.append('[');
-            rest.append(body.constData() + comma + 1, body.size() - comma - 1);
-            simdjson::error_code tailError = simdjson::SUCCESS;
-            tail = readRecords<Record>(simdjson::padded_string_view(rest.constData(),
-                                                                    size_t(rest.size()),
-                                                                    size_t(rest.capacity())),
-                                       nullptr, &tailError);
+            if (middle >= 0)
+                tailRead = PieceReader<Record>(body, pieceBytes, failed).read(middle, -1, tail);
         },
-        [&] {
-            PaddedBody padded(body);
-            head = readRecords<Record>(padded.view(), nullptr, &error, padded.view().data() + comma,
-                                       &split);
-        });
-    if (!head || (split && !tail))
+        [&] { headRead = PieceReader<Record>(body, pieceBytes, failed).read(first, middle, head); },
+        middle >= 0);
+    if (!headRead || (middle >= 0 && !tailRead))
         return std::nullopt;
-    if (split)
-        head->append(std::move(*tail));
+    // The list keeps no more room than its records take: it lives as long as the catalogue.
+    if (head.capacity() < head.size() + tail.size())
+        head.reserve(head.size() + tail.size());
+    head.append(std::move(tail));
+    if (head.capacity() - head.size() > head.size() / 16)
+        head.squeeze();
     return head;
 }
 
 template <typename Record>
 std::optional<QList<Record>> decodeList(const QByteArray& body, qsizetype splitFrom) {
     if (body.size() >= splitFrom) {
-        if (auto list = decodeInHalves<Record>(body))
+        // Pieces of a megabyte; a list split for a test reads one element at a time.
+        constexpr qsizetype kPieceBytes = 1024 * 1024;
+        if (auto list =
+                decodeInPieces<Record>(body, std::clamp(splitFrom / 2, qsizetype(1), kPieceBytes)))
             return list;
     }
     simdjson::error_code error = simdjson::SUCCESS;
