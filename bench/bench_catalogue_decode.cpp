@@ -2,6 +2,8 @@
 // get_live_streams answer, generated the way real servers write them.
 //
 //  - BM_Records*: the program's decoder, bytes to records (MB/s and records/s);
+//  - BM_Catalogue*: the whole job the client runs, records and then their index and search keys;
+//    "Large" is a 200 000-movie answer;
 //  - BM_SimdjsonDom*, BM_QJsonDocument*: raw parses of the same bytes, for comparison (simdjson
 //    with one parser kept across runs, and with a new parser each time);
 //  - BM_QJsonRecords*: the QJsonDocument route to the same records;
@@ -45,6 +47,7 @@ namespace {
 
 constexpr int kMovies = 60000;
 constexpr int kChannels = 20000;
+constexpr int kLargeMovies = 200000;
 
 // Bodies as the client keeps them: with the decoder's padding already reserved.
 QByteArray padded(QByteArray body) {
@@ -57,9 +60,22 @@ const QByteArray& movies() {
     return body;
 }
 
+const QByteArray& largeMovies() {
+    static const QByteArray body = padded(CatalogueGenerator::vodStreams(kLargeMovies));
+    return body;
+}
+
 const QByteArray& channels() {
     static const QByteArray body = padded(CatalogueGenerator::liveStreams(kChannels));
     return body;
+}
+
+std::optional<QList<VodStream>> movieRecords(const QByteArray& body) {
+    return XtreamDecoder::vodStreams(body);
+}
+
+std::optional<QList<LiveStream>> channelRecords(const QByteArray& body) {
+    return XtreamDecoder::liveStreams(body);
 }
 
 void countThroughput(benchmark::State& state, const QByteArray& body, int records) {
@@ -82,11 +98,56 @@ void decodeRecords(benchmark::State& state, const QByteArray& body, int records,
 }
 
 void BM_RecordsMovies(benchmark::State& state) {
-    decodeRecords(state, movies(), kMovies, XtreamDecoder::vodStreams);
+    decodeRecords(state, movies(), kMovies, movieRecords);
+}
+
+// The whole job as the client runs it: records, then the index and search keys.
+void catalogueJob(benchmark::State& state, const QByteArray& body, int records) {
+    for (auto _ : state) {
+        auto decoded = XtreamDecodeJob{body, XtreamParser::VodStreams}.run();
+        if (!decoded || std::get<VodCatalogue>(*decoded).items.size() != records)
+            state.SkipWithError("decoding failed");
+        state.PauseTiming();
+        decoded.reset();
+        state.ResumeTiming();
+    }
+    countThroughput(state, body, records);
+}
+
+// The same on the calling thread alone, for comparison with the split.
+void BM_RecordsOneThreadMovies(benchmark::State& state) {
+    decodeRecords(state, movies(), kMovies, [](const QByteArray& body) {
+        return XtreamDecoder::vodStreams(body, std::numeric_limits<qsizetype>::max());
+    });
+}
+
+void BM_CatalogueMovies(benchmark::State& state) {
+    catalogueJob(state, movies(), kMovies);
+}
+
+// The index and search keys alone, from records decoded once.
+void BM_IndexMovies(benchmark::State& state) {
+    const QList<VodStream> list = XtreamDecoder::vodStreams(movies()).value();
+    for (auto _ : state) {
+        auto index = CatalogueIndex::of(list);
+        benchmark::DoNotOptimize(index);
+        state.PauseTiming();
+        index.reset();
+        state.ResumeTiming();
+    }
+    countThroughput(state, movies(), kMovies);
+}
+
+void BM_CatalogueLarge(benchmark::State& state) {
+    catalogueJob(state, largeMovies(), kLargeMovies);
+}
+
+void BM_RecordsLarge(benchmark::State& state) {
+    decodeRecords(state, largeMovies(), kLargeMovies, movieRecords);
 }
 
 void BM_RecordsChannels(benchmark::State& state) {
-    decodeRecords(state, channels(), kChannels, XtreamDecoder::liveStreams);
+    decodeRecords(state, channels(), kChannels, channelRecords);
 }
 
 void simdjsonDom(benchmark::State& state, const QByteArray& body, int records) {
@@ -122,6 +183,10 @@ void BM_SimdjsonDomFreshMovies(benchmark::State& state) {
 
 void BM_SimdjsonDomFreshChannels(benchmark::State& state) {
     simdjsonDomFresh(state, channels(), kChannels);
+}
+
+void BM_SimdjsonDomLarge(benchmark::State& state) {
+    simdjsonDom(state, largeMovies(), kLargeMovies);
 }
 
 void BM_SimdjsonDomMovies(benchmark::State& state) {
@@ -340,11 +405,11 @@ void memoryOf(benchmark::State& state, const QByteArray& body, Decode decode) {
 }
 
 void BM_MemoryMovies(benchmark::State& state) {
-    memoryOf(state, movies(), XtreamDecoder::vodStreams);
+    memoryOf(state, movies(), movieRecords);
 }
 
 void BM_MemoryChannels(benchmark::State& state) {
-    memoryOf(state, channels(), XtreamDecoder::liveStreams);
+    memoryOf(state, channels(), channelRecords);
 }
 
 // A list the size of the largest real ones (about 200 MiB, near the list cap), decoded as the
@@ -402,10 +467,11 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const std::string name = run.run_name.function_name;
-            // CPU time of the process (all threads, kernel included): steadier than wall time on
-            // a shared machine, and page faults count.
-            _seconds[name] =
-                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // Wall time is what a viewer waits for; the CPU time of the process (all threads,
+            // kernel included) is steadier on a shared machine and shows what a split costs.
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            _wall[name] = run.GetAdjustedRealTime() / unit;
+            _seconds[name] = run.GetAdjustedCPUTime() / unit;
             for (const auto& [key, counter] : run.counters)
                 _counters[name + "." + key] = counter.value;
         }
@@ -414,27 +480,35 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nSummary (CPU times)\n");
-        for (const char* list : {"Movies", "Channels"}) {
+        std::printf("\nSummary (wall time, then the process's CPU time over all threads)\n");
+        for (const char* list : {"Movies", "Large", "Channels"}) {
             const std::string l = list;
-            const double records = _seconds["BM_Records" + l];
-            const double dom = _seconds["BM_SimdjsonDom" + l];
-            const double fresh = _seconds["BM_SimdjsonDomFresh" + l];
-            const double qt = _seconds["BM_QJsonDocument" + l];
-            const double qtRecords = _seconds["BM_QJsonRecords" + l];
-            if (records <= 0 || dom <= 0)
+            const double dom = _wall["BM_SimdjsonDom" + l];
+            const double domCpu = _seconds["BM_SimdjsonDom" + l];
+            if (dom <= 0)
                 continue;
-            std::printf("  %-8s into records %.1f ms; simdjson parse %.1f ms (new parser %.1f ms); "
-                        "QJsonDocument parse %.1f ms, to records %.1f ms\n",
-                        list, records * 1e3, dom * 1e3, fresh * 1e3, qt * 1e3, qtRecords * 1e3);
-            std::printf("           decoding into records runs at %.0f %% of simdjson's raw parse "
-                        "throughput (%.0f %% with a new parser each time; target >= 40 %%), "
-                        "%.1fx the QJsonDocument route\n",
-                        100.0 * dom / records, 100.0 * fresh / records, qtRecords / records);
-            std::printf("           memory: records keep %.2fx the JSON size, resident peak grows "
-                        "%.2fx while decoding (target <= 2x)\n",
-                        _counters["BM_Memory" + l + ".kept_x_json"],
-                        _counters["BM_Memory" + l + ".peak_growth_x_json"]);
+            std::printf("  %-8s simdjson parse %.1f ms (new parser %.1f ms); QJsonDocument parse "
+                        "%.1f ms, to records %.1f ms\n",
+                        list, dom * 1e3, _wall["BM_SimdjsonDomFresh" + l] * 1e3,
+                        _wall["BM_QJsonDocument" + l] * 1e3, _wall["BM_QJsonRecords" + l] * 1e3);
+            if (_wall["BM_Index" + l] > 0)
+                std::printf("           the index alone %.1f ms, CPU %.1f ms\n",
+                            _wall["BM_Index" + l] * 1e3, _seconds["BM_Index" + l] * 1e3);
+            for (const char* what : {"Records", "RecordsOneThread", "Catalogue"}) {
+                const double ours = _wall["BM_" + std::string(what) + l];
+                const double oursCpu = _seconds["BM_" + std::string(what) + l];
+                if (ours <= 0)
+                    continue;
+                std::printf("           %-16s %.1f ms: %.0f %% of simdjson's parse (target >= 40 "
+                            "%%); CPU %.1f ms, %.0f %%\n",
+                            std::string(what) == "Catalogue" ? "records + index" : what, ours * 1e3,
+                            100.0 * dom / ours, oursCpu * 1e3, 100.0 * domCpu / oursCpu);
+            }
+            if (_counters.count("BM_Memory" + l + ".kept_x_json") != 0)
+                std::printf("           memory: records keep %.2fx the JSON size, resident peak "
+                            "grows %.2fx while decoding (target <= 2x)\n",
+                            _counters["BM_Memory" + l + ".kept_x_json"],
+                            _counters["BM_Memory" + l + ".peak_growth_x_json"]);
         }
         std::printf("  longest event-loop gap: %.2f ms while the worker decodes, %.2f ms over the "
                     "whole request (target <= 16 ms), %.2f ms idle; freeing the movies here would "
@@ -446,6 +520,7 @@ public:
     }
 
 private:
+    std::map<std::string, double> _wall;
     std::map<std::string, double> _seconds;
     std::map<std::string, double> _counters;
 };
@@ -456,16 +531,25 @@ private:
 BENCHMARK(BM_MemoryMovies)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryChannels)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryLargeAnswer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsMovies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonDomMovies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonDomFreshMovies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QJsonDocumentMovies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QJsonRecordsMovies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsChannels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonDomChannels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonDomFreshChannels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QJsonDocumentChannels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QJsonRecordsChannels)->Unit(benchmark::kMillisecond);
+// Timed by the wall clock, with the CPU time of every thread of the process beside it.
+#define OMBRIX_TIMED(name)                                                                         \
+    BENCHMARK(name)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)
+OMBRIX_TIMED(BM_RecordsMovies);
+OMBRIX_TIMED(BM_RecordsOneThreadMovies);
+OMBRIX_TIMED(BM_CatalogueMovies);
+OMBRIX_TIMED(BM_IndexMovies);
+OMBRIX_TIMED(BM_SimdjsonDomMovies);
+OMBRIX_TIMED(BM_SimdjsonDomFreshMovies);
+OMBRIX_TIMED(BM_QJsonDocumentMovies);
+OMBRIX_TIMED(BM_QJsonRecordsMovies);
+OMBRIX_TIMED(BM_RecordsLarge)->Iterations(5);
+OMBRIX_TIMED(BM_CatalogueLarge)->Iterations(5);
+OMBRIX_TIMED(BM_SimdjsonDomLarge)->Iterations(5);
+OMBRIX_TIMED(BM_RecordsChannels);
+OMBRIX_TIMED(BM_SimdjsonDomChannels);
+OMBRIX_TIMED(BM_SimdjsonDomFreshChannels);
+OMBRIX_TIMED(BM_QJsonDocumentChannels);
+OMBRIX_TIMED(BM_QJsonRecordsChannels);
 BENCHMARK(BM_UiGapIdle)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UiGapWorkerDecode)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UiGapWholeRequest)->Iterations(3)->Unit(benchmark::kMillisecond);

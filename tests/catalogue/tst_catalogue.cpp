@@ -103,6 +103,15 @@ private slots:
         QTest::newRow("rating: NaN counts as unrated")
             << itemsOf({"nan", "low"}, {}, {std::numeric_limits<double>::quiet_NaN(), 0.5})
             << "rating" << QStringList{"low", "nan"};
+        QTest::newRow("added: far-apart and negative stamps, ties in server order")
+            << itemsOf({"five", "minus", "five again", "max", "min", "zero"},
+                       {5, -3, 5, std::numeric_limits<qint64>::max(),
+                        std::numeric_limits<qint64>::min(), 0})
+            << "added" << QStringList{"max", "five", "five again", "zero", "minus", "min"};
+        QTest::newRow("rating: -0.0 ties with 0.0, negatives below unrated")
+            << itemsOf({"minus zero", "zero", "negative", "tiny", "unrated"}, {},
+                       {-0.0, 0.0, -2.5, 1e-300, std::nullopt})
+            << "rating" << QStringList{"tiny", "minus zero", "zero", "unrated", "negative"};
         for (const char* mode : {"server", "sort_weird", ""})
             QTest::newRow(qPrintable(QStringLiteral("\"%1\" keeps server order").arg(mode)))
                 << mixed << mode << namesOf(mixed);
@@ -139,10 +148,17 @@ private slots:
     // ---- the index --------------------------------------------------------------------------
 
     // The index's orders, whole and per category, are sortItems's on a catalogue as real
-    // servers send it; and each is sorted by the Part's comparison on its own.
+    // servers send it; and each is sorted by the Part's comparison on its own. A list this
+    // large is indexed on two threads, the names sorted in two parts.
+    void indexOrdersAreThoseOfSortItems_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one thread") << 4000;
+        QTest::newRow("two threads") << 12000;
+    }
     void indexOrdersAreThoseOfSortItems() {
-        const auto movies = XtreamDecoder::vodStreams(CatalogueGenerator::vodStreams(4000, 60));
-        QVERIFY(movies && movies->size() == 4000);
+        QFETCH(int, count);
+        const auto movies = XtreamDecoder::vodStreams(CatalogueGenerator::vodStreams(count, 60));
+        QVERIFY(movies && movies->size() == count);
         const auto index = CatalogueIndex::of(*movies);
         auto sortedMovies = [](const QList<VodStream>& list, const QString& mode) {
             return sortItems(

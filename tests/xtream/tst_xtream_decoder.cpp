@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 // The reference route: QJsonDocument and the records' own readers.
@@ -35,6 +37,10 @@ const QByteArray kOdd = R"([
   "skip me", 42, null, [1, 2]
 ])";
 
+// Lists read in two halves a piece (one element) at a time whatever their size, and in one go.
+constexpr qsizetype kAlwaysSplit = 0;
+constexpr qsizetype kNeverSplit = std::numeric_limits<qsizetype>::max();
+
 // A raw NUL inside a text, followed by an escaped quote: the scan must not run past the text.
 const char kRawNul[] = "[{\"name\": \"a\0\\\"b\"}, {\"name\": \"c\"}]";
 
@@ -53,10 +59,55 @@ private slots:
     }
     void listsAgreeWithTheRecordReaders() {
         QFETCH(QByteArray, body);
-        QCOMPARE(XtreamDecoder::vodStreams(body).value(), viaQJson<VodStream>(body));
-        QCOMPARE(XtreamDecoder::liveStreams(body).value(), viaQJson<LiveStream>(body));
-        QCOMPARE(XtreamDecoder::series(body).value(), viaQJson<Series>(body));
-        QCOMPARE(XtreamDecoder::categories(body).value(), viaQJson<Category>(body));
+        for (const qsizetype split : {kNeverSplit, kAlwaysSplit}) {
+            QCOMPARE(XtreamDecoder::vodStreams(body, split).value(), viaQJson<VodStream>(body));
+            QCOMPARE(XtreamDecoder::liveStreams(body, split).value(), viaQJson<LiveStream>(body));
+            QCOMPARE(XtreamDecoder::series(body, split).value(), viaQJson<Series>(body));
+            QCOMPARE(XtreamDecoder::categories(body, split).value(), viaQJson<Category>(body));
+        }
+    }
+
+    // Where a comma between pieces is no separator of two elements, the pieces cannot be
+    // read apart, and the list still comes out whole and the same; white space around one that
+    // is does not hide it.
+    void splitAtACommaThatIsNoSeparator_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("inside a text") << "[{\"name\": \"a\"}, {\"name\": \"" +
+                                              QByteArray(20, ' ').replace(" ", "},{") +
+                                              "\"}, {\"name\": \"b\"}]";
+        QByteArray nested = "[{\"name\": \"a\", \"extra\": [";
+        for (int i = 0; i < 40; ++i)
+            nested += i ? ",{}" : "{}";
+        QTest::newRow("between two objects inside an element") << nested + "]}, {\"name\": \"b\"}]";
+        QTest::newRow("in a list that is not one of objects")
+            << QByteArray(R"([[{}, {}, {}, {}]])");
+        QTest::newRow("pretty-printed, where it is one")
+            << QByteArray("[\n  {\"name\": \"a\"} ,\n  {\"name\": \"b\"}\t,\r\n"
+                          "  {\"name\": \"c\"} ,  {\"name\": \"d\"}\n]\n");
+    }
+    void splitAtACommaThatIsNoSeparator() {
+        QFETCH(QByteArray, body);
+        const auto whole = XtreamDecoder::vodStreams(body, kNeverSplit);
+        QVERIFY(whole);
+        QCOMPARE(XtreamDecoder::vodStreams(body, kAlwaysSplit), whole);
+        QCOMPARE(whole.value(), viaQJson<VodStream>(body));
+    }
+
+    // Texts are scanned sixteen bytes at a time: a quote, an escape or a NUL in any place of a
+    // block, and a text that ends just before the next one, read as a plain reader reads them.
+    void textsReadWhereverTheirEscapesFall() {
+        for (int before = 0; before <= 34; ++before) {
+            const QByteArray lead(before, 'x');
+            for (const QByteArray escape :
+                 {"\\\"", "\\\\", "\\u00e9", "\\ud83c\\udfac", "\\/", "\\n", "\xc3\xa9"}) {
+                const QByteArray body = "[{\"name\": \"" + lead + escape + lead +
+                                        "\", \"stream_icon\": \"" + lead + "\"}]";
+                const QList<VodStream> movies = XtreamDecoder::vodStreams(body).value();
+                QCOMPARE(movies, viaQJson<VodStream>(body));
+            }
+            const QByteArray nul = "[{\"name\": \"" + lead + '\0' + "\"}]";
+            QVERIFY2(!XtreamDecoder::vodStreams(nul), lead.constData());
+        }
     }
 
     void oddValuesReadTolerantly() {
@@ -104,6 +155,7 @@ private slots:
     void notJson() {
         QFETCH(QByteArray, body);
         QVERIFY(!XtreamDecoder::vodStreams(body));
+        QVERIFY(!XtreamDecoder::vodStreams(body, kAlwaysSplit));
         QVERIFY(!XtreamDecoder::json(body));
         QVERIFY(!XtreamDecoder::seriesInfo(body));
         QVERIFY(!(XtreamDecodeJob{body, XtreamParser::LiveStreams}.run()));
@@ -123,6 +175,16 @@ private slots:
         QVERIFY(movies);
         QCOMPARE(movies->first().name, QString("ok") + QChar(QChar::ReplacementCharacter) +
                                            QChar(QChar::ReplacementCharacter) + "!");
+        // In either half of a split list, and a lone surrogate escape in the other.
+        const QByteArray good = "{\"name\": \"plain\"}";
+        for (const QByteArray& list :
+             {"[" + good + ",{\"name\": \"a\xff\"}," + good + "," + good + "]",
+              "[" + good + "," + good + ",{\"name\": \"a\\ud800\"}," + good + "]"}) {
+            const auto split = XtreamDecoder::vodStreams(list, kAlwaysSplit);
+            QVERIFY(split);
+            QCOMPARE(split, XtreamDecoder::vodStreams(list, kNeverSplit));
+            QCOMPARE(split->size(), 4);
+        }
         const auto value = XtreamDecoder::json("{\"t\": \"\xc3\"}");
         QVERIFY(value);
         QCOMPARE(value->toObject().value("t").toString(), QString(QChar::ReplacementCharacter));

@@ -1,5 +1,7 @@
 #include "services/catalogue/catalogue_index.h"
 
+#include "services/catalogue/work_alongside.h"
+
 #include <numeric>
 
 namespace {
@@ -24,66 +26,102 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::empty() {
 template <class Read>
 std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read read) {
     auto index = std::make_shared<CatalogueIndex>();
+    // Each step splits into two halves of about equal work that share nothing but the items,
+    // which are only read: the two cores of a small machine halve the time of a large list.
+    const bool together = n >= kSplitFrom;
     qsizetype units = 0;
     for (qsizetype row = 0; row < n; ++row)
         units += read(row).name.size();
-    index->_folded.reserve(n, units); // lower-casing rarely changes a length
-    index->_searchKeys.reserve(n, units);
 
-    index->_categoryOfRow.reserve(n);
+    // What the two threads write is kept apart until both are done: members side by side
+    // would share cache lines, and each write would wait for the other core.
+    FoldedNames folded;
     QList<qint64> added;
     QList<double> ratings;
-    added.reserve(n);
-    ratings.reserve(n);
     QList<int> perCategory;
-
-    // Servers mostly list items category by category, and the decoder hands equal ids out as
-    // one shared text: comparing the text's address first saves most of the hash look-ups.
-    const QChar* lastId = nullptr;
-    qsizetype lastSize = -1;
-    int lastPosition = -1;
-    for (qsizetype row = 0; row < n; ++row) {
-        const auto keys = read(row);
-        int position = lastPosition;
-        if (keys.categoryId.constData() != lastId || keys.categoryId.size() != lastSize) {
-            const auto found = index->_categoryPosition.constFind(keys.categoryId);
-            if (found != index->_categoryPosition.constEnd()) {
-                position = *found;
-            } else {
-                position = int(index->_categoryIds.size());
-                index->_categoryIds.append(keys.categoryId);
-                index->_categoryPosition.insert(keys.categoryId, position);
-                perCategory.append(0);
+    WorkAlongside::run(
+        [&] {
+            folded.reserve(n, units); // lower-casing rarely changes a length
+            added.reserve(n);
+            ratings.reserve(n);
+            for (qsizetype row = 0; row < n; ++row) {
+                const auto keys = read(row);
+                folded.append(keys.name);
+                added.append(keys.added);
+                ratings.append(SortOrder::ratingKey(keys.rating));
             }
-            lastId = keys.categoryId.constData();
-            lastSize = keys.categoryId.size();
-            lastPosition = position;
-        }
-        ++perCategory[position];
-        index->_categoryOfRow.append(position);
-        index->_folded.append(keys.name);
-        index->_searchKeys.append(keys.name);
-        added.append(keys.added);
-        ratings.append(SortOrder::ratingKey(keys.rating));
-    }
+        },
+        [&] {
+            index->_categoryOfRow.reserve(n);
+            index->_searchKeys.reserve(n, units);
+            // The decoder hands equal ids out as one shared text: the text's address finds its
+            // category without hashing the text, and servers mostly list items category by
+            // category, so the last one is the likeliest.
+            QHash<const QChar*, int> byAddress;
+            const QChar* lastId = nullptr;
+            qsizetype lastSize = -1;
+            int lastPosition = -1;
+            for (qsizetype row = 0; row < n; ++row) {
+                const auto keys = read(row);
+                const QString& id = keys.categoryId;
+                int position = lastPosition;
+                if (id.constData() != lastId || id.size() != lastSize) {
+                    const auto known = byAddress.constFind(id.constData());
+                    if (known != byAddress.constEnd() &&
+                        index->_categoryIds.at(*known).size() == id.size()) {
+                        position = *known;
+                    } else if (const auto found = index->_categoryPosition.constFind(id);
+                               found != index->_categoryPosition.constEnd()) {
+                        position = *found;
+                        byAddress.insert(id.constData(), position);
+                    } else {
+                        position = int(index->_categoryIds.size());
+                        index->_categoryIds.append(id);
+                        index->_categoryPosition.insert(id, position);
+                        byAddress.insert(id.constData(), position);
+                        perCategory.append(0);
+                    }
+                    lastId = id.constData();
+                    lastSize = id.size();
+                    lastPosition = position;
+                }
+                ++perCategory[position];
+                index->_categoryOfRow.append(position);
+                index->_searchKeys.append(keys.name);
+            }
+        },
+        together);
+    index->_folded = std::move(folded);
 
     auto& orders = index->_orders;
-    orders[size_t(SortMode::Server)].resize(n);
-    std::iota(orders[size_t(SortMode::Server)].begin(), orders[size_t(SortMode::Server)].end(), 0);
-    orders[size_t(SortMode::Added)] = SortOrder::byAdded(added);
-    orders[size_t(SortMode::Az)] = SortOrder::byName(index->_folded);
-    orders[size_t(SortMode::Za)] =
-        SortOrder::byNameDescending(orders[size_t(SortMode::Az)], index->_folded);
-    orders[size_t(SortMode::Rating)] = SortOrder::byRating(ratings);
-
-    for (size_t mode = 0; mode < kModes; ++mode) {
-        auto& buckets = index->_byCategory[mode];
+    // Each mode's rows per category follow from its order, on the thread that made it.
+    auto bucket = [&](SortMode mode) {
+        auto& buckets = index->_byCategory[size_t(mode)];
         buckets.resize(perCategory.size());
         for (qsizetype c = 0; c < perCategory.size(); ++c)
             buckets[c].reserve(perCategory.at(c));
-        for (int row : orders[mode])
+        for (int row : orders[size_t(mode)])
             buckets[index->_categoryOfRow.at(row)].append(row);
-    }
+    };
+    orders[size_t(SortMode::Az)] = SortOrder::byName(index->_folded, together);
+    WorkAlongside::run(
+        [&] {
+            orders[size_t(SortMode::Za)] =
+                SortOrder::byNameDescending(orders[size_t(SortMode::Az)], index->_folded);
+            bucket(SortMode::Az);
+            bucket(SortMode::Za);
+        },
+        [&] {
+            auto& server = orders[size_t(SortMode::Server)];
+            server.resize(n);
+            std::iota(server.begin(), server.end(), 0);
+            orders[size_t(SortMode::Added)] = SortOrder::byAdded(added);
+            orders[size_t(SortMode::Rating)] = SortOrder::byRating(ratings);
+            bucket(SortMode::Server);
+            bucket(SortMode::Added);
+            bucket(SortMode::Rating);
+        },
+        together);
     return index;
 }
 

@@ -65,6 +65,8 @@ public:
 
 private:
     static constexpr size_t kModes = 5;
+    // Lists this long are indexed on two threads.
+    static constexpr qsizetype kSplitFrom = 8192;
     template <class Read>
     static std::shared_ptr<const CatalogueIndex> _build(qsizetype n, Read read);
 

@@ -154,12 +154,41 @@ void appendSearchKey(QStringView in, QString& out) {
     }
 }
 
+// The search key of `in` written straight after `out`'s text, for the common names whose every
+// unit folds to at most one unit; false, with `out` as it was, for any other.
+bool appendSimpleSearchKey(QStringView in, QString& out) {
+    const SearchTable& table = searchTable();
+    const qsizetype start = out.size();
+    const qsizetype n = in.size();
+    out.resize(start + n);
+    QChar* const first = out.data() + start;
+    QChar* w = first;
+    bool lastSpace = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t folded = table.unit[in[i].unicode()];
+        if (folded == kDrop)
+            continue;
+        if (folded == kExpand || folded == kSurrogate) {
+            out.resize(start);
+            return false;
+        }
+        const bool space = folded == u' ';
+        if (space && lastSpace)
+            continue;
+        lastSpace = space;
+        *w++ = QChar(folded);
+    }
+    out.resize(start + (w - first));
+    return true;
+}
+
 } // namespace
 
 void FoldedNames::append(const QString& name) {
-    if (_folding == Folding::Search)
-        appendSearchKey(name, _text);
-    else
+    if (_folding == Folding::Search) {
+        if (!appendSimpleSearchKey(name, _text))
+            appendSearchKey(name, _text);
+    } else
         _appendLowerCase(name);
     _starts.append(_text.size());
 }

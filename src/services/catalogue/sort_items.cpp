@@ -1,6 +1,10 @@
 #include "services/catalogue/sort_items.h"
 
+#include "services/catalogue/work_alongside.h"
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -60,19 +64,57 @@ void sortByChunks(NameKey* begin, NameKey* end, qsizetype offset, const FoldedNa
     }
 }
 
-template <class Key> QList<int> descending(const QList<Key>& keys) {
-    std::vector<std::pair<Key, int>> pairs;
-    pairs.reserve(size_t(keys.size()));
-    for (qsizetype row = 0; row < keys.size(); ++row)
-        pairs.emplace_back(keys.at(row), int(row));
-    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
+// Rows in the ascending order of `keys`, equal keys in row order: a stable radix sort a byte
+// at a time, leaving out the bytes every key shares (time stamps of one decade, ratings of one
+// scale). Far cheaper than comparing tens of thousands of pairs.
+QList<int> ascendingByRadix(const std::vector<quint64>& keys) {
+    const qsizetype n = qsizetype(keys.size());
+    std::vector<std::pair<quint64, int>> rows(keys.size());
+    quint64 differing = 0;
+    for (qsizetype row = 0; row < n; ++row) {
+        rows[size_t(row)] = {keys[size_t(row)], int(row)};
+        differing |= keys[size_t(row)] ^ keys[0];
+    }
+    std::vector<std::pair<quint64, int>> next(keys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((differing >> shift) & 0xFF) == 0)
+            continue;
+        std::array<qsizetype, 257> start{};
+        for (const auto& row : rows)
+            ++start[((row.first >> shift) & 0xFF) + 1];
+        for (size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (const auto& row : rows)
+            next[size_t(start[(row.first >> shift) & 0xFF]++)] = row;
+        rows.swap(next);
+    }
     QList<int> order;
-    order.reserve(keys.size());
-    for (const auto& pair : pairs)
-        order.append(pair.second);
+    order.reserve(n);
+    for (const auto& row : rows)
+        order.append(row.second);
     return order;
+}
+
+constexpr quint64 kSignBit = quint64(1) << 63;
+
+// Keys whose unsigned order is the descending order of the values.
+quint64 descendingKey(qint64 value) {
+    return ~(quint64(value) ^ kSignBit);
+}
+
+quint64 descendingKey(double value) {
+    if (value == 0)
+        value = 0; // -0.0 ties with 0.0
+    const auto bits = std::bit_cast<quint64>(value);
+    return ~((bits & kSignBit) ? ~bits : bits | kSignBit);
+}
+
+template <class Key> QList<int> descending(const QList<Key>& keys) {
+    std::vector<quint64> ordered;
+    ordered.reserve(size_t(keys.size()));
+    for (const Key key : keys)
+        ordered.push_back(descendingKey(key));
+    return ascendingByRadix(ordered);
 }
 
 } // namespace
@@ -111,11 +153,26 @@ QList<int> byRating(const QList<double>& ratings) {
     return descending(ratings);
 }
 
-QList<int> byName(const FoldedNames& names) {
+QList<int> byName(const FoldedNames& names, bool twoThreads) {
     std::vector<NameKey> keys(size_t(names.size()));
     for (qsizetype row = 0; row < names.size(); ++row)
-        keys[size_t(row)].row = int(row);
-    sortByChunks(keys.data(), keys.data() + keys.size(), 0, names);
+        keys[size_t(row)] = {chunkOf(names.at(row), 0), int(row)};
+    NameKey* const begin = keys.data();
+    NameKey* const end = begin + keys.size();
+    NameKey* middle = begin;
+    if (twoThreads && !keys.empty()) {
+        // The names that start below the median of a sample of first chunks, and the others:
+        // each part sorts on its own, and the parts follow each other.
+        std::vector<Chunk> sample;
+        const size_t step = std::max<size_t>(1, keys.size() / 255);
+        for (size_t i = 0; i < keys.size(); i += step)
+            sample.push_back(keys[i].chunk);
+        std::nth_element(sample.begin(), sample.begin() + sample.size() / 2, sample.end());
+        const Chunk pivot = sample[sample.size() / 2];
+        middle = std::partition(begin, end, [pivot](const NameKey& k) { return k.chunk < pivot; });
+    }
+    WorkAlongside::run([&] { sortByChunks(middle, end, 0, names); },
+                       [&] { sortByChunks(begin, middle, 0, names); }, twoThreads);
     QList<int> order;
     order.reserve(names.size());
     for (const NameKey& key : keys)

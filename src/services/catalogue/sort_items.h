@@ -25,8 +25,9 @@ double ratingKey(std::optional<double> rating);
 
 // Newest first.
 QList<int> byAdded(const QList<qint64>& added);
-// Lower-cased names compared code unit by code unit: a to z.
-QList<int> byName(const FoldedNames& names);
+// Lower-cased names compared code unit by code unit: a to z. With `twoThreads`, the names are
+// sorted in two parts at once (see WorkAlongside); the order is the same.
+QList<int> byName(const FoldedNames& names, bool twoThreads = false);
 // Z to a, from the a-to-z order.
 QList<int> byNameDescending(const QList<int>& byName, const FoldedNames& names);
 // Highest first.

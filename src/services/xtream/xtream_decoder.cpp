@@ -1,6 +1,7 @@
 #include "services/xtream/xtream_decoder.h"
 
 #include "models/json_read.h"
+#include "services/catalogue/work_alongside.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,10 +9,15 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace od = simdjson::ondemand;
 namespace dom = simdjson::dom;
@@ -273,6 +279,27 @@ char32_t hex4(const char* p) {
     return code;
 }
 
+// The first '"', '\\' or NUL from `p` on. Strings in catalogues are short and many, where
+// strcspn's setup for each call costs more than the scan.
+const char* stringStop(const char* p) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i nul = _mm_setzero_si128();
+    for (;; p += 16) {
+        // Never past the block holding the stop, which lies inside the padded input.
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int stops = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+            _mm_cmpeq_epi8(block, nul)));
+        if (stops)
+            return p + __builtin_ctz(unsigned(stops));
+    }
+#else
+    return p + std::strcspn(p, "\"\\");
+#endif
+}
+
 // The content of a JSON string value, read from the input itself: most strings have no escapes
 // and are used in place, the others are unescaped into `scratch`. (simdjson's own unescaping
 // writes every string read into a buffer that grows with the document.) The view lasts until
@@ -280,14 +307,13 @@ char32_t hex4(const char* p) {
 // scans stop at the closing quote.
 std::string_view stringOf(od::value v, std::string& scratch) {
     const char* const start = v.get_raw_json_string().value().raw();
-    // strcspn scans with SIMD; it stops at the closing quote, well inside the padded input.
-    const char* p = start + std::strcspn(start, "\"\\");
+    const char* p = stringStop(start);
     if (*p == '"')
         return std::string_view(start, size_t(p - start));
     scratch.assign(start, size_t(p - start));
     while (*p != '"') {
         const char* run = p;
-        p += std::strcspn(p, "\"\\");
+        p = stringStop(p);
         scratch.append(run, size_t(p - run));
         if (*p == '"')
             break;
@@ -501,27 +527,24 @@ struct Fields : Context {
     void finish(Series&) {}
 };
 
-// A list of records from the elements of a top-level list. The whole text is checked to be
-// JSON, also when it is not a list (which then gives an empty list).
+// A record takes far more than the 2 bytes of `1,`, so a list of scalars must not reserve
+// records by the text's size alone.
+constexpr qsizetype kMinRecordBytes = 48;
+
+// Appends the records of the top-level list in `view` to `out` and checks the whole text to be
+// JSON. False when it is not, or (with `notList` null) is JSON but not a list; else *notList
+// tells whether it was not a list.
 template <typename Record>
-std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::error_code* error) {
-    od::parser parser;
-    PaddedBody padded(body);
+bool readRecords(od::parser& parser, simdjson::padded_string_view view, Fields& fields,
+                 QList<Record>& out, simdjson::error_code* error, bool* notList = nullptr) {
     try {
-        od::document doc = parser.iterate(padded.view());
+        od::document doc = parser.iterate(view);
         if (doc.type().value() != od::json_type::array) {
-            if (withDocument(body, [](dom::element) { return true; }))
-                return QList<Record>();
-            return std::nullopt;
+            if (notList)
+                *notList = true;
+            return false;
         }
         od::array list = doc.get_array().value();
-        QList<Record> out;
-        // One pass over the tokens; a record takes far more than the 2 bytes of `1,`, so a list of
-        // scalars must not reserve records by its element count.
-        constexpr qsizetype kMinRecordBytes = 48;
-        out.reserve(
-            std::min(qsizetype(list.count_elements().value()), body.size() / kMinRecordBytes + 1));
-        Fields fields;
         for (auto element : list) {
             od::value value = element.value();
             if (value.type().value() != od::json_type::object)
@@ -534,16 +557,173 @@ std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::er
             }
             fields.finish(record);
         }
-        if (!doc.current_location().error())
-            return std::nullopt; // something follows the list
-        return out;
+        return doc.current_location().error(); // else something follows the list
     } catch (const simdjson::simdjson_error& e) {
         *error = e.error();
-        return std::nullopt;
+        return false;
     }
 }
 
-template <typename Record> std::optional<QList<Record>> decodeList(const QByteArray& body) {
+template <typename Record>
+std::optional<QList<Record>> decodeListOnce(const QByteArray& body, simdjson::error_code* error) {
+    PaddedBody padded(body);
+    od::parser parser;
+    Fields fields;
+    QList<Record> out;
+    bool notList = false;
+    if (readRecords(parser, padded.view(), fields, out, error, &notList))
+        return out;
+    // A text that is JSON but no list gives an empty list.
+    if (notList && withDocument(body, [](dom::element) { return true; }))
+        return QList<Record>();
+    return std::nullopt;
+}
+
+// A comma between two objects of a list, at or after `from` and near it: `}` and `{` around it,
+// with nothing but white space between; -1 when there is none. It may still lie inside a text
+// or inside an element, which reading tells.
+qsizetype elementSeparatorFrom(const QByteArray& body, qsizetype from) {
+    constexpr qsizetype kSearched = 1024 * 1024;
+    const char* const data = body.constData();
+    const qsizetype end = std::min(body.size(), from + kSearched);
+    for (qsizetype at = from; at < end; ++at) {
+        const void* found = std::memchr(data + at, ',', size_t(end - at));
+        if (!found)
+            return -1;
+        at = static_cast<const char*>(found) - data;
+        qsizetype before = at - 1;
+        while (before > 0 && JsonRead::isJsonSpace(data[before]))
+            --before;
+        qsizetype after = at + 1;
+        while (after < body.size() && JsonRead::isJsonSpace(data[after]))
+            ++after;
+        if (before > 0 && data[before] == '}' && after < body.size() && data[after] == '{')
+            return at;
+    }
+    return -1;
+}
+
+// A large list read a piece at a time: the elements between two commas copied into a list of
+// their own, read, and the next piece into the same buffer and parser. The parser's index and
+// the copy stay about a megabyte, in cache and faulted in once, where reading the whole text in
+// one go writes an index of about its size into fresh memory.
+//
+// Every piece but the first starts after a comma, which may lie inside a text or an element;
+// but a piece that starts where an element starts reads as a whole list only if it ends where
+// one ends, so once the first piece (which starts at the list's own bracket) has been read, the
+// next one starts where an element starts, and so on: read pieces give the list's own
+// elements. A piece that fails to read fails the whole.
+template <typename Record> class PieceReader {
+public:
+    // Once `failed` is set, by this reader or the other half's, the reading stops: the whole
+    // text is read again anyway.
+    PieceReader(const QByteArray& body, qsizetype pieceBytes, std::atomic<bool>& failed)
+        : _body(body), _pieceBytes(pieceBytes), _failed(failed) {}
+
+    // Appends the elements after `from` (the list's bracket, or a comma) up to `to` (a comma)
+    // or, with -1, up to the list's end, checking that nothing follows it.
+    bool read(qsizetype from, qsizetype to, QList<Record>& out) {
+        const qsizetype end = to < 0 ? _body.size() : to;
+        bool reserved = false;
+        for (qsizetype at = from; at < end;) {
+            if (_failed.load(std::memory_order_relaxed))
+                return false;
+            qsizetype next =
+                at + _pieceBytes < end ? elementSeparatorFrom(_body, at + _pieceBytes) : -1;
+            if (next < 0 || next >= end)
+                next = end;
+            const bool last = next == _body.size();
+            _fill(at + 1, next, !last);
+            simdjson::error_code error = simdjson::SUCCESS;
+            if (!readRecords(_parser, _view(), _fields, out, &error)) {
+                _failed = true;
+                return false;
+            }
+            if (!reserved && !last) {
+                // The rest is reserved from the first piece: one growth, not many.
+                const qsizetype rest = end - next;
+                out.reserve(
+                    out.size() +
+                    std::min(rest / kMinRecordBytes, out.size() * rest / (next - at) * 21 / 20) +
+                    1);
+                reserved = true;
+            }
+            at = next;
+        }
+        return true;
+    }
+
+private:
+    // The piece as a list: '[' + body[from, to) + ']' (the last piece has the list's own
+    // bracket), with blank padding.
+    void _fill(qsizetype from, qsizetype to, bool close) {
+        const qsizetype padding = qsizetype(simdjson::SIMDJSON_PADDING);
+        _size = 1 + (to - from) + (close ? 1 : 0);
+        if (qsizetype(_buffer.size()) < _size + padding)
+            _buffer.resize(size_t(_size + padding));
+        _buffer[0] = '[';
+        std::memcpy(_buffer.data() + 1, _body.constData() + from, size_t(to - from));
+        if (close)
+            _buffer[size_t(_size - 1)] = ']';
+        std::memset(_buffer.data() + _size, ' ', size_t(padding));
+    }
+    simdjson::padded_string_view _view() const {
+        return simdjson::padded_string_view(_buffer.data(), size_t(_size), _buffer.size());
+    }
+
+    const QByteArray& _body;
+    const qsizetype _pieceBytes;
+    std::atomic<bool>& _failed;
+    od::parser _parser;
+    Fields _fields;
+    std::vector<char> _buffer;
+    qsizetype _size = 0;
+};
+
+// A large list read a piece at a time, in two halves at once split at a comma near the middle:
+// the second half is read on the side, and taken once the first has been read up to that
+// comma. Absent when any piece fails, the split included: the caller then reads the whole text
+// in one go, with its repairs.
+template <typename Record>
+std::optional<QList<Record>> decodeInPieces(const QByteArray& body, qsizetype pieceBytes) {
+    qsizetype first = 0;
+    while (first < body.size() && JsonRead::isJsonSpace(body.at(first)))
+        ++first;
+    if (first == body.size() || body.at(first) != '[')
+        return std::nullopt;
+    const qsizetype middle = elementSeparatorFrom(body, body.size() / 2);
+    QList<Record> head;
+    QList<Record> tail;
+    bool headRead = false;
+    bool tailRead = false;
+    std::atomic<bool> failed = false;
+    WorkAlongside::run(
+        [&] {
+            if (middle >= 0)
+                tailRead = PieceReader<Record>(body, pieceBytes, failed).read(middle, -1, tail);
+        },
+        [&] { headRead = PieceReader<Record>(body, pieceBytes, failed).read(first, middle, head); },
+        middle >= 0);
+    if (!headRead || (middle >= 0 && !tailRead))
+        return std::nullopt;
+    // The list keeps no more room than its records take: it lives as long as the catalogue.
+    if (head.capacity() < head.size() + tail.size())
+        head.reserve(head.size() + tail.size());
+    head.append(std::move(tail));
+    if (head.capacity() - head.size() > head.size() / 16)
+        head.squeeze();
+    return head;
+}
+
+template <typename Record>
+std::optional<QList<Record>> decodeList(const QByteArray& body, qsizetype splitFrom) {
+    if (body.size() >= splitFrom) {
+        // Pieces of a megabyte; a list split for a test reads one element at a time.
+        constexpr qsizetype kPieceBytes = 1024 * 1024;
+        if (auto list =
+                decodeInPieces<Record>(body, std::clamp(splitFrom / 2, qsizetype(1), kPieceBytes)))
+            return list;
+    }
     simdjson::error_code error = simdjson::SUCCESS;
     auto list = decodeListOnce<Record>(body, &error);
     if (!list) {
@@ -573,20 +753,20 @@ std::optional<QJsonValue> json(const QByteArray& body) {
     return withDocument(body, [](dom::element root) { return toQJson(root); });
 }
 
-std::optional<QList<Category>> categories(const QByteArray& body) {
-    return decodeList<Category>(body);
+std::optional<QList<Category>> categories(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<Category>(body, splitFrom);
 }
 
-std::optional<QList<LiveStream>> liveStreams(const QByteArray& body) {
-    return decodeList<LiveStream>(body);
+std::optional<QList<LiveStream>> liveStreams(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<LiveStream>(body, splitFrom);
 }
 
-std::optional<QList<VodStream>> vodStreams(const QByteArray& body) {
-    return decodeList<VodStream>(body);
+std::optional<QList<VodStream>> vodStreams(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<VodStream>(body, splitFrom);
 }
 
-std::optional<QList<Series>> series(const QByteArray& body) {
-    return decodeList<Series>(body);
+std::optional<QList<Series>> series(const QByteArray& body, qsizetype splitFrom) {
+    return decodeList<Series>(body, splitFrom);
 }
 
 std::optional<SeriesInfo> seriesInfo(const QByteArray& body) {

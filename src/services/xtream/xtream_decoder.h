@@ -33,7 +33,9 @@ using XtreamDecoded = std::variant<QJsonValue, QList<Category>, LiveCatalogue, V
 // A body and the parser to apply to it. It owns all it needs and touches no shared state, so it
 // can be handed to a worker thread as a whole. Bodies are read as UTF-8 with malformed sequences
 // replaced. Catalogue lists are turned into records straight from the bytes (simdjson On
-// Demand, one pass, no intermediate document); other answers go through a QJsonValue.
+// Demand, one pass, no intermediate document; a large list a piece at a time, in two halves on
+// a second thread of the global pool when one is free, and its index likewise); other answers go
+// through a QJsonValue.
 struct XtreamDecodeJob {
     QByteArray body;
     XtreamParser parser = XtreamParser::Json;
@@ -49,10 +51,15 @@ namespace XtreamDecoder {
 qsizetype padding();
 
 std::optional<QJsonValue> json(const QByteArray& body);
-std::optional<QList<Category>> categories(const QByteArray& body);
-std::optional<QList<LiveStream>> liveStreams(const QByteArray& body);
-std::optional<QList<VodStream>> vodStreams(const QByteArray& body);
-std::optional<QList<Series>> series(const QByteArray& body);
+// Lists of at least `splitFrom` bytes are read a piece at a time (of half that size, up to a
+// megabyte), in two halves on two threads; the records are the same either way.
+constexpr qsizetype kSplitFrom = 4 * 1024 * 1024;
+std::optional<QList<Category>> categories(const QByteArray& body, qsizetype splitFrom = kSplitFrom);
+std::optional<QList<LiveStream>> liveStreams(const QByteArray& body,
+                                             qsizetype splitFrom = kSplitFrom);
+std::optional<QList<VodStream>> vodStreams(const QByteArray& body,
+                                           qsizetype splitFrom = kSplitFrom);
+std::optional<QList<Series>> series(const QByteArray& body, qsizetype splitFrom = kSplitFrom);
 std::optional<SeriesInfo> seriesInfo(const QByteArray& body);
 std::optional<VodInfo> vodInfo(const QByteArray& body);
 

@@ -146,7 +146,9 @@ void decode(QList<QByteArray> parts, XtreamParser parser, qsizetype threshold, Q
                      return XtreamDecodeJob{joined(std::move(parts)), parser}.run();
                  }),
                  [done = std::move(done)](QFuture<std::optional<XtreamDecoded>> result) {
-                     done(result.result());
+                     // Taken, not copied: the future's copy, freed whenever its watcher goes,
+                     // could be the last, and free tens of thousands of records on this thread.
+                     done(result.takeResult());
                  });
 }
 
