@@ -15,6 +15,7 @@
 #include "services/guide/xtream_guide.h"
 #include "services/links/link_opener.h"
 #include "services/panel/panel_sync.h"
+#include "services/reminders/reminders.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -138,6 +139,17 @@ struct XtreamGuideSingleton {
 public:
     static XtreamGuide* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->xtreamGuide());
+    }
+};
+
+struct RemindersSingleton {
+    Q_GADGET
+    QML_FOREIGN(Reminders)
+    QML_NAMED_ELEMENT(Reminders)
+    QML_SINGLETON
+public:
+    static Reminders* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->reminders());
     }
 };
 

@@ -18,6 +18,8 @@ class CredentialStore;
 class DownloadService;
 class Downloads;
 class XtreamGuide;
+class Reminders;
+class DownloadNotifier;
 class ErrorHooks;
 class LinkOpener;
 class PanelTransport;
@@ -52,12 +54,10 @@ struct StartupOptions {
     // Where the HTTP download service keeps its files and records; empty: the application data
     // folder.
     QString downloadsRoot{};
-    // Where the playlist sources keep their guides; empty: "guides" in the downloads root or,
-    // without one, in the application data folder.
+    // Where the accounts' guide stores live, each account's in a folder of its own, whatever
+    // its kind; empty: "guides" in the application data folder. An Xtream account's first
+    // fetch waits guideStartDelay after its client appears.
     QString guidesRoot{};
-    // Where the Xtream accounts' guides are kept; empty: the application data folder. The first
-    // fetch waits this long after an account's client appears.
-    QString guideRoot{};
     std::chrono::milliseconds guideStartDelay{5'000};
     // The error hooks and the report of the last run's crash files (the program's own run);
     // off, a test process keeps its own message handler and no crash folder is read.
@@ -94,6 +94,7 @@ public:
     AppState* appState() const { return _appState; }
     Downloads* downloads() const { return _downloads; }
     XtreamGuide* xtreamGuide() const { return _xtreamGuide; }
+    Reminders* reminders() const { return _reminders; }
     CrashNotice* crashNotice() const { return _crashNotice; }
     LinkOpener* links() const { return _links; }
     ScreenOptions* screenOptions() const { return _screenOptions; }
@@ -125,6 +126,8 @@ private:
     AppState* _appState = nullptr;
     Downloads* _downloads = nullptr;
     XtreamGuide* _xtreamGuide = nullptr;
+    Reminders* _reminders = nullptr;
+    DownloadNotifier* _reminderNotifier = nullptr;
     Translator* _translator = nullptr;
     SystemAppearance* _appearance = nullptr;
     ThemeController* _theme = nullptr;

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 299> kArabicTable{{
+const std::array<TrEntry, 308> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -307,4 +307,13 @@ const std::array<TrEntry, 299> kArabicTable{{
     {"guideNow", "الآن"},
     {"guideEmpty", "لا قنوات في هذه الفئة"},
     {"watchAgain", "مشاهدة من جديد"},
+    {"remindMe", "ذكّرني"},
+    {"cancelReminder", "إلغاء التذكير"},
+    {"reminderStarting", "يبدأ %1 الآن على %2"},
+    {"watch", "مشاهدة"},
+    {"dismiss", "تجاهل"},
+    {"yesterday", "أمس"},
+    {"tomorrow", "غدًا"},
+    {"previousDay", "اليوم السابق"},
+    {"nextDay", "اليوم التالي"},
 }};

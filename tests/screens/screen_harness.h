@@ -119,7 +119,7 @@ public:
                                          },
                                      .downloadService = downloadService,
                                      .downloadsRoot = dir.filePath("data"),
-                                     .guideRoot = dir.filePath("data"),
+                                     .guidesRoot = dir.filePath("data/guides"),
                                      .guideStartDelay = guideStartDelay};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
