@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariantMap>
 
@@ -23,3 +24,5 @@ struct Reminder {
 
     bool operator==(const Reminder&) const = default;
 };
+
+Q_DECLARE_METATYPE(Reminder)
