@@ -124,7 +124,7 @@ QFuture<void> Startup::start() {
     _theme = new ThemeController(_settings, _appearance, this);
     _updateGate = new UpdateGate(this);
     _crashNotice = new CrashNotice(_translator, _options.crashNoticeDuration, this);
-    _reminders = new Reminders(_preferences, _appState->session(), {}, this);
+    _reminders = new Reminders(_preferences, _appState->session(), _options.reminders, this);
     _reminderNotifier = new DownloadNotifier(QStringLiteral("im"), this);
     connect(_reminders, &Reminders::fired, this, [this](const Reminder& r) {
         _reminderNotifier->show(

@@ -2,6 +2,7 @@
 
 #include "app/deployment_config.h"
 #include "player/player_session.h"
+#include "services/reminders/reminders.h"
 #include "services/speedtest/speed_test_limits.h"
 
 #include <QFuture>
@@ -18,7 +19,6 @@ class CredentialStore;
 class DownloadService;
 class Downloads;
 class XtreamGuide;
-class Reminders;
 class DownloadNotifier;
 class ErrorHooks;
 class LinkOpener;
@@ -59,6 +59,8 @@ struct StartupOptions {
     // fetch waits guideStartDelay after its client appears.
     QString guidesRoot{};
     std::chrono::milliseconds guideStartDelay{5'000};
+    // The reminders' clock and wake-ups (tests drive them).
+    RemindersOptions reminders{};
     // The error hooks and the report of the last run's crash files (the program's own run);
     // off, a test process keeps its own message handler and no crash folder is read.
     bool errorHooks = false;

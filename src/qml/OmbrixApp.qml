@@ -55,6 +55,7 @@ Item {
 
     // A reminder's programme starts: said over any screen; Watch plays its channel.
     ReminderBanner {
+        rightToLeft: root.LayoutMirroring.enabled
         onWatchRequested: (items, index) => routes.player(items, index, true)
     }
 

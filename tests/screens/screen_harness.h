@@ -56,6 +56,7 @@ public:
     std::chrono::milliseconds credentialJobLimit{10'000};
     // How long the guide service waits before its first fetch.
     std::chrono::milliseconds guideStartDelay{30'000};
+    RemindersOptions reminders; // taken by start()
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -120,7 +121,8 @@ public:
                                      .downloadService = downloadService,
                                      .downloadsRoot = dir.filePath("data"),
                                      .guidesRoot = dir.filePath("data/guides"),
-                                     .guideStartDelay = guideStartDelay};
+                                     .guideStartDelay = guideStartDelay,
+                                     .reminders = reminders};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);

@@ -405,6 +405,7 @@ BgScaffold {
 
     ProgrammeDetails {
         id: details
+        rightToLeft: screen.mirrored
         onClosed: screen.focusRows()
         onToggleReminder: reminded = guide.toggleReminder(programme)
     }

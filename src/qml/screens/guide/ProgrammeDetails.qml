@@ -10,6 +10,8 @@ Popup {
     objectName: "guideDetails"
 
     property var programme: ({})
+    // The overlay it sits in is outside the screens: the direction is passed on.
+    property bool rightToLeft: false
     property bool reminded: false
     readonly property alias actions: actions
 
@@ -42,6 +44,8 @@ Popup {
     contentItem: ColumnLayout {
         id: body
         spacing: 10
+        LayoutMirroring.enabled: details.rightToLeft
+        LayoutMirroring.childrenInherit: true
         Accessible.role: Accessible.Dialog
         Accessible.name: details.programme.title || ""
         Keys.onPressed: event => {

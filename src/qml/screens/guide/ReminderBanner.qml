@@ -8,6 +8,8 @@ Popup {
     id: prompt
     objectName: "reminderBanner"
 
+    // The overlay it sits in is outside the screens: the direction is passed on.
+    property bool rightToLeft: false
     readonly property var reminder: controller.current
     readonly property string message: reminder.title === undefined ? ""
         : Tr.tr("reminderStarting").arg(reminder.title).arg(reminder.channel)
@@ -53,6 +55,8 @@ Popup {
     contentItem: Column {
         id: body
         spacing: 14
+        LayoutMirroring.enabled: prompt.rightToLeft
+        LayoutMirroring.childrenInherit: true
         Accessible.role: Accessible.AlertMessage
         Accessible.name: prompt.message
         Keys.onPressed: event => {
