@@ -6,6 +6,15 @@
 #include <QDateTime>
 #include <QVariantMap>
 
+namespace {
+
+// Local wall-clock time, as the time bar writes it.
+QString clockOf(qint64 seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("hh:mm"));
+}
+
+} // namespace
+
 GuideGridModel::GuideGridModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void GuideGridModel::setSource(Source source) {
@@ -159,7 +168,9 @@ QVariant GuideGridModel::data(const QModelIndex& index, int role) const {
                                    {"width", cell.width},
                                    {"current", cell.current},
                                    {"past", cell.past},
-                                   {"catchup", cell.catchup}});
+                                   {"catchup", cell.catchup},
+                                   {"times", clockOf(cell.programme.start) + QStringLiteral(" – ") +
+                                                 clockOf(cell.programme.stop)}});
         return out;
     }
     default:

@@ -34,7 +34,7 @@ public:
         NumberRole,
         LogoRole,
         ArchivedRole,
-        CellsRole,  // [{title, start, stop, x, width, current, past, catchup}]
+        CellsRole,  // [{title, start, stop, x, width, current, past, catchup, times}]
         LoadedRole, // the window's programmes are in
     };
 

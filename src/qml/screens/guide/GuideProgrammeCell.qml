@@ -4,7 +4,7 @@ import Ombrix
 // One programme of a guide row, as wide as it lasts from where it starts: placed by anchors
 // from the row's start side, so it runs right to left in Arabic. The one on now is in the
 // accent's light colour, a past one the archive keeps carries the catch-up mark, and the
-// focused one a ring.
+// focused one a ring. Taps are the row's (one handler for all its cells).
 Rectangle {
     id: cell
 
@@ -17,10 +17,6 @@ Rectangle {
                                     focusTime < modelData.stop
 
     signal chosen(var programme)
-
-    function clock(seconds) {
-        return Qt.formatTime(new Date(seconds * 1000), "hh:mm");
-    }
 
     anchors.left: parent.left
     anchors.leftMargin: modelData.x * perMinute
@@ -38,21 +34,23 @@ Rectangle {
     border.color: Theme.accent
 
     Accessible.role: Accessible.Button
-    Accessible.name: channelName + ", " + modelData.title + ", " +
-                     clock(modelData.start) + " – " + clock(modelData.stop) +
+    Accessible.name: channelName + ", " + modelData.title + ", " + modelData.times +
                      (modelData.catchup ? ", " + Tr.tr("watchAgain") : "")
     Accessible.focused: focused
     Accessible.onPressAction: chosen(modelData)
 
-    MaterialIcon {
+    // Made only where it shows: a row holds many cells and most have none.
+    Loader {
         id: mark
-        visible: cell.modelData.catchup
+        active: cell.modelData.catchup
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        name: "history"
-        size: 18
-        color: cell.modelData.current ? cell.onNowText : Theme.current.accentText
+        sourceComponent: MaterialIcon {
+            name: "history"
+            size: 18
+            color: cell.modelData.current ? cell.onNowText : Theme.current.accentText
+        }
     }
     Text {
         anchors.left: cell.modelData.catchup ? mark.right : parent.left
@@ -70,9 +68,5 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: 16
         font.weight: cell.modelData.current || cell.focused ? Font.DemiBold : Font.Normal
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: cell.chosen(cell.modelData)
     }
 }

@@ -83,6 +83,11 @@ BgScaffold {
     }
 
     StackView.onActivated: rows.forceActiveFocus()
+    // Back from the player the focus lands on the screen itself: the keys are the rows'.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            rows.forceActiveFocus();
+    }
 
     // Back, title, the day with its arrows and "Now"; below them the categories.
     Item {
@@ -353,6 +358,24 @@ BgScaffold {
                 anchors.leftMargin: screen.gap
                 anchors.right: parent.right
                 clip: true
+                function choose(programme) {
+                    guide.navigator.focus(row.index, Math.max(programme.start,
+                                                              screen.grid.windowStart));
+                    screen.focusRows();
+                    screen.select();
+                }
+                // The programme under a tap: its minute counted from the start side.
+                TapHandler {
+                    onTapped: (point) => {
+                        const fromStart = screen.mirrored ? programmes.width - point.position.x
+                                                          : point.position.x;
+                        const at = screen.grid.windowStart + fromStart / screen.perMinute * 60;
+                        const cells = row.cells;
+                        for (let i = 0; i < cells.length; ++i)
+                            if (cells[i].start <= at && at < cells[i].stop)
+                                programmes.choose(cells[i]);
+                    }
+                }
                 Repeater {
                     model: row.cells
                     GuideProgrammeCell {
@@ -360,12 +383,7 @@ BgScaffold {
                         perMinute: screen.perMinute
                         focusedRow: row.focusedRow && rows.activeFocus
                         focusTime: screen.nav.time
-                        onChosen: programme => {
-                            guide.navigator.focus(row.index, Math.max(programme.start,
-                                                                      screen.grid.windowStart));
-                            screen.focusRows();
-                            screen.select();
-                        }
+                        onChosen: programme => programmes.choose(programme)
                     }
                 }
             }
