@@ -311,6 +311,15 @@ const QStringList kKeys{
     "guideNow",
     "guideEmpty",
     "watchAgain",
+    "remindMe",
+    "cancelReminder",
+    "reminderStarting",
+    "watch",
+    "dismiss",
+    "yesterday",
+    "tomorrow",
+    "previousDay",
+    "nextDay",
 };
 
 } // namespace
@@ -320,7 +329,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 299);
+        QCOMPARE(kKeys.size(), 308);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

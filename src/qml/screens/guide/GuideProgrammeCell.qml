@@ -31,7 +31,8 @@ Rectangle {
     readonly property color onNowText: Theme.dark ? Theme.night : Theme.accentLight
     color: modelData.current ? onNowFill : focused ? Theme.chip : Theme.card
     border.width: focused ? 3 : 0
-    border.color: Theme.accent
+    // On the one on now the accent would vanish into its fill: its own text colour rings it.
+    border.color: modelData.current ? onNowText : Theme.accent
 
     Accessible.role: Accessible.Button
     Accessible.name: channelName + ", " + modelData.title + ", " + modelData.times +
