@@ -30,9 +30,18 @@ Rectangle {
     readonly property color onNowFill: Theme.dark ? Theme.accentLight : Theme.night
     readonly property color onNowText: Theme.dark ? Theme.night : Theme.accentLight
     color: modelData.current ? onNowFill : focused ? Theme.chip : Theme.card
-    border.width: focused ? 3 : 0
-    // On the one on now the accent would vanish into its fill: its own text colour rings it.
-    border.color: modelData.current ? onNowText : Theme.accent
+
+    // The focus ring: the accent at the edge, or, on the one on now (whose fill is the accent's
+    // own light colour), a ring of its text colour inside it.
+    Rectangle {
+        visible: cell.focused
+        anchors.fill: parent
+        anchors.margins: cell.modelData.current ? 4 : 0
+        radius: cell.radius - anchors.margins
+        color: "transparent"
+        border.width: 3
+        border.color: cell.modelData.current ? cell.onNowText : Theme.accent
+    }
 
     Accessible.role: Accessible.Button
     Accessible.name: channelName + ", " + modelData.title + ", " + modelData.times +
