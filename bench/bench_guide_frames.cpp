@@ -197,6 +197,9 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 }
 
 struct Window {
+    // Made in the view's engine after the view, but kept until the view (which points to it)
+    // is gone.
+    std::unique_ptr<QQmlComponent> component;
     QQuickView view;
     QObject* root = nullptr;
     GuideController* controller = nullptr;
@@ -239,7 +242,8 @@ std::unique_ptr<Window> open(Startup& startup, const QByteArray& scene, Guide& g
         }
     });
     clock.start();
-    QQmlComponent component(w->view.engine());
+    w->component = std::make_unique<QQmlComponent>(w->view.engine());
+    QQmlComponent& component = *w->component;
     component.setData(scene, QUrl(QStringLiteral("qrc:/bench/Scene.qml")));
     if (component.isError()) {
         qWarning() << component.errors();
