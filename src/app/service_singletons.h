@@ -17,6 +17,7 @@
 #include "services/panel/panel_sync.h"
 #include "services/parental/locked_categories.h"
 #include "services/parental/parental_lock.h"
+#include "services/reminders/reminders.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -140,6 +141,17 @@ struct XtreamGuideSingleton {
 public:
     static XtreamGuide* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->xtreamGuide());
+    }
+};
+
+struct RemindersSingleton {
+    Q_GADGET
+    QML_FOREIGN(Reminders)
+    QML_NAMED_ELEMENT(Reminders)
+    QML_SINGLETON
+public:
+    static Reminders* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->reminders());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "services/accounts/app_state.h"
 #include "services/accounts/credential_store.h"
 #include "services/async.h"
+#include "services/downloads/download_notifier.h"
 #include "services/downloads/downloads.h"
 #include "services/downloads/http_download_service.h"
 #include "services/faults/fault_reporter.h"
@@ -20,6 +21,7 @@
 #include "services/panel/panel_transport.h"
 #include "services/parental/locked_categories.h"
 #include "services/parental/parental_lock.h"
+#include "services/reminders/reminders.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
@@ -92,12 +94,12 @@ QFuture<void> Startup::start() {
     _appState = new AppState(_preferences, _credentials, _panelTransport, this);
     PlaylistClientOptions playlistOptions;
     playlistOptions.network = _network;
-    playlistOptions.guidesRoot =
+    const QString guidesRoot =
         !_options.guidesRoot.isEmpty()
             ? _options.guidesRoot
-            : (_options.downloadsRoot.isEmpty() ? HttpDownloadService::defaultRoot()
-                                                : _options.downloadsRoot) +
+            : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                   QStringLiteral("/guides");
+    playlistOptions.guidesRoot = guidesRoot;
     _appState->session()->setPlaylistOptions(playlistOptions);
     _appState->session()->setCatalogueCopies(
         !_options.catalogueCopiesRoot.isEmpty() ? _options.catalogueCopiesRoot
@@ -127,12 +129,7 @@ QFuture<void> Startup::start() {
     XtreamGuideOptions guideOptions;
     guideOptions.startDelay = _options.guideStartDelay;
     guideOptions.network = _network;
-    _xtreamGuide =
-        new XtreamGuide(_appState->session(),
-                        _options.guideRoot.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                            : _options.guideRoot,
-                        guideOptions, this);
+    _xtreamGuide = new XtreamGuide(_appState->session(), guidesRoot, guideOptions, this);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);
@@ -140,6 +137,13 @@ QFuture<void> Startup::start() {
     _theme = new ThemeController(_settings, _appearance, this);
     _updateGate = new UpdateGate(this);
     _crashNotice = new CrashNotice(_translator, _options.crashNoticeDuration, this);
+    _reminders = new Reminders(_preferences, _appState->session(), _options.reminders, this);
+    _reminderNotifier = new DownloadNotifier(QStringLiteral("im"), this);
+    connect(_reminders, &Reminders::fired, this, [this](const Reminder& r) {
+        _reminderNotifier->show(
+            QStringLiteral("reminder:") + r.key(), r.title,
+            _translator->text(QStringLiteral("reminderStarting")).arg(r.title, r.channel));
+    });
     _updateGate->setPanel(_appState->panel());
     _updateGate->setOpener([this](const QUrl& url) { return openUrl(url); });
 

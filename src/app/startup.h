@@ -2,6 +2,7 @@
 
 #include "app/deployment_config.h"
 #include "player/player_session.h"
+#include "services/reminders/reminders.h"
 #include "services/speedtest/speed_test_limits.h"
 
 #include <QFuture>
@@ -18,6 +19,7 @@ class CredentialStore;
 class DownloadService;
 class Downloads;
 class XtreamGuide;
+class DownloadNotifier;
 class ErrorHooks;
 class LinkOpener;
 class LockedCategories;
@@ -54,16 +56,16 @@ struct StartupOptions {
     // Where the HTTP download service keeps its files and records; empty: the application data
     // folder.
     QString downloadsRoot{};
-    // Where the playlist sources keep their guides; empty: "guides" in the downloads root or,
-    // without one, in the application data folder.
-    QString guidesRoot{};
     // Where the accounts' catalogues are kept between runs; empty: "catalogues" in the downloads
     // root when one is given, else in the cache folder.
     QString catalogueCopiesRoot{};
-    // Where the Xtream accounts' guides are kept; empty: the application data folder. The first
-    // fetch waits this long after an account's client appears.
-    QString guideRoot{};
+    // Where the accounts' guide stores live, each account's in a folder of its own, whatever
+    // its kind; empty: "guides" in the application data folder. An Xtream account's first
+    // fetch waits guideStartDelay after its client appears.
+    QString guidesRoot{};
     std::chrono::milliseconds guideStartDelay{5'000};
+    // The reminders' clock and wake-ups (tests drive them).
+    RemindersOptions reminders{};
     // The error hooks and the report of the last run's crash files (the program's own run);
     // off, a test process keeps its own message handler and no crash folder is read.
     bool errorHooks = false;
@@ -107,6 +109,7 @@ public:
     AppState* appState() const { return _appState; }
     Downloads* downloads() const { return _downloads; }
     XtreamGuide* xtreamGuide() const { return _xtreamGuide; }
+    Reminders* reminders() const { return _reminders; }
     CrashNotice* crashNotice() const { return _crashNotice; }
     LinkOpener* links() const { return _links; }
     ScreenOptions* screenOptions() const { return _screenOptions; }
@@ -142,6 +145,8 @@ private:
     XtreamGuide* _xtreamGuide = nullptr;
     ParentalLock* _parental = nullptr;
     LockedCategories* _lockedCategories = nullptr;
+    Reminders* _reminders = nullptr;
+    DownloadNotifier* _reminderNotifier = nullptr;
     Translator* _translator = nullptr;
     SystemAppearance* _appearance = nullptr;
     ThemeController* _theme = nullptr;

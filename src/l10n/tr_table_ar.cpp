@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 327> kArabicTable{{
+const std::array<TrEntry, 336> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -335,4 +335,13 @@ const std::array<TrEntry, 327> kArabicTable{{
     {"locked", "مقفلة"},
     {"lockCategory", "قفل"},
     {"lockedAsAdult", "فئات البالغين مقفلة دائماً"},
+    {"remindMe", "ذكّرني"},
+    {"cancelReminder", "إلغاء التذكير"},
+    {"reminderStarting", "يبدأ %1 الآن على %2"},
+    {"watch", "مشاهدة"},
+    {"dismiss", "تجاهل"},
+    {"yesterday", "أمس"},
+    {"tomorrow", "غدًا"},
+    {"previousDay", "اليوم السابق"},
+    {"nextDay", "اليوم التالي"},
 }};

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 326> kEnglishTable{{
+const std::array<TrEntry, 335> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -344,4 +344,13 @@ const std::array<TrEntry, 326> kEnglishTable{{
     {"locked", "Locked"},
     {"lockCategory", "Lock"},
     {"lockedAsAdult", "Adult categories are always locked"},
+    {"remindMe", "Remind me"},
+    {"cancelReminder", "Cancel reminder"},
+    {"reminderStarting", "%1 is starting on %2"},
+    {"watch", "Watch"},
+    {"dismiss", "Dismiss"},
+    {"yesterday", "Yesterday"},
+    {"tomorrow", "Tomorrow"},
+    {"previousDay", "Previous day"},
+    {"nextDay", "Next day"},
 }};

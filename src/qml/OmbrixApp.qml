@@ -53,6 +53,12 @@ Item {
             crashNotice.show(Qt.binding(() => CrashNotice.text));
     })
 
+    // A reminder's programme starts: said over any screen; Watch plays its channel.
+    ReminderBanner {
+        rightToLeft: root.LayoutMirroring.enabled
+        onWatchRequested: (items, index) => routes.player(items, index, true)
+    }
+
     onDeveloperGalleryChanged: {
         if (developerGallery)
             navigator.replace(null, Qt.resolvedUrl("screens/GalleryPage.qml"));

@@ -15,13 +15,15 @@ import pyatspi
 from ombrix_e2e import OmbrixTestCase, run, wait_until
 
 TEXTS = {
-    "en": {"guide": "Full guide", "again": "Watch again", "earlier": "Left", "goLive": "Live",
-           "epg": "TV guide", "programmes": "Programmes", "catchup": "catch-up",
-           "earlierDay": "Previous day", "seekBar": "Playback position"},
+    "en": {"guide": "Full guide", "again": "Watch again", "earlier": "Left", "later": "Right",
+           "goLive": "Live", "epg": "TV guide", "programmes": "Programmes", "catchup": "catch-up",
+           "earlierDay": "Previous day", "seekBar": "Playback position",
+           "remind": "Remind me", "cancel_reminder": "Cancel reminder", "close": "Close"},
     "ar": {"guide": "الدليل الكامل", "again": "مشاهدة من جديد", "earlier": "Right",
-           "goLive": "مباشر", "epg": "دليل البرامج", "programmes": "البرامج",
+           "later": "Left", "goLive": "مباشر", "epg": "دليل البرامج", "programmes": "البرامج",
            "catchup": "إعادة المشاهدة", "earlierDay": "اليوم السابق",
-           "seekBar": "موضع التشغيل"},
+           "seekBar": "موضع التشغيل", "remind": "ذكّرني", "cancel_reminder": "إلغاء التذكير",
+           "close": "إغلاق"},
 }
 
 # The demo server writes archive starts in its own zone.
@@ -168,6 +170,36 @@ class GuideScreenTest(OmbrixTestCase):
         _, start, duration = self._timeshift_after(mark)
         self._assert_asked_for(row.name.replace(" - ", " – "), start, duration)
         session.wait_for_moving_video()
+    def test_9_a_coming_programme_offers_a_reminder(self):
+        session = self.session
+        # The steps before leave a programme playing over the guide: back closes it, and may
+        # close the guide with it (then the live header's button, focused again, reopens it).
+        session.key("Escape")
+
+        def focus_place():
+            label = session.focused_label() or ""
+            if " – " in label:
+                return "guide"  # a programme has the focus
+            node = session.focused()
+            if label == self.t["guide"] and node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                return node  # the live header's button
+            return None
+
+        place = wait_until(focus_place, "the guide or its button focused")
+        if place != "guide":
+            session.press(place)
+            wait_until(lambda: focus_place() == "guide", "a programme of the guide focused")
+        session.key("Home")
+        session.key(self.t["later"])  # the programme after the one on now
+        session.key("Return")
+        remind = session.wait_for_or_dump(pyatspi.ROLE_PUSH_BUTTON, self.t["remind"])
+        session.press(remind)
+        cancel = session.wait_for(pyatspi.ROLE_PUSH_BUTTON, self.t["cancel_reminder"])
+        session.press(cancel)
+        session.wait_for(pyatspi.ROLE_PUSH_BUTTON, self.t["remind"])
+        session.press(session.wait_for(pyatspi.ROLE_PUSH_BUTTON, self.t["close"]))
+        wait_until(lambda: not session.find(pyatspi.ROLE_PUSH_BUTTON, self.t["remind"]),
+                   "the details closed")
 
 
 if __name__ == "__main__":

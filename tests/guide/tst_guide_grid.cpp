@@ -1,7 +1,12 @@
+#include "controllers/guide/guide_controller.h"
 #include "controllers/guide/guide_grid_model.h"
 #include "controllers/guide/guide_navigator.h"
+#include "models/play_item.h"
+#include "services/guide/playlist_guide_source.h"
+#include "services/playlist/playlist_client.h"
 
 #include <QAbstractItemModelTester>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -198,6 +203,105 @@ private slots:
         g.nav.down(); // a channel with a guide (every tenth has none)
         QVERIFY(g.focused()->current);
         QVERIFY(g.model.windowStart() <= kNow && kNow < g.model.windowEnd());
+    }
+
+    void dayJumpsKeepTheTimeOfDayAndTellTheDay() {
+        Grid g(3);
+        g.nav.focus(1, kNow);
+        QCOMPARE(g.nav.day(), 0);
+        g.nav.nextDay();
+        QCOMPARE(g.nav.time(), kNow + 24 * 3600);
+        QCOMPARE(g.nav.day(), 1);
+        QVERIFY(g.model.windowStart() <= g.nav.time() && g.nav.time() < g.model.windowEnd());
+        QCOMPARE(g.focused()->programme.start, g.nav.time() - 50 * kMin); // its 16:00 hour
+        g.nav.previousDay();
+        g.nav.previousDay();
+        QCOMPARE(g.nav.day(), -1);
+        g.nav.goNow();
+        QCOMPARE(g.nav.day(), 0);
+        QVERIFY(g.focused()->current);
+    }
+
+    // An M3U account's rows: its playlist's channels in order, each found in its XMLTV by tvg-id
+    // or by name and moved by its tvg-shift; past programmes of a channel with catchup
+    // attributes are marked and play the address its catchup kind builds.
+    void anM3uAccountsRowsComeFromItsPlaylistAndItsGuide() {
+        QTemporaryDir dir;
+        const auto write = [&](const QString& name, const QByteArray& text) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        // 2027-01-04 05:30 UTC; programmes at 04:00, 05:00 and 06:00.
+        const qint64 now = 1'799'040'600;
+        const qint64 four = now - 90 * kMin;
+        write("guide.xml",
+              "<?xml version=\"1.0\"?><tv>"
+              "<channel id=\"news.one\"><display-name>News One</display-name></channel>"
+              "<channel id=\"sport.two\"><display-name>Sport Two</display-name></channel>"
+              "<programme start=\"20270104040000 +0000\" stop=\"20270104050000 +0000\" "
+              "channel=\"news.one\"><title>Early news</title></programme>"
+              "<programme start=\"20270104050000 +0000\" stop=\"20270104060000 +0000\" "
+              "channel=\"news.one\"><title>News</title></programme>"
+              "<programme start=\"20270104060000 +0000\" stop=\"20270104070000 +0000\" "
+              "channel=\"news.one\"><title>Late news</title></programme>"
+              "<programme start=\"20270104050000 +0000\" stop=\"20270104063000 +0000\" "
+              "channel=\"sport.two\"><title>Match</title></programme></tv>");
+        write("list.m3u", "#EXTM3U\n"
+                          "#EXTINF:-1 tvg-id=\"news.one\" catchup=\"shift\" catchup-days=\"2\" "
+                          "group-title=\"News\",News One\nhttp://s/n1.ts\n"
+                          "#EXTINF:-1 tvg-name=\"Sport Two\" group-title=\"News\",Sport 2\n"
+                          "http://s/s2.ts\n"
+                          "#EXTINF:-1 tvg-id=\"news.one\" tvg-shift=\"1\" group-title=\"News\","
+                          "News +1\nhttp://s/n3.ts\n");
+        auto client = std::make_shared<PlaylistClient>(
+            Account({.id = "m",
+                     .kind = Account::kM3u,
+                     .playlist = dir.filePath("list.m3u"),
+                     .guide = dir.filePath("guide.xml")}),
+            PlaylistClientOptions{.guidesRoot = dir.filePath("guides"), .guide = {}});
+        GuideController controller;
+        QAbstractItemModelTester tester(controller.grid(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        controller.setClock([now] { return now; });
+        controller.setSource(std::make_shared<PlaylistGuideSource>(client));
+        GuideGridModel* grid = controller.grid();
+        const auto titles = [grid](int row) {
+            grid->load(row);
+            QStringList out;
+            for (const GuideCell& cell : grid->cells(row))
+                out << cell.programme.title;
+            return out;
+        };
+        QTRY_COMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->channel(1).name, QString("Sport 2"));
+        // The window opens half an hour before the present's half hour: 05:00.
+        QTRY_COMPARE(titles(0), (QStringList{"News", "Late news"}));
+        QTRY_COMPARE(titles(1), QStringList{"Match"});
+        // An hour later on the shifted channel: the early news is on now.
+        QTRY_COMPARE(titles(2), (QStringList{"Early news", "News", "Late news"}));
+        QCOMPARE(grid->cellAt(2, now)->programme.start, four + 3600);
+        QVERIFY(grid->cellAt(2, now)->current);
+
+        QCOMPARE(grid->channel(0).archiveDays, 2);
+        QCOMPARE(grid->channel(2).archiveDays, 0); // no catchup attributes
+        controller.navigator()->focus(0, four);
+        QTRY_VERIFY((grid->load(0), grid->cellAt(0, four).has_value()));
+        QVERIFY(grid->cellAt(0, four)->past && grid->cellAt(0, four)->catchup);
+        const QVariantMap again = controller.activate();
+        QCOMPARE(again.value("action").toString(), QString("catchup"));
+        QCOMPARE(PlayItem::fromVariant(again.value("items").toList().first().toMap()).url,
+                 QString("http://s/n1.ts?utc=%1&lutc=%2").arg(four).arg(now));
+
+        controller.navigator()->focus(1, now);
+        QTRY_VERIFY((grid->load(1), grid->cellAt(1, now).has_value()));
+        const QVariantMap live = controller.activate();
+        QCOMPARE(live.value("action").toString(), QString("play"));
+        QCOMPARE(live.value("index").toInt(), 1);
+        QStringList urls;
+        for (const QVariant& item : live.value("items").toList())
+            urls << PlayItem::fromVariant(item.toMap()).url;
+        QCOMPARE(urls, (QStringList{"http://s/n1.ts", "http://s/s2.ts", "http://s/n3.ts"}));
     }
 
     void timeStaysWithinTheGuidesWeekEitherSide() {

@@ -26,7 +26,8 @@ struct Fixture {
         f.wait(f.state->session()->login(f.account("a1")).future());
         options.startDelay = std::chrono::milliseconds(0);
         options.clock = [this] { return clock; };
-        guide = std::make_unique<XtreamGuide>(f.state->session(), f.dir.filePath("data"), options);
+        guide = std::make_unique<XtreamGuide>(f.state->session(), f.dir.filePath("data/guides"),
+                                              options);
     }
     QString nextFetch() {
         QSignalSpy spy(guide.get(), &XtreamGuide::fetched);
@@ -116,7 +117,7 @@ private slots:
 
     void noAccountNoStore() {
         AppStateFixture f;
-        XtreamGuide guide(f.state->session(), f.dir.filePath("data"));
+        XtreamGuide guide(f.state->session(), f.dir.filePath("data/guides"));
         QVERIFY(!guide.store());
         guide.refresh(true);
         QVERIFY(!guide.fetching());

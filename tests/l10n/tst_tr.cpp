@@ -339,6 +339,15 @@ const QStringList kKeys{
     "locked",
     "lockCategory",
     "lockedAsAdult",
+    "remindMe",
+    "cancelReminder",
+    "reminderStarting",
+    "watch",
+    "dismiss",
+    "yesterday",
+    "tomorrow",
+    "previousDay",
+    "nextDay",
 };
 
 } // namespace
@@ -348,7 +357,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 327);
+        QCOMPARE(kKeys.size(), 336);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -56,6 +56,7 @@ public:
     std::chrono::milliseconds credentialJobLimit{10'000};
     // How long the guide service waits before its first fetch.
     std::chrono::milliseconds guideStartDelay{30'000};
+    RemindersOptions reminders; // taken by start()
 
     ScreenHarness() {
         server.addAccount("alice", "secret");
@@ -119,8 +120,9 @@ public:
                                          },
                                      .downloadService = downloadService,
                                      .downloadsRoot = dir.filePath("data"),
-                                     .guideRoot = dir.filePath("data"),
-                                     .guideStartDelay = guideStartDelay};
+                                     .guidesRoot = dir.filePath("data/guides"),
+                                     .guideStartDelay = guideStartDelay,
+                                     .reminders = reminders};
         startup = std::make_unique<Startup>(options);
         QVERIFY(startAndWait(*startup));
         startup->settings()->setLanguage(language);

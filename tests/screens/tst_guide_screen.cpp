@@ -3,6 +3,7 @@
 #include "screen_harness.h"
 #include "services/guide/guide_store.h"
 #include "services/guide/xtream_guide.h"
+#include "services/reminders/reminders.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -25,9 +26,10 @@ class TestGuideScreen : public QObject {
         return nullptr;
     }
 
-    static std::unique_ptr<Guide> open(const QString& language) {
+    static std::unique_ptr<Guide> open(const QString& language, RemindersOptions reminders = {}) {
         auto g = std::make_unique<Guide>();
         ScreenHarness& h = *g->h;
+        h.reminders = std::move(reminders);
         h.server.setCatalogue(FakeXtreamCatalogue::demo(h.server.address(), 4, 2, 30));
         FakeXtreamServer::Extras extras;
         extras.playlists = true;
@@ -175,6 +177,52 @@ private slots:
         QVERIFY(!what.value("title").toString().isEmpty());
         g->h->key(Qt::Key_Return);
         QCOMPARE(g->h->topName(), QString("guideScreen"));
+    }
+
+    // "Remind me" in a coming programme's details; at its start the prompt shows over any
+    // screen, and Watch plays the channel. Cancelled from the same details, nothing is left.
+    void aReminderPromptsAtTheStartAndWatchPlaysTheChannel() {
+        qint64 clock = QDateTime::currentSecsSinceEpoch();
+        auto g = open("en", {.clock = [&clock] { return clock; }, .wake = [](auto) {}});
+        QVERIFY(g);
+        ScreenHarness& h = *g->h;
+        Reminders* reminders = h.startup->reminders();
+        GuideNavigator* nav = g->controller->navigator();
+        nav->goNow();
+        nav->later();
+        QTRY_VERIFY(g->controller->grid()->isLoaded(nav->row()));
+        const GuideCell coming = *g->controller->grid()->cellAt(nav->row(), nav->time());
+        QVERIFY(coming.programme.start > clock);
+        const QString channelId = g->controller->grid()->channel(nav->row()).id;
+
+        h.key(Qt::Key_Return);
+        QTRY_VERIFY(h.anywhere("remindButton") && h.anywhere("remindButton")->isVisible());
+        QTRY_COMPARE(h.focusName(), QString("remindButton"));
+        h.key(Qt::Key_Return);
+        QVERIFY(reminders->has(channelId, coming.programme.start));
+        QCOMPARE(h.anywhere("remindButton")->property("label").toString(),
+                 QString("Cancel reminder"));
+        h.key(Qt::Key_Return); // cancelled
+        QVERIFY(reminders->upcoming().isEmpty());
+        h.key(Qt::Key_Return); // set again
+        h.key(Qt::Key_Escape);
+        QTRY_COMPARE(h.focusName(), QString("guideRows"));
+        h.key(Qt::Key_Escape); // back on the live screen
+        QTRY_VERIFY(h.topName() != "guideScreen");
+
+        clock = coming.programme.start;
+        reminders->check();
+        QTRY_VERIFY(h.anywhere("reminderText") && h.anywhere("reminderText")->isVisible());
+        QCOMPARE(h.text("reminderText"), coming.programme.title + " is starting on " +
+                                             g->controller->grid()->channel(nav->row()).name);
+        QTRY_COMPARE(h.focusName(), QString("reminderWatch"));
+        h.key(Qt::Key_Return);
+        QTRY_COMPARE(h.topName(), QString("playerScreen"));
+        const QVariantList items = h.top()->property("items").toList();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(PlayItem::fromVariant(items.at(0).toMap()).url,
+                 h.server.address() + "/live/alice/secret/" + channelId + ".ts");
+        QVERIFY(reminders->dueList().isEmpty());
     }
 };
 

@@ -18,17 +18,21 @@
 
 class AccountSession;
 class LockedCategories;
+class GuideSource;
+class Reminders;
+class GuideStore;
 class Settings;
-class XtreamApi;
 class XtreamGuide;
 Q_MOC_INCLUDE("services/accounts/account_session.h")
 Q_MOC_INCLUDE("services/guide/xtream_guide.h")
+Q_MOC_INCLUDE("services/reminders/reminders.h")
 Q_MOC_INCLUDE("services/settings/settings.h")
 Q_MOC_INCLUDE("services/parental/locked_categories.h")
 
-// The full guide screen of an Xtream account: the live section's visible categories (the
-// viewer's order, hidden ones left out), the chosen one's channels as grid rows over the
-// account's guide store, the focus, and what selecting a programme does.
+// The full guide screen of the current account, Xtream or M3U (a GuideSource of its kind): the
+// live section's visible categories (the viewer's order, hidden ones left out), the chosen
+// one's channels as grid rows over the account's guide store, the focus, what selecting a
+// programme does, and the reminders of coming ones.
 class GuideController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +41,7 @@ class GuideController : public QObject {
     Q_PROPERTY(Settings* settings READ settings WRITE setSettings NOTIFY servicesChanged FINAL)
     // Locked categories are left out of the guide.
     Q_PROPERTY(LockedCategories* locked READ locked WRITE setLocked NOTIFY servicesChanged FINAL)
+    Q_PROPERTY(Reminders* reminders READ reminders WRITE setReminders NOTIFY servicesChanged FINAL)
     Q_PROPERTY(GuideGridModel* grid READ grid CONSTANT FINAL)
     Q_PROPERTY(GuideNavigator* navigator READ navigator CONSTANT FINAL)
     // [{id, name}] of the visible live categories.
@@ -58,6 +63,8 @@ public:
     void setSettings(Settings* settings);
     LockedCategories* locked() const;
     void setLocked(LockedCategories* locked);
+    Reminders* reminders() const;
+    void setReminders(Reminders* reminders);
     GuideGridModel* grid() { return &_grid; }
     GuideNavigator* navigator() { return &_navigator; }
     QVariantList categories() const;
@@ -70,11 +77,18 @@ public:
     Q_INVOKABLE void selectCategory(const QString& id);
     // What selecting the focused programme does: {action: "play", items, index} on the one on
     // now (the grid's channels to zap through), {action: "catchup", items, index} on a past
-    // one the archive holds (the same list, that row a catch-up item), {action: "details", title, start, stop, description, channel} on
-    // any other, {action: "none"} on an empty place.
+    // one the archive holds (the same list, that row a catch-up item), {action: "details",
+    // title, start, stop, description, channel, streamId, future, reminded} on any other,
+    // {action: "none"} on an empty place.
     Q_INVOKABLE QVariantMap activate() const;
+    // Sets or cancels the reminder of a coming programme as activate() described it; whether
+    // one is set afterwards.
+    Q_INVOKABLE bool toggleReminder(const QVariantMap& programme);
     // The clock's minute: the now line and the flags move on.
     Q_INVOKABLE void tick();
+
+    // The account's source; tests give their own.
+    void setSource(std::shared_ptr<GuideSource> source);
 
 signals:
     void servicesChanged();
@@ -83,6 +97,7 @@ signals:
     void loadingChanged();
 
 private:
+    void _follow();
     void _load();
     void _showCategory();
     void _matchGuide();
@@ -93,13 +108,16 @@ private:
     QPointer<XtreamGuide> _guide;
     QPointer<Settings> _settings;
     QPointer<LockedCategories> _locked;
+    QPointer<Reminders> _reminders;
     GuideGridModel _grid;
     GuideNavigator _navigator;
     std::function<qint64()> _clock;
     QTimer _minute;
     int _request = 0;      // of the catalogue
     int _matchRequest = 0; // of the guide's channels
-    std::weak_ptr<XtreamApi> _api;
+    std::shared_ptr<GuideSource> _source;
+    bool _ownSource = false; // given by setSource: the session's clients do not replace it
+    QPointer<GuideStore> _store;
     QList<Category> _categories;
     QList<LiveStream> _channels; // the whole catalogue
     QList<LiveStream> _shown;    // the chosen category's

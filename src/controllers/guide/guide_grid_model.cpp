@@ -1,10 +1,19 @@
 #include "controllers/guide/guide_grid_model.h"
 
 #include "services/async.h"
-#include "services/catchup/xtream_catchup.h"
+#include "services/catchup/catchup_window.h"
 
 #include <QDateTime>
 #include <QVariantMap>
+
+namespace {
+
+// Local wall-clock time, as the time bar writes it.
+QString clockOf(qint64 seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("hh:mm"));
+}
+
+} // namespace
 
 GuideGridModel::GuideGridModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -13,11 +22,19 @@ void GuideGridModel::setSource(Source source) {
     reload();
 }
 
-void GuideGridModel::setChannels(QList<LiveStream> channels, QStringList guideIds) {
+void GuideGridModel::setChannels(QList<LiveStream> channels, const QStringList& guideIds) {
+    QList<GuideLink> links;
+    links.reserve(guideIds.size());
+    for (const QString& id : guideIds)
+        links.append({id, 0});
+    setChannels(std::move(channels), std::move(links));
+}
+
+void GuideGridModel::setChannels(QList<LiveStream> channels, QList<GuideLink> links) {
     beginResetModel();
     _channels = std::move(channels);
-    _guideIds = std::move(guideIds);
-    _guideIds.resize(_channels.size());
+    _links = std::move(links);
+    _links.resize(_channels.size());
     ++_generation;
     _cells.clear();
     _asked.clear();
@@ -66,16 +83,22 @@ void GuideGridModel::load(int row) const {
         return;
     _asked.insert(row);
     auto* self = const_cast<GuideGridModel*>(this);
-    const QString& guideId = _guideIds.at(row);
-    if (!_source || guideId.isEmpty()) {
+    const GuideLink& link = _links.at(row);
+    if (!_source || link.channel.isEmpty()) {
         self->_take(row, _generation, {});
         return;
     }
     const int generation = _generation;
-    whenFinished(self, _source(guideId, _windowStart, windowEnd()),
-                 [self, row, generation](QFuture<QList<GuideProgramme>> answer) {
-                     self->_take(row, generation,
-                                 answer.resultCount() ? answer.result() : QList<GuideProgramme>());
+    const qint64 shift = link.shiftSeconds;
+    whenFinished(self, _source(link.channel, _windowStart - shift, windowEnd() - shift),
+                 [self, row, generation, shift](QFuture<QList<GuideProgramme>> answer) {
+                     QList<GuideProgramme> programmes =
+                         answer.resultCount() ? answer.result() : QList<GuideProgramme>();
+                     for (GuideProgramme& p : programmes) {
+                         p.start += shift;
+                         p.stop += shift;
+                     }
+                     self->_take(row, generation, std::move(programmes));
                  });
 }
 
@@ -88,14 +111,14 @@ GuideCell GuideGridModel::_place(const GuideProgramme& p, const LiveStream& chan
     cell.width = double(qMax<qint64>(0, to - from)) / 60.0;
     cell.current = p.start <= _now && _now < p.stop;
     cell.past = p.stop <= _now;
-    cell.catchup =
-        cell.past && XtreamCatchup::isPlayable(channel, QDateTime::fromSecsSinceEpoch(p.start),
-                                               QDateTime::fromSecsSinceEpoch(p.stop),
-                                               QDateTime::fromSecsSinceEpoch(_now));
+    cell.catchup = cell.past && CatchupWindow::isPlayable(channel.archiveDays,
+                                                          QDateTime::fromSecsSinceEpoch(p.start),
+                                                          QDateTime::fromSecsSinceEpoch(p.stop),
+                                                          QDateTime::fromSecsSinceEpoch(_now));
     return cell;
 }
 
-void GuideGridModel::_take(int row, int generation, const QList<GuideProgramme>& programmes) {
+void GuideGridModel::_take(int row, int generation, QList<GuideProgramme> programmes) {
     if (generation != _generation || row >= _channels.size())
         return;
     QList<GuideCell> cells;
@@ -145,7 +168,9 @@ QVariant GuideGridModel::data(const QModelIndex& index, int role) const {
                                    {"width", cell.width},
                                    {"current", cell.current},
                                    {"past", cell.past},
-                                   {"catchup", cell.catchup}});
+                                   {"catchup", cell.catchup},
+                                   {"times", clockOf(cell.programme.start) + QStringLiteral(" – ") +
+                                                 clockOf(cell.programme.stop)}});
         return out;
     }
     default:

@@ -3,6 +3,7 @@
 #include "controllers/guide/guide_cell.h"
 #include "models/guide_programme.h"
 #include "models/live_stream.h"
+#include "services/guide/guide_source.h"
 
 #include <QAbstractListModel>
 #include <QFuture>
@@ -33,7 +34,7 @@ public:
         NumberRole,
         LogoRole,
         ArchivedRole,
-        CellsRole,  // [{title, start, stop, x, width, current, past, catchup}]
+        CellsRole,  // [{title, start, stop, x, width, current, past, catchup, times}]
         LoadedRole, // the window's programmes are in
     };
 
@@ -44,8 +45,10 @@ public:
     explicit GuideGridModel(QObject* parent = nullptr);
 
     void setSource(Source source);
-    // The channels in order, each with its guide channel id (empty: none).
-    void setChannels(QList<LiveStream> channels, QStringList guideIds);
+    // The channels in order, each with its place in the guide (an empty channel: none). A
+    // channel's shift moves its guide's times; the source is asked in the guide's own.
+    void setChannels(QList<LiveStream> channels, QList<GuideLink> links);
+    void setChannels(QList<LiveStream> channels, const QStringList& guideIds);
     void setWindow(qint64 start, int minutes);
     void setNow(qint64 now);
     // The guide behind the source changed.
@@ -76,12 +79,12 @@ signals:
 
 private:
     GuideCell _place(const GuideProgramme& programme, const LiveStream& channel) const;
-    void _take(int row, int generation, const QList<GuideProgramme>& programmes);
+    void _take(int row, int generation, QList<GuideProgramme> programmes);
     void _drop();
 
     Source _source;
     QList<LiveStream> _channels;
-    QStringList _guideIds;
+    QList<GuideLink> _links;
     qint64 _windowStart = 0;
     int _windowMinutes = 180;
     qint64 _now = 0;

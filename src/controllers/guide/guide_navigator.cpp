@@ -2,6 +2,8 @@
 
 #include "controllers/guide/guide_grid_model.h"
 
+#include <QDateTime>
+
 namespace {
 constexpr qint64 kDay = 24 * 3600;
 }
@@ -59,6 +61,21 @@ void GuideNavigator::later() {
     _model->load(_row);
     const auto cell = _model->cellAt(_row, _time);
     _set(_row, cell ? cell->programme.stop : _time + kStep);
+}
+
+void GuideNavigator::previousDay() {
+    _set(_row, _time - kDay);
+}
+
+void GuideNavigator::nextDay() {
+    _set(_row, _time + kDay);
+}
+
+int GuideNavigator::day() const {
+    if (!_model)
+        return 0;
+    const QDate now = QDateTime::fromSecsSinceEpoch(_model->now()).date();
+    return int(now.daysTo(QDateTime::fromSecsSinceEpoch(_time).date()));
 }
 
 void GuideNavigator::goNow() {

@@ -17,6 +17,8 @@ class GuideNavigator : public QObject {
     Q_PROPERTY(GuideGridModel* model READ model WRITE setModel NOTIFY modelChanged FINAL)
     Q_PROPERTY(int row READ row NOTIFY focusChanged FINAL)
     Q_PROPERTY(qint64 time READ time NOTIFY focusChanged FINAL)
+    // The focus's day against the present's, in local time: -1 yesterday, 0 today, 1 tomorrow.
+    Q_PROPERTY(int day READ day NOTIFY focusChanged FINAL)
     Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged FINAL)
     Q_PROPERTY(
         int rowsPerPage READ rowsPerPage WRITE setRowsPerPage NOTIFY rowsPerPageChanged FINAL)
@@ -32,6 +34,7 @@ public:
     void setModel(GuideGridModel* model);
     int row() const { return _row; }
     qint64 time() const { return _time; }
+    int day() const;
     bool mirrored() const { return _mirrored; }
     void setMirrored(bool mirrored);
     int rowsPerPage() const { return _rowsPerPage; }
@@ -46,6 +49,9 @@ public:
     Q_INVOKABLE void pageDown() { _moveRow(_rowsPerPage); }
     Q_INVOKABLE void earlier();
     Q_INVOKABLE void later();
+    // The same time a day before or after (within the guide's week).
+    Q_INVOKABLE void previousDay();
+    Q_INVOKABLE void nextDay();
     // Back to the present, on the same channel.
     Q_INVOKABLE void goNow();
     Q_INVOKABLE void focus(int row, qint64 time);

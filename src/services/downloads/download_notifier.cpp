@@ -25,6 +25,10 @@ struct DownloadNotifier::State {
 DownloadNotifier::DownloadNotifier(QObject* parent)
     : QObject(parent), _state(std::make_shared<State>()) {}
 
+DownloadNotifier::DownloadNotifier(QString category, QObject* parent) : DownloadNotifier(parent) {
+    _category = std::move(category);
+}
+
 DownloadNotifier::~DownloadNotifier() = default;
 
 void DownloadNotifier::show(const QString& taskId, const QString& title, const QString& body,
@@ -32,7 +36,7 @@ void DownloadNotifier::show(const QString& taskId, const QString& title, const Q
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QVariantMap hints{{QStringLiteral("category"), QStringLiteral("transfer")}};
+    QVariantMap hints{{QStringLiteral("category"), _category}};
     if (percent)
         hints.insert(QStringLiteral("value"), *percent);
     QDBusMessage notify =

@@ -13,7 +13,9 @@
 class DownloadNotifier : public QObject {
     Q_OBJECT
 public:
+    // `category` is the freedesktop hint the notifications carry.
     explicit DownloadNotifier(QObject* parent = nullptr);
+    DownloadNotifier(QString category, QObject* parent);
     ~DownloadNotifier() override;
 
     // `percent` draws a progress bar where the service can.
@@ -24,4 +26,5 @@ private:
     struct State;
     // Shared with answers still on their way, which may arrive after we are gone.
     std::shared_ptr<State> _state;
+    QString _category = QStringLiteral("transfer");
 };

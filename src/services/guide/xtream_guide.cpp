@@ -113,9 +113,9 @@ struct XtreamGuide::Tables {
     QFile file;
 };
 
-XtreamGuide::XtreamGuide(AccountSession* session, QString dataFolder, XtreamGuideOptions options,
+XtreamGuide::XtreamGuide(AccountSession* session, QString guidesRoot, XtreamGuideOptions options,
                          QObject* parent)
-    : QObject(parent), _session(session), _dataFolder(std::move(dataFolder)),
+    : QObject(parent), _session(session), _guidesRoot(std::move(guidesRoot)),
       _options(std::move(options)),
       _network(_options.network ? _options.network : new QNetworkAccessManager(this)) {
     _pace.setInterval(_options.checkEvery);
@@ -131,8 +131,8 @@ XtreamGuide::XtreamGuide(AccountSession* session, QString dataFolder, XtreamGuid
 
 XtreamGuide::~XtreamGuide() = default;
 
-QString XtreamGuide::folderFor(const QString& dataFolder, const QString& accountId) {
-    return dataFolder + QLatin1String("/guides/") + SafeFileName::fromId(accountId);
+QString XtreamGuide::folderFor(const QString& guidesRoot, const QString& accountId) {
+    return guidesRoot + QLatin1Char('/') + SafeFileName::fromId(accountId);
 }
 
 qint64 XtreamGuide::_now() const {
@@ -151,7 +151,7 @@ void XtreamGuide::_follow() {
     _setFetching(false);
     const std::optional<Account> account = _session ? _session->current() : std::nullopt;
     _api = _session ? _session->api() : nullptr;
-    const QString folder = account ? folderFor(_dataFolder, account->id()) : QString();
+    const QString folder = account ? folderFor(_guidesRoot, account->id()) : QString();
     if (!_store || _store->folder() != folder) {
         std::unique_ptr<GuideStore> old = std::move(_store);
         if (!folder.isEmpty())

@@ -35,8 +35,8 @@ struct XtreamGuideOptions {
     std::function<qint64()> clock;            // seconds since 1970; the system's by default
 };
 
-// The full TV guide of the current Xtream account, kept in a GuideStore of its own in the data
-// folder. In the background, at most every refreshAge, it streams the server's xmltv.php into
+// The full TV guide of the current Xtream account, kept in a GuideStore of its own in the guides
+// root. In the background, at most every refreshAge, it streams the server's xmltv.php into
 // the store; when that fails or holds no programme it asks get_simple_data_table of each
 // channel and stores what they give. It follows AccountSession::clientChanged.
 class XtreamGuide : public QObject {
@@ -45,7 +45,7 @@ class XtreamGuide : public QObject {
     Q_PROPERTY(bool fetching READ fetching NOTIFY fetchingChanged FINAL)
 
 public:
-    XtreamGuide(AccountSession* session, QString dataFolder, XtreamGuideOptions options = {},
+    XtreamGuide(AccountSession* session, QString guidesRoot, XtreamGuideOptions options = {},
                 QObject* parent = nullptr);
     ~XtreamGuide() override;
 
@@ -57,7 +57,7 @@ public:
     Q_INVOKABLE void refresh(bool force = false);
 
     // Where an account's guide is kept.
-    static QString folderFor(const QString& dataFolder, const QString& accountId);
+    static QString folderFor(const QString& guidesRoot, const QString& accountId);
 
 signals:
     void storeChanged();
@@ -79,7 +79,7 @@ private:
     struct Tables;
 
     QPointer<AccountSession> _session;
-    QString _dataFolder;
+    QString _guidesRoot;
     XtreamGuideOptions _options;
     QNetworkAccessManager* _network;
     std::unique_ptr<GuideStore> _store;

@@ -3,10 +3,11 @@ import QtQuick.Layouts
 import QtQuick.Controls
 import Ombrix
 
-// The full TV guide: channels down the start side, time across, each programme as wide as it
-// lasts. The keys move the focus through the controller's navigator; selecting the programme
-// on now plays its channel, a past one the archive keeps plays it again, any other shows its
-// details.
+// The full TV guide: channels down the start side, time across from it, each programme as wide
+// as it lasts; everything is placed by anchors from the start side, so Arabic mirrors it whole.
+// The keys move the focus through the controller's navigator; selecting the programme on now
+// plays its channel, a past one the archive keeps plays it again, any other shows its details
+// (with "Remind me" on a coming one).
 BgScaffold {
     id: screen
     objectName: "guideScreen"
@@ -15,8 +16,10 @@ BgScaffold {
     readonly property bool mirrored: LayoutMirroring.enabled
     readonly property real perMinute: phone ? 4 : 7
     readonly property int rowHeight: phone ? 56 : 72
-    readonly property int channelWidth: phone ? 140 : 260
+    readonly property int channelWidth: phone ? 150 : 280
+    readonly property int gap: 8
     readonly property alias controller: guide
+    readonly property alias details: details
     readonly property var grid: guide.grid
     readonly property var nav: guide.navigator
 
@@ -30,12 +33,24 @@ BgScaffold {
     function clock(seconds) {
         return Qt.formatTime(new Date(seconds * 1000), "hh:mm");
     }
+    function dayName(day, time) {
+        if (day === 0)
+            return Tr.tr("today");
+        if (day === -1)
+            return Tr.tr("yesterday");
+        if (day === 1)
+            return Tr.tr("tomorrow");
+        return Tr.formatDate(new Date(time * 1000));
+    }
     function select() {
         const what = guide.activate();
         if (what.action === "play" || what.action === "catchup")
             routes.player(what.items, what.index, true);
         else if (what.action === "details")
             details.show(what);
+    }
+    function focusRows() {
+        rows.forceActiveFocus();
     }
 
     GuideController {
@@ -45,6 +60,7 @@ BgScaffold {
         locked: LockedCategories
         guide: XtreamGuide
         settings: Settings
+        reminders: Reminders
     }
     Binding {
         target: guide.navigator
@@ -68,84 +84,195 @@ BgScaffold {
     }
 
     StackView.onActivated: rows.forceActiveFocus()
+    // Back from the player the focus lands on the screen itself: the keys are the rows'.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            rows.forceActiveFocus();
+    }
 
-    RowLayout {
+    // Back, title, the day with its arrows and "Now"; below them the categories.
+    Item {
         id: header
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: screen.phone ? 12 : 24
-        spacing: 12
+        height: titleRow.height + 12 + categoryBar.height
 
-        BackButton {
-            id: backButton
-            action: () => screen.close()
+        Keys.onPressed: event => {
+            if (!FocusNavigator.isArrow(event.key))
+                return;
+            if (event.key === Qt.Key_Down && !categoryBar.activeFocus) {
+                if (categoryBar.count > 0)
+                    categoryBar.forceActiveFocus();
+                else
+                    screen.focusRows();
+            } else if (event.key === Qt.Key_Down) {
+                screen.focusRows();
+            } else if (event.key === Qt.Key_Up && categoryBar.activeFocus) {
+                nowButton.forceActiveFocus();
+            } else if (!categoryBar.activeFocus) {
+                FocusNavigator.move(titleRow, event.key, screen.mirrored);
+            } else {
+                return;
+            }
+            event.accepted = true;
         }
-        Text {
-            textFormat: Text.PlainText
-            text: Tr.tr("fullGuide")
-            color: Theme.fg
-            font.family: Theme.fontFamily
-            font.pixelSize: screen.phone ? 20 : 26
-            font.weight: Font.Black
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
+
+        RowLayout {
+            id: titleRow
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 12
+
+            BackButton {
+                id: backButton
+                action: () => screen.close()
+            }
+            Text {
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: Tr.tr("fullGuide")
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                color: Theme.fg
+                font.family: Theme.fontFamily
+                font.pixelSize: screen.phone ? 20 : 26
+                font.weight: Font.Black
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            FocusTile {
+                id: previousDay
+                objectName: "guidePreviousDay"
+                implicitWidth: 44
+                implicitHeight: 44
+                radius: 22
+                outlined: true
+                Accessible.name: Tr.tr("previousDay")
+                action: () => guide.navigator.previousDay()
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: screen.mirrored ? "chevron_right" : "chevron_left"
+                    color: Theme.fg
+                }
+            }
+            Text {
+                objectName: "guideDay"
+                Layout.minimumWidth: 110
+                textFormat: Text.PlainText
+                text: screen.dayName(guide.navigator.day, guide.navigator.time) + " · " +
+                      screen.clock(guide.navigator.time)
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.fg
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            FocusTile {
+                id: nextDay
+                objectName: "guideNextDay"
+                implicitWidth: 44
+                implicitHeight: 44
+                radius: 22
+                outlined: true
+                Accessible.name: Tr.tr("nextDay")
+                action: () => guide.navigator.nextDay()
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: screen.mirrored ? "chevron_left" : "chevron_right"
+                    color: Theme.fg
+                }
+            }
+            DetailAction {
+                id: nowButton
+                objectName: "guideNow"
+                icon: "schedule"
+                label: Tr.tr("guideNow")
+                horizontalPadding: 18
+                verticalPadding: 10
+                selected: guide.navigator.day === 0 &&
+                          Math.abs(guide.navigator.time - guide.grid.now) < 60
+                action: () => {
+                    guide.navigator.goNow();
+                    screen.focusRows();
+                }
+            }
         }
+
         ListView {
             id: categoryBar
             objectName: "guideCategories"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 44
+            anchors.top: titleRow.bottom
+            anchors.topMargin: 12
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 46
             orientation: ListView.Horizontal
             spacing: 8
             clip: true
+            keyNavigationEnabled: true
+            boundsBehavior: Flickable.StopAtBounds
             model: guide.categories
-            delegate: Button {
+            Accessible.role: Accessible.List
+            Accessible.name: Tr.tr("categories")
+            delegate: ChoiceTile {
                 required property var modelData
-                text: modelData.name
-                highlighted: modelData.id === guide.categoryId
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: modelData.name
-                Accessible.onPressAction: guide.selectCategory(modelData.id)
-                onClicked: guide.selectCategory(modelData.id)
-                Keys.onDownPressed: rows.forceActiveFocus()
-            }
-        }
-        Button {
-            id: nowButton
-            objectName: "guideNow"
-            text: Tr.tr("guideNow")
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            onClicked: {
-                guide.navigator.goNow();
-                rows.forceActiveFocus();
+                required property int index
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                focus: ListView.isCurrentItem
+                label: modelData.name
+                selected: modelData.id === guide.categoryId
+                focusScale: 1.0
+                verticalPadding: 8
+                action: () => {
+                    categoryBar.currentIndex = index;
+                    guide.selectCategory(modelData.id);
+                }
             }
         }
     }
 
-    // The half-hour marks over the programmes.
+    // The half-hour marks over the programmes, from the start side.
     Item {
         id: timeBar
         anchors.top: header.bottom
-        anchors.topMargin: 8
+        anchors.topMargin: 10
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: screen.mirrored ? 0 : screen.channelWidth
-        anchors.rightMargin: screen.mirrored ? screen.channelWidth : 0
+        anchors.leftMargin: (screen.phone ? 12 : 24) + screen.channelWidth + screen.gap
+        anchors.rightMargin: screen.phone ? 12 : 24
         height: 28
         clip: true
         Repeater {
             model: Math.ceil(screen.grid.windowMinutes / 30)
-            Text {
+            Item {
                 required property int index
-                readonly property real at: index * 30 * screen.perMinute
-                x: screen.mirrored ? timeBar.width - at - width : at
-                textFormat: Text.PlainText
-                text: screen.clock(screen.grid.windowStart + index * 1800)
-                color: Theme.muted
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
+                anchors.left: parent.left
+                anchors.leftMargin: index * 30 * screen.perMinute
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: 30 * screen.perMinute
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    width: 1
+                    height: 8
+                    color: Theme.line
+                }
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 6
+                    anchors.top: parent.top
+                    textFormat: Text.PlainText
+                    text: screen.clock(screen.grid.windowStart + index * 1800)
+                    color: Theme.muted
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
             }
         }
     }
@@ -157,6 +284,8 @@ BgScaffold {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        anchors.leftMargin: screen.phone ? 12 : 24
+        anchors.rightMargin: screen.phone ? 12 : 24
         clip: true
         focus: true
         model: screen.grid
@@ -172,7 +301,10 @@ BgScaffold {
             case Qt.Key_Right: n.right(); break;
             case Qt.Key_Up:
                 if (n.row === 0) {
-                    nowButton.forceActiveFocus();
+                    if (categoryBar.count > 0)
+                        categoryBar.forceActiveFocus();
+                    else
+                        nowButton.forceActiveFocus();
                     break;
                 }
                 n.up();
@@ -181,6 +313,8 @@ BgScaffold {
             case Qt.Key_PageUp: n.pageUp(); break;
             case Qt.Key_PageDown: n.pageDown(); break;
             case Qt.Key_Home: n.goNow(); break;
+            case Qt.Key_Comma: n.previousDay(); break;
+            case Qt.Key_Period: n.nextDay(); break;
             case Qt.Key_Return:
             case Qt.Key_Enter:
             case Qt.Key_Select: screen.select(); break;
@@ -202,37 +336,19 @@ BgScaffold {
             width: rows.width
             height: screen.rowHeight
 
-            RowLayout {
+            GuideChannelCell {
                 id: channel
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
+                anchors.topMargin: 4
+                anchors.bottomMargin: 4
                 width: screen.channelWidth
-                spacing: 8
-                NetImage {
-                    Layout.preferredWidth: screen.rowHeight - 16
-                    Layout.preferredHeight: screen.rowHeight - 16
-                    url: row.logo
-                    fit: "contain"
-                    placeholder: "live_tv"
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    text: String(row.number)
-                    color: Theme.muted
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                }
-                Text {
-                    Layout.fillWidth: true
-                    textFormat: Text.PlainText
-                    text: row.name
-                    elide: Text.ElideRight
-                    color: row.focusedRow ? Theme.fg : Theme.muted
-                    font.family: Theme.fontFamily
-                    font.pixelSize: screen.phone ? 14 : 17
-                    font.weight: row.focusedRow ? Font.Bold : Font.Normal
-                }
+                name: row.name
+                number: row.number
+                logo: row.logo
+                focusedRow: row.focusedRow && rows.activeFocus
+                phone: screen.phone
             }
 
             Item {
@@ -240,75 +356,60 @@ BgScaffold {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.left: channel.right
+                anchors.leftMargin: screen.gap
                 anchors.right: parent.right
                 clip: true
+                function choose(programme) {
+                    guide.navigator.focus(row.index, Math.max(programme.start,
+                                                              screen.grid.windowStart));
+                    screen.focusRows();
+                    screen.select();
+                }
+                // The programme under a tap: its minute counted from the start side.
+                TapHandler {
+                    onTapped: (point) => {
+                        const fromStart = screen.mirrored ? programmes.width - point.position.x
+                                                          : point.position.x;
+                        const at = screen.grid.windowStart + fromStart / screen.perMinute * 60;
+                        const cells = row.cells;
+                        for (let i = 0; i < cells.length; ++i)
+                            if (cells[i].start <= at && at < cells[i].stop)
+                                programmes.choose(cells[i]);
+                    }
+                }
                 Repeater {
                     model: row.cells
-                    Rectangle {
-                        required property var modelData
-                        readonly property bool focused: row.focusedRow &&
-                            modelData.start <= screen.nav.time && screen.nav.time < modelData.stop
-                        readonly property real at: modelData.x * screen.perMinute
-                        x: screen.mirrored ? programmes.width - at - width : at
-                        y: 4
-                        width: Math.max(2, modelData.width * screen.perMinute - 3)
-                        height: parent.height - 8
-                        radius: 6
-                        color: modelData.current ? Theme.accentLight : Theme.card
-                        opacity: modelData.past && !modelData.catchup ? 0.6 : 1
-                        border.width: focused ? 3 : 0
-                        border.color: Theme.accent
-                        Accessible.role: Accessible.Button
-                        Accessible.name: row.name + ", " + modelData.title + ", " +
-                                         screen.clock(modelData.start) + " – " +
-                                         screen.clock(modelData.stop) +
-                                         (modelData.catchup ? ", " + Tr.tr("watchAgain") : "")
-                        Accessible.focused: focused
-                        Accessible.onPressAction: choose()
-                        function choose() {
-                            guide.navigator.focus(row.index, Math.max(modelData.start,
-                                                                      screen.grid.windowStart));
-                            screen.select();
-                        }
-                        Row {
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            spacing: 4
-                            MaterialIcon {
-                                visible: modelData.catchup
-                                name: "history"
-                                size: 18
-                                color: Theme.muted
-                            }
-                            Text {
-                                width: parent.width - (modelData.catchup ? 22 : 0)
-                                textFormat: Text.PlainText
-                                text: modelData.title
-                                elide: Text.ElideRight
-                                color: Theme.fg
-                                font.family: Theme.fontFamily
-                                font.pixelSize: screen.phone ? 13 : 16
-                            }
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: parent.choose()
-                        }
+                    GuideProgrammeCell {
+                        channelName: row.name
+                        perMinute: screen.perMinute
+                        focusedRow: row.focusedRow && rows.activeFocus
+                        focusTime: screen.nav.time
+                        onChosen: programme => programmes.choose(programme)
                     }
                 }
             }
         }
     }
 
-    // The present, across the rows.
-    Rectangle {
-        readonly property real at: (screen.grid.now - screen.grid.windowStart) / 60 * screen.perMinute
-        visible: at >= 0 && at <= timeBar.width
-        x: screen.mirrored ? timeBar.x + timeBar.width - at : timeBar.x + at
+    // The present, across the rows, at its minute from the start side.
+    Item {
         anchors.top: timeBar.top
-        anchors.bottom: parent.bottom
-        width: 2
-        color: Theme.error
+        anchors.bottom: rows.bottom
+        anchors.left: timeBar.left
+        anchors.right: timeBar.right
+        clip: true
+        Rectangle {
+            objectName: "guideNowLine"
+            readonly property real at: (screen.grid.now - screen.grid.windowStart) / 60 *
+                                       screen.perMinute
+            visible: at >= 0 && at <= parent.width
+            anchors.left: parent.left
+            anchors.leftMargin: at
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 2
+            color: Theme.error
+        }
     }
 
     Text {
@@ -321,54 +422,10 @@ BgScaffold {
         font.pixelSize: 18
     }
 
-    // A coming programme's details.
-    Popup {
+    ProgrammeDetails {
         id: details
-        objectName: "guideDetails"
-        property var what: ({})
-        function show(w) {
-            what = w;
-            open();
-        }
-        anchors.centerIn: parent
-        width: Math.min(screen.width - 48, 640)
-        modal: true
-        focus: true
-        onClosed: rows.forceActiveFocus()
-        contentItem: ColumnLayout {
-            spacing: 8
-            Text {
-                Layout.fillWidth: true
-                textFormat: Text.PlainText
-                text: details.what.title || ""
-                wrapMode: Text.Wrap
-                color: Theme.fg
-                font.family: Theme.fontFamily
-                font.pixelSize: 22
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Text {
-                Layout.fillWidth: true
-                textFormat: Text.PlainText
-                text: (details.what.channel || "") + " · " + screen.clock(details.what.start || 0) +
-                      " – " + screen.clock(details.what.stop || 0)
-                color: Theme.muted
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
-            }
-            Text {
-                Layout.fillWidth: true
-                textFormat: Text.PlainText
-                text: details.what.description || ""
-                wrapMode: Text.Wrap
-                maximumLineCount: 8
-                elide: Text.ElideRight
-                color: Theme.fg
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
-            }
-        }
+        rightToLeft: screen.mirrored
+        onClosed: screen.focusRows()
+        onToggleReminder: reminded = guide.toggleReminder(programme)
     }
 }
