@@ -15,6 +15,7 @@
 #include "services/guide/xtream_guide.h"
 #include "services/links/link_opener.h"
 #include "services/panel/panel_sync.h"
+#include "services/recording/recordings.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -127,6 +128,17 @@ struct DownloadsSingleton {
 public:
     static Downloads* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->downloads());
+    }
+};
+
+struct RecordingsSingleton {
+    Q_GADGET
+    QML_FOREIGN(Recordings)
+    QML_NAMED_ELEMENT(Recordings)
+    QML_SINGLETON
+public:
+    static Recordings* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->recordings());
     }
 };
 

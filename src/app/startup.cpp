@@ -18,6 +18,7 @@
 #include "services/links/link_opener.h"
 #include "services/panel/panel_sync.h"
 #include "services/panel/panel_transport.h"
+#include "services/recording/recordings.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
@@ -97,17 +98,23 @@ QFuture<void> Startup::start() {
                                                 : _options.downloadsRoot) +
                   QStringLiteral("/guides");
     _appState->session()->setPlaylistOptions(playlistOptions);
-    DownloadService* downloadService =
-        _options.downloadService ? _options.downloadService(this)
-                                 : new HttpDownloadService(_options.downloadsRoot.isEmpty()
-                                                               ? HttpDownloadService::defaultRoot()
-                                                               : _options.downloadsRoot,
-                                                           {}, this);
+    const QString downloadsRoot = _options.downloadsRoot.isEmpty()
+                                      ? HttpDownloadService::defaultRoot()
+                                      : _options.downloadsRoot;
+    DownloadService* downloadService = _options.downloadService
+                                           ? _options.downloadService(this)
+                                           : new HttpDownloadService(downloadsRoot, {}, this);
     // Records keep no credentials: a transfer asks the accounts for its address when it starts.
-    downloadService->setAddressResolver(
-        [session = _appState->session()](const QString& accountId, const QString& address) {
-            return session->streamAddress(accountId, address);
-        });
+    const auto resolver = [session = _appState->session()](const QString& accountId,
+                                                           const QString& address) {
+        return session->streamAddress(accountId, address);
+    };
+    downloadService->setAddressResolver(resolver);
+    _recordings = new Recordings(downloadsRoot, _preferences, {}, this);
+    _recordings->setAddressResolver(resolver);
+    _recordings->setConnectionLimit([session = _appState->session()] {
+        return session->userInfo() ? int(session->userInfo()->maxConnections) : 0;
+    });
     _downloads = new Downloads(downloadService, _preferences, this);
     connect(_appState->session(), &AccountSession::accountRemoved, _downloads,
             &Downloads::forgetAccount);
@@ -120,6 +127,7 @@ QFuture<void> Startup::start() {
                             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                             : _options.guideRoot,
                         guideOptions, this);
+    _recordings->followGuide(_xtreamGuide);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);
@@ -145,6 +153,7 @@ void Startup::_finish() {
     _appState->panel()->syncWithPanel();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
+    _recordings->start();
     _ready = true;
     emit ready();
 }

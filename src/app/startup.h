@@ -17,6 +17,7 @@ class CrashNotice;
 class CredentialStore;
 class DownloadService;
 class Downloads;
+class Recordings;
 class XtreamGuide;
 class ErrorHooks;
 class LinkOpener;
@@ -93,6 +94,7 @@ public:
     UpdateGate* updateGate() const { return _updateGate; }
     AppState* appState() const { return _appState; }
     Downloads* downloads() const { return _downloads; }
+    Recordings* recordings() const { return _recordings; }
     XtreamGuide* xtreamGuide() const { return _xtreamGuide; }
     CrashNotice* crashNotice() const { return _crashNotice; }
     LinkOpener* links() const { return _links; }
@@ -124,6 +126,7 @@ private:
     PanelTransport* _panelTransport = nullptr;
     AppState* _appState = nullptr;
     Downloads* _downloads = nullptr;
+    Recordings* _recordings = nullptr;
     XtreamGuide* _xtreamGuide = nullptr;
     Translator* _translator = nullptr;
     SystemAppearance* _appearance = nullptr;

@@ -311,6 +311,25 @@ const QStringList kKeys{
     "guideNow",
     "guideEmpty",
     "watchAgain",
+    "record",
+    "stopRecording",
+    "recordings",
+    "recordProgramme",
+    "cancelRecording",
+    "recordingNow",
+    "recordingPart",
+    "recordingScheduledAt",
+    "recordingDone",
+    "recordingOneConnection",
+    "recordingConnections",
+    "recordAnyway",
+    "recordingDiskFull",
+    "recordingNoData",
+    "recordingNoAccount",
+    "recordingMissed",
+    "keepRecordingTitle",
+    "keepRecordingBody",
+    "keepRecording",
 };
 
 } // namespace
@@ -320,7 +339,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 299);
+        QCOMPARE(kKeys.size(), 318);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");
