@@ -135,6 +135,13 @@ Item {
             model: recordingRows
             onPlayAsked: row => screen.playRecording(row)
             onDeleteAsked: (id, title) => deleteRecordingDialog.ask(id, title)
+            onShown: (y, height) => {
+                const top = list.headerItem.y + y;
+                if (top < list.contentY)
+                    list.contentY = top;
+                else if (top + height > list.contentY + list.height)
+                    list.contentY = top + height - list.height;
+            }
         }
 
         delegate: DownloadRow {

@@ -25,33 +25,49 @@ Row {
         onNoticeChanged: if (notice !== "") noticePopup.open()
     }
 
-    // The red dot and the time written so far; read with the button's name.
+    // The red dot and the time written so far, on a dark pill that keeps them readable over
+    // any picture; read with the button's name.
     Rectangle {
-        objectName: "recordingDot"
         visible: recorder.recording
         anchors.verticalCenter: parent.verticalCenter
-        width: 14
-        height: 14
-        radius: 7
-        color: "#E53935"
+        implicitWidth: pill.implicitWidth + 20
+        implicitHeight: pill.implicitHeight + 8
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.6)
 
-        SequentialAnimation on opacity {
-            running: recorder.recording
-            loops: Animation.Infinite
-            NumberAnimation { to: 0.35; duration: 700 }
-            NumberAnimation { to: 1; duration: 700 }
+        Row {
+            id: pill
+            anchors.centerIn: parent
+            spacing: 8
+
+            Rectangle {
+                objectName: "recordingDot"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                radius: 7
+                color: "#E53935"
+                border.color: "white"
+                border.width: 1.5
+
+                SequentialAnimation on opacity {
+                    running: recorder.recording
+                    loops: Animation.Infinite
+                    NumberAnimation { to: 0.45; duration: 700 }
+                    NumberAnimation { to: 1; duration: 700 }
+                }
+            }
+            Text {
+                objectName: "recordingElapsed"
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: recorder.elapsed
+                color: "white"
+                font.pixelSize: 18
+                font.bold: true
+                Accessible.ignored: true
+            }
         }
-    }
-    Text {
-        objectName: "recordingElapsed"
-        visible: recorder.recording
-        anchors.verticalCenter: parent.verticalCenter
-        textFormat: Text.PlainText
-        text: recorder.elapsed
-        color: "white"
-        font.pixelSize: 18
-        font.bold: true
-        Accessible.ignored: true
     }
     OverlayButton {
         objectName: "playerRecord"

@@ -23,6 +23,8 @@ RowLayout {
     signal stopAsked(string recordingId)
     signal deleteAsked(string recordingId, string title)
     signal cancelAsked(string recordingId)
+    // A tile of the row took the focus: the list shows it.
+    signal shown(Item tile)
 
     function focusMain() {
         main.forceActiveFocus();
@@ -44,7 +46,7 @@ RowLayout {
                               : row.playable ? () => row.playAsked(row.index) : null
         onFocusChange: has => {
             if (has)
-                FocusNavigator.reveal(main);
+                row.shown(main);
         }
 
         RowLayout {

@@ -10,6 +10,8 @@ Column {
 
     signal playAsked(int row)
     signal deleteAsked(string recordingId, string title)
+    // A row's tile took the focus: y and height in the group.
+    signal shown(real y, real height)
 
     // False when there is no row to take the focus.
     function focusFirst() {
@@ -48,6 +50,10 @@ Column {
             onStopAsked: id => group.model.stop(id)
             onCancelAsked: id => group.model.remove(id)
             onDeleteAsked: (id, title) => group.deleteAsked(id, title)
+            onShown: tile => {
+                const at = tile.mapToItem(group, 0, 0);
+                group.shown(at.y, tile.height);
+            }
         }
     }
 }
