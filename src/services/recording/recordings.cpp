@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QSet>
 
 #include <algorithm>
 
@@ -224,32 +225,38 @@ void Recordings::followGuide(XtreamGuide* guide) {
     if (_guide)
         disconnect(_guide, nullptr, this, nullptr);
     _guide = guide;
-    if (!guide)
+    if (guide)
+        connect(guide, &XtreamGuide::storeChanged, this, &Recordings::_followStore);
+    _followStore();
+}
+
+void Recordings::_followStore() {
+    GuideStore* store = _guide ? _guide->store() : nullptr;
+    if (store == _guideStore)
         return;
-    const auto refresh = [this] {
-        GuideStore* store = _guide ? _guide->store() : nullptr;
-        if (!store)
-            return;
-        QSet<QString> asked;
-        for (const Recording& r : std::as_const(_list)) {
-            if (!r.fromGuide() || r.channelId.isEmpty() || asked.contains(r.channelId) ||
-                (r.state != RecordingState::Scheduled && r.state != RecordingState::Recording))
-                continue;
-            asked.insert(r.channelId);
-            const qint64 at = r.programmeStart.toSecsSinceEpoch();
-            whenFinished(this, store->programmes(r.channelId, at - kReach, at + kReach),
-                         [this, channel = r.channelId](const QFuture<QList<GuideProgramme>>& f) {
-                             if (f.isValid() && f.isResultReadyAt(0))
-                                 updateProgrammes(channel, f.result());
-                         });
-        }
-    };
-    const auto follow = [this, refresh] {
-        if (_guide && _guide->store())
-            connect(_guide->store(), &GuideStore::replaced, this, refresh, Qt::UniqueConnection);
-    };
-    connect(guide, &XtreamGuide::storeChanged, this, follow);
-    follow();
+    if (_guideStore)
+        disconnect(_guideStore, nullptr, this, nullptr);
+    _guideStore = store;
+    if (store)
+        connect(store, &GuideStore::replaced, this, &Recordings::_askGuide);
+}
+
+void Recordings::_askGuide() {
+    if (!_guideStore)
+        return;
+    QSet<QString> asked;
+    for (const Recording& r : std::as_const(_list)) {
+        if (!r.fromGuide() || r.channelId.isEmpty() || asked.contains(r.channelId) ||
+            (r.state != RecordingState::Scheduled && r.state != RecordingState::Recording))
+            continue;
+        asked.insert(r.channelId);
+        const qint64 at = r.programmeStart.toSecsSinceEpoch();
+        whenFinished(this, _guideStore->programmes(r.channelId, at - kReach, at + kReach),
+                     [this, channel = r.channelId](const QFuture<QList<GuideProgramme>>& f) {
+                         if (f.isValid() && f.resultCount() > 0)
+                             updateProgrammes(channel, f.result());
+                     });
+    }
 }
 
 void Recordings::check() {

@@ -18,6 +18,7 @@
 #include <optional>
 
 class DownloadStore;
+class GuideStore;
 class Preferences;
 class QNetworkAccessManager;
 class StreamRecorder;
@@ -121,6 +122,8 @@ signals:
     void failed(const QString& id, const QString& error);
 
 private:
+    void _followStore();
+    void _askGuide();
     void _begin(Recording& r);
     void _onFinished(const QString& id, RecordingState state, const QString& error);
     void _closeInterrupted();
@@ -141,6 +144,7 @@ private:
     QHash<QString, StreamRecorder*> _recorders;
     QHash<QString, QDateTime> _savedAt;
     QPointer<XtreamGuide> _guide;
+    QPointer<GuideStore> _guideStore;
     QTimer _timer;
     int _watching = 0;
     bool _started = false;

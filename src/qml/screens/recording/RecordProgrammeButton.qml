@@ -8,6 +8,8 @@ import Ombrix
 DetailAction {
     id: button
 
+    // The guide's id of the channel (its programmes' channel id), so that a programme moved
+    // in a guide refresh is followed.
     property string channelId
     property string channelName
     // The channel's stream address, as the player is given it.
