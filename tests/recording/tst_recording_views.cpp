@@ -200,6 +200,16 @@ private slots:
         QTRY_VERIFY(!button.recording());
         QVERIFY(button.failure().startsWith("Nothing was recorded"));
 
+        // A scheduled one that begins while the player is open says so, asking nothing.
+        _recordings->schedule({}, kSilent, "ch8", "Eight", "News", _now, _now.addSecs(600));
+        QVERIFY(!button.notice().isEmpty());
+        QVERIFY(!button.asksToStart());
+        button.dismiss();
+        // Zapping to another channel while it records says so too.
+        button.setItem({{"title", "Nine"}, {"url", "http://127.0.0.1:1/live/u/p/9.ts"}});
+        QVERIFY(!button.notice().isEmpty());
+        QVERIFY(!button.asksToStart());
+
         button.setLive(false);
         QVERIFY(!button.available());
         auto gone = std::make_unique<RecordNowController>();

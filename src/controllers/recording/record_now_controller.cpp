@@ -19,8 +19,12 @@ RecordNowController::~RecordNowController() {
 void RecordNowController::componentComplete() {
     _complete = true;
     _watch(true);
-    // Opening the player with a recording of another channel running: one more connection.
-    if (_recordings && _recordings->activeCount() > 0 && !recording() &&
+    _warnIfWatchingPastTheCap();
+}
+
+void RecordNowController::_warnIfWatchingPastTheCap() {
+    // Watching a channel while another is recorded: one more connection.
+    if (_complete && _recordings && _recordings->activeCount() > 0 && !recording() &&
         ConnectionBudget::exceeds(_limit(), _recordings->activeCount(), false))
         _setNotice(ConnectionBudget::warning(_lang, _limit()), false);
 }
@@ -41,6 +45,9 @@ void RecordNowController::setRecordings(Recordings* recordings) {
             emit stateChanged();
             emit elapsedChanged();
         });
+        // A scheduled one began while the player is open.
+        connect(_recordings, &Recordings::connectionWarning, this,
+                [this] { _setNotice(ConnectionBudget::warning(_lang, _limit()), false); });
         if (_complete)
             _watch(true);
     }
@@ -78,6 +85,7 @@ void RecordNowController::setItem(const QVariantMap& item) {
     recording() ? _tick.start() : _tick.stop();
     emit itemChanged();
     emit stateChanged();
+    _warnIfWatchingPastTheCap();
 }
 
 void RecordNowController::setLive(bool live) {

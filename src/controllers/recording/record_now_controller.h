@@ -12,9 +12,10 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 // The player's record button on a live channel: starts and stops writing the channel being
-// watched, shows the elapsed time, and says when the recording takes the connections past the
-// subscription's cap before it starts (or, with one already running, as the player opens). The
-// player being open counts as a connection while this exists.
+// watched and shows the elapsed time. Says when the connections go past the subscription's cap:
+// before a recording starts, as the player opens or zaps with another channel recording, and
+// when a scheduled recording begins while the player is open. The player being open counts as
+// a connection while this exists.
 class RecordNowController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -84,6 +85,7 @@ signals:
 
 private:
     void _start();
+    void _warnIfWatchingPastTheCap();
     void _setNotice(const QString& text, bool asksToStart);
     void _watch(bool watching);
     QString _url() const;
