@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 318> kArabicTable{{
+const std::array<TrEntry, 320> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -326,4 +326,6 @@ const std::array<TrEntry, 318> kArabicTable{{
     {"keepRecordingTitle", "متابعة التسجيل؟"},
     {"keepRecordingBody", "القناة قيد التسجيل. هل تتابع التسجيل في الخلفية أثناء التصفح أم توقفه الآن؟"},
     {"keepRecording", "متابعة التسجيل"},
+    {"recordingMarginBefore", "بدء تسجيل البرنامج مبكراً، بالدقائق"},
+    {"recordingMarginAfter", "متابعة التسجيل بعد نهاية البرنامج، بالدقائق"},
 }};

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 317> kEnglishTable{{
+const std::array<TrEntry, 319> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -335,4 +335,6 @@ const std::array<TrEntry, 317> kEnglishTable{{
     {"keepRecordingTitle", "Keep recording?"},
     {"keepRecordingBody", "The channel is being recorded. Keep recording in the background while you browse, or stop it now?"},
     {"keepRecording", "Keep recording"},
+    {"recordingMarginBefore", "Start recording a programme early, in minutes"},
+    {"recordingMarginAfter", "Keep recording after a programme ends, in minutes"},
 }};

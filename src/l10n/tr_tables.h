@@ -10,8 +10,8 @@ struct TrEntry {
 
 // Constant, compiled-in tables with the same keys in the same order, except that
 // engineHint_vlc exists only in Arabic.
-extern const std::array<TrEntry, 318> kArabicTable;
-extern const std::array<TrEntry, 317> kEnglishTable;
+extern const std::array<TrEntry, 320> kArabicTable;
+extern const std::array<TrEntry, 319> kEnglishTable;
 
 // Spoken-only names (icon-only buttons), kept apart from the display tables and their key lists.
 extern const std::array<TrEntry, 11> kArabicSpokenTable;

@@ -330,6 +330,8 @@ const QStringList kKeys{
     "keepRecordingTitle",
     "keepRecordingBody",
     "keepRecording",
+    "recordingMarginBefore",
+    "recordingMarginAfter",
 };
 
 } // namespace
@@ -339,7 +341,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 318);
+        QCOMPARE(kKeys.size(), 320);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -37,6 +37,10 @@ const QByteArray kProgrammeScene =
     "    }\n"
     "}\n";
 
+const QByteArray kMarginsScene = "import QtQuick\n"
+                                 "import Ombrix\n"
+                                 "Item { RecordingMargins { width: 600 } }\n";
+
 } // namespace
 
 // The recordings' controllers and list model over a recordings service on the test's clock.
@@ -234,6 +238,19 @@ private slots:
         QVERIFY(button->property("selected").toBool());
         scene.key(Qt::Key_Return);
         QCOMPARE(button->property("label").toString(), "Record");
+    }
+
+    // The settings' margins: the stored minutes are the chosen ones; a choice replaces them.
+    void marginsInAScene() {
+        QuickScene scene;
+        QVERIFY(scene.load(kMarginsScene));
+        QVERIFY(scene.item("margin_before_1")->property("selected").toBool());
+        QVERIFY(scene.item("margin_after_2")->property("selected").toBool());
+        scene.click(scene.item("margin_after_10"));
+        QTRY_VERIFY(scene.item("margin_after_10")->property("selected").toBool());
+        QVERIFY(!scene.item("margin_after_2")->property("selected").toBool());
+        scene.click(scene.item("margin_after_2"));
+        QTRY_VERIFY(scene.item("margin_after_2")->property("selected").toBool());
     }
 };
 
