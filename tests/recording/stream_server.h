@@ -11,8 +11,9 @@
 
 // A local channel server for the recorder: "/live.ts" is the fakes' endless MPEG-TS at the rate
 // it plays; "/drop.ts" sends a few packets and hangs up, as a flaky server does; "/list.m3u8" is
-// a finished HLS playlist of three segments, "/seg/<n>.ts" pass n of the same loop. Counts the
-// requests by path.
+// a finished HLS playlist of three segments, "/seg/<n>.ts" pass n of the same loop, and
+// "/live.m3u8" a live playlist of three segments that moves on by one at each request. Counts
+// the requests by path.
 class StreamServer : public QObject {
 public:
     static constexpr int kSegments = 3;
@@ -56,6 +57,13 @@ private:
             for (int i = 0; i < kSegments; ++i)
                 list += "#EXTINF:4.0,\nseg/" + QByteArray::number(i) + ".ts\n";
             _send(socket, "application/vnd.apple.mpegurl", list + "#EXT-X-ENDLIST\n", true);
+        } else if (path == "/live.m3u8") {
+            const int first = _requests[path] - 1;
+            QByteArray list = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:" +
+                              QByteArray::number(first) + "\n";
+            for (int i = first; i < first + kSegments; ++i)
+                list += "#EXTINF:1.0,\n/seg/" + QByteArray::number(i) + ".ts\n";
+            _send(socket, "application/vnd.apple.mpegurl", list, true);
         } else if (path.startsWith("/seg/")) {
             _send(socket, "video/mp2t", _loop.pass(path.mid(5).section('.', 0, 0).toInt()), true);
         } else {

@@ -283,6 +283,22 @@ private slots:
         QCOMPARE(contents(recordings->filePath(*recordings->byId(id))), expected);
     }
 
+    // A live HLS channel: from its newest segment on, each new one once, as the list moves.
+    void hlsLive() {
+        auto recordings = _make(_options());
+        const QString id = recordings->recordNow({}, _server->url("/live.m3u8"), "8", "Eight");
+        QTRY_VERIFY(_server->requests("/live.m3u8") >= 4);
+        recordings->stop(id);
+        QTRY_COMPARE(recordings->byId(id)->state, RecordingState::Done);
+        const QByteArray written = contents(recordings->filePath(*recordings->byId(id)));
+        QByteArray expected;
+        for (int n = StreamServer::kSegments - 1; expected.size() < written.size(); ++n)
+            expected += _server->pass(n);
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(written == expected);
+        QVERIFY(written.size() >= 3 * _server->pass(0).size());
+    }
+
     // A full disk stops the recording with its message and keeps what was written.
     void fullDisk() {
         RecordingsOptions o = _options();
