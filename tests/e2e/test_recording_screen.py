@@ -40,15 +40,16 @@ class RecordingScreenTest(OmbrixTestCase):
     channel = None
     recorded = 0.0  # seconds between Record and Stop
 
-    def overlay_button(self, name):
-        """The overlay's button of that name, with the overlay brought up."""
+    def overlay_button(self, name, live=True):
+        """The overlay's button of that name, with the overlay brought up: by a side key on a
+        live channel (up and down change channels there), by up on a file."""
         session = self.session
 
         def shown():
             node = session.find_like(pyatspi.ROLE_PUSH_BUTTON,
                                      lambda text: text == name or text.startswith(name + " "))
             if node is None:
-                session.key("Up")
+                session.key("Left" if live else "Up")
             return node
         return wait_until(shown, f"the overlay's {name!r}", interval=0.5)
 
@@ -79,7 +80,15 @@ class RecordingScreenTest(OmbrixTestCase):
     def test_1_recorded_from_the_overlay_and_stopped(self):
         session = self.session
         type(self).channel = self.open_channel(0)
-        session.press(self.overlay_button(self.t["record"]))
+        # With the keys: OK into the overlay, up to its top row, then toward its start to
+        # Record.
+        session.key("Return")
+        wait_until(lambda: self.focused_label() != self.channel, "a control of the overlay focused")
+        session.key("Up")
+        toward_start = "Left" if self.t["next"] == "Right" else "Right"
+        self.step_until(toward_start, lambda text: text == self.t["record"], "Record focused",
+                        steps=4)
+        session.key("Return")
         began = time.monotonic()
         # The red dot's time runs in the button's name.
         wait_until(lambda: ELAPSED.search(label(self.overlay_button(self.t["stop"]))),
@@ -141,7 +150,7 @@ class RecordingScreenTest(OmbrixTestCase):
         at, length = wait_until(lambda: (p := position()) and p[1] > 0 and p, "a known length")
         # The recorded time, and the server's first second sent at once as live servers do.
         self.assertLessEqual(abs(length - (self.recorded + 1)), 2, (length, self.recorded))
-        session.press(self.overlay_button(self.t["forward"]))
+        session.press(self.overlay_button(self.t["forward"], live=False))
         wait_until(lambda: (p := position()) and p[0] >= at + 8, "the position ten seconds on")
         self.assertIsNone(session.process.poll())
 
