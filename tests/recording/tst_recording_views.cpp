@@ -216,10 +216,17 @@ private slots:
 
         button.setLive(false);
         QVERIFY(!button.available());
-        auto gone = std::make_unique<RecordNowController>();
-        gone->setRecordings(_recordings.get());
-        gone->componentComplete();
-        gone.reset();
+        // Another player, of a file on the device, holds no connection; a closed one none.
+        auto file = std::make_unique<RecordNowController>();
+        file->setRecordings(_recordings.get());
+        file->setItem({{"url", _root.filePath("recordings/done.ts")}});
+        file->componentComplete();
+        QVERIFY(_recordings->watching());
+        button.setItem({{"url", _root.filePath("recordings/done.ts")}});
+        QVERIFY(!_recordings->watching());
+        button.setItem({{"title", "Seven"}, {"url", kSilent}});
+        QVERIFY(_recordings->watching());
+        file.reset();
         QVERIFY(_recordings->watching());
     }
 

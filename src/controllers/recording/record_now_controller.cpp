@@ -18,7 +18,7 @@ RecordNowController::~RecordNowController() {
 
 void RecordNowController::componentComplete() {
     _complete = true;
-    _watch(true);
+    _watch(_streaming());
     _warnIfWatchingPastTheCap();
 }
 
@@ -48,8 +48,7 @@ void RecordNowController::setRecordings(Recordings* recordings) {
         // A scheduled one began while the player is open.
         connect(_recordings, &Recordings::connectionWarning, this,
                 [this] { _setNotice(ConnectionBudget::warning(_lang, _limit()), false); });
-        if (_complete)
-            _watch(true);
+        _watch(_complete && _streaming());
     }
     emit servicesChanged();
     emit stateChanged();
@@ -83,6 +82,7 @@ void RecordNowController::setItem(const QVariantMap& item) {
         if (const auto r = _recordings->writing(_url()))
             _id = r->id;
     recording() ? _tick.start() : _tick.stop();
+    _watch(_complete && _streaming());
     emit itemChanged();
     emit stateChanged();
     _warnIfWatchingPastTheCap();
@@ -103,9 +103,13 @@ int RecordNowController::_limit() const {
     return _recordings ? _recordings->connectionLimit() : 0;
 }
 
-bool RecordNowController::available() const {
+bool RecordNowController::_streaming() const {
     const QUrl url(_url());
-    return _live && _recordings && (url.scheme() == "http" || url.scheme() == "https");
+    return url.scheme() == "http" || url.scheme() == "https";
+}
+
+bool RecordNowController::available() const {
+    return _live && _recordings && _streaming();
 }
 
 bool RecordNowController::recording() const {
@@ -187,6 +191,7 @@ void RecordNowController::_setNotice(const QString& text, bool asksToStart) {
 }
 
 void RecordNowController::_watch(bool watching) {
+    // A file on the device holds no connection.
     if (_watching == watching || !_recordings)
         return;
     _watching = watching;

@@ -89,6 +89,7 @@ private:
     void _setNotice(const QString& text, bool asksToStart);
     void _watch(bool watching);
     QString _url() const;
+    bool _streaming() const;
     int _limit() const;
 
     QPointer<Recordings> _recordings;
