@@ -18,6 +18,7 @@
 #include "services/parental/locked_categories.h"
 #include "services/parental/parental_lock.h"
 #include "services/reminders/reminders.h"
+#include "services/recording/recordings.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
 #include "ui/system_appearance.h"
@@ -130,6 +131,17 @@ struct DownloadsSingleton {
 public:
     static Downloads* create(QQmlEngine* engine, QJSEngine*) {
         return ServiceSingleton::hand(Startup::of(engine)->downloads());
+    }
+};
+
+struct RecordingsSingleton {
+    Q_GADGET
+    QML_FOREIGN(Recordings)
+    QML_NAMED_ELEMENT(Recordings)
+    QML_SINGLETON
+public:
+    static Recordings* create(QQmlEngine* engine, QJSEngine*) {
+        return ServiceSingleton::hand(Startup::of(engine)->recordings());
     }
 };
 

@@ -21,6 +21,7 @@
 #include "services/panel/panel_transport.h"
 #include "services/parental/locked_categories.h"
 #include "services/parental/parental_lock.h"
+#include "services/recording/recordings.h"
 #include "services/reminders/reminders.h"
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
@@ -107,17 +108,23 @@ QFuture<void> Startup::start() {
             ? _options.downloadsRoot + QStringLiteral("/catalogues")
             : QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                   QStringLiteral("/catalogues"));
-    DownloadService* downloadService =
-        _options.downloadService ? _options.downloadService(this)
-                                 : new HttpDownloadService(_options.downloadsRoot.isEmpty()
-                                                               ? HttpDownloadService::defaultRoot()
-                                                               : _options.downloadsRoot,
-                                                           {}, this);
+    const QString downloadsRoot = _options.downloadsRoot.isEmpty()
+                                      ? HttpDownloadService::defaultRoot()
+                                      : _options.downloadsRoot;
+    DownloadService* downloadService = _options.downloadService
+                                           ? _options.downloadService(this)
+                                           : new HttpDownloadService(downloadsRoot, {}, this);
     // Records keep no credentials: a transfer asks the accounts for its address when it starts.
-    downloadService->setAddressResolver(
-        [session = _appState->session()](const QString& accountId, const QString& address) {
-            return session->streamAddress(accountId, address);
-        });
+    const auto resolver = [session = _appState->session()](const QString& accountId,
+                                                           const QString& address) {
+        return session->streamAddress(accountId, address);
+    };
+    downloadService->setAddressResolver(resolver);
+    _recordings = new Recordings(downloadsRoot, _preferences, {}, this);
+    _recordings->setAddressResolver(resolver);
+    _recordings->setConnectionLimit([session = _appState->session()] {
+        return session->userInfo() ? int(session->userInfo()->maxConnections) : 0;
+    });
     _downloads = new Downloads(downloadService, _preferences, this);
     connect(_appState->session(), &AccountSession::accountRemoved, _downloads,
             &Downloads::forgetAccount);
@@ -130,6 +137,7 @@ QFuture<void> Startup::start() {
     guideOptions.startDelay = _options.guideStartDelay;
     guideOptions.network = _network;
     _xtreamGuide = new XtreamGuide(_appState->session(), guidesRoot, guideOptions, this);
+    _recordings->followGuide(_xtreamGuide);
 
     // Presentation services follow the settings; they exist before any engine asks for them.
     _appearance = new SystemAppearance(this);
@@ -173,6 +181,7 @@ void Startup::startBackground() {
     _lockedCategories->reload();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
+    _recordings->start();
 }
 
 void Startup::_hookErrors() {

@@ -18,6 +18,7 @@ class CrashNotice;
 class CredentialStore;
 class DownloadService;
 class Downloads;
+class Recordings;
 class XtreamGuide;
 class DownloadNotifier;
 class ErrorHooks;
@@ -108,6 +109,7 @@ public:
     UpdateGate* updateGate() const { return _updateGate; }
     AppState* appState() const { return _appState; }
     Downloads* downloads() const { return _downloads; }
+    Recordings* recordings() const { return _recordings; }
     XtreamGuide* xtreamGuide() const { return _xtreamGuide; }
     Reminders* reminders() const { return _reminders; }
     CrashNotice* crashNotice() const { return _crashNotice; }
@@ -142,6 +144,7 @@ private:
     PanelTransport* _panelTransport = nullptr;
     AppState* _appState = nullptr;
     Downloads* _downloads = nullptr;
+    Recordings* _recordings = nullptr;
     XtreamGuide* _xtreamGuide = nullptr;
     ParentalLock* _parental = nullptr;
     LockedCategories* _lockedCategories = nullptr;

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The Arabic texts, in the same key order as the other table.
-const std::array<TrEntry, 336> kArabicTable{{
+const std::array<TrEntry, 357> kArabicTable{{
     {"matches", "أهم المباريات"},
     {"matchesCard", "المباريات"},
     {"matchesCardSub", "مباريات اليوم"},
@@ -344,4 +344,25 @@ const std::array<TrEntry, 336> kArabicTable{{
     {"tomorrow", "غدًا"},
     {"previousDay", "اليوم السابق"},
     {"nextDay", "اليوم التالي"},
+    {"record", "تسجيل البث"},
+    {"stopRecording", "إيقاف التسجيل"},
+    {"recordings", "التسجيلات"},
+    {"recordProgramme", "تسجيل"},
+    {"cancelRecording", "إلغاء التسجيل"},
+    {"recordingNow", "جارٍ التسجيل"},
+    {"recordingPart", "الجزء {n}"},
+    {"recordingScheduledAt", "مجدول"},
+    {"recordingDone", "مُسجَّل"},
+    {"recordingOneConnection", "التسجيل يستخدم اتصالك الوحيد: مشاهدة قناة أخرى أثناء التسجيل تحتاج اتصالاً ثانياً لا يسمح به اشتراكك. قد تتوقف الصورة أو التسجيل."},
+    {"recordingConnections", "التسجيل يستخدم اتصالاً من اتصالاتك الـ {n}: مشاهدة قناة أخرى أثناء التسجيل تحتاج أكثر مما يسمح به اشتراكك. قد تتوقف الصورة أو التسجيل."},
+    {"recordAnyway", "سجّل على أي حال"},
+    {"recordingDiskFull", "توقف التسجيل: القرص ممتلئ. ما سُجّل محفوظ."},
+    {"recordingNoData", "لم يُسجَّل شيء: لم ترسل القناة أي صورة."},
+    {"recordingNoAccount", "تعذّر التسجيل: حساب هذه القناة لم يعد موجوداً."},
+    {"recordingMissed", "فات التسجيل: لم يكن التطبيق يعمل في وقته."},
+    {"keepRecordingTitle", "متابعة التسجيل؟"},
+    {"keepRecordingBody", "القناة قيد التسجيل. هل تتابع التسجيل في الخلفية أثناء التصفح أم توقفه الآن؟"},
+    {"keepRecording", "متابعة التسجيل"},
+    {"recordingMarginBefore", "بدء تسجيل البرنامج مبكراً، بالدقائق"},
+    {"recordingMarginAfter", "متابعة التسجيل بعد نهاية البرنامج، بالدقائق"},
 }};

@@ -1,7 +1,7 @@
 #include "l10n/tr_tables.h"
 
 // The English texts, in the same key order as the other table.
-const std::array<TrEntry, 335> kEnglishTable{{
+const std::array<TrEntry, 356> kEnglishTable{{
     {"matches", "Top matches"},
     {"matchesCard", "Matches"},
     {"matchesCardSub", "Today's games"},
@@ -353,4 +353,25 @@ const std::array<TrEntry, 335> kEnglishTable{{
     {"tomorrow", "Tomorrow"},
     {"previousDay", "Previous day"},
     {"nextDay", "Next day"},
+    {"record", "Record"},
+    {"stopRecording", "Stop recording"},
+    {"recordings", "Recordings"},
+    {"recordProgramme", "Record"},
+    {"cancelRecording", "Cancel recording"},
+    {"recordingNow", "Recording"},
+    {"recordingPart", "part {n}"},
+    {"recordingScheduledAt", "Scheduled"},
+    {"recordingDone", "Recorded"},
+    {"recordingOneConnection", "Recording uses your subscription's only connection: watching another channel while it records needs a second one, which it does not allow. The picture or the recording may stop."},
+    {"recordingConnections", "Recording uses one of your {n} connections: watching another channel while it records would need more than your subscription allows. The picture or the recording may stop."},
+    {"recordAnyway", "Record anyway"},
+    {"recordingDiskFull", "Recording stopped: the disk is full. What was recorded is kept."},
+    {"recordingNoData", "Nothing was recorded: the channel sent no picture."},
+    {"recordingNoAccount", "Could not record: the account of this channel is no longer here."},
+    {"recordingMissed", "Missed: the program was not running at the time."},
+    {"keepRecordingTitle", "Keep recording?"},
+    {"keepRecordingBody", "The channel is being recorded. Keep recording in the background while you browse, or stop it now?"},
+    {"keepRecording", "Keep recording"},
+    {"recordingMarginBefore", "Start recording a programme early, in minutes"},
+    {"recordingMarginAfter", "Keep recording after a programme ends, in minutes"},
 }};

@@ -10,8 +10,8 @@ struct TrEntry {
 
 // Constant, compiled-in tables with the same keys in the same order, except that
 // engineHint_vlc exists only in Arabic.
-extern const std::array<TrEntry, 336> kArabicTable;
-extern const std::array<TrEntry, 335> kEnglishTable;
+extern const std::array<TrEntry, 357> kArabicTable;
+extern const std::array<TrEntry, 356> kEnglishTable;
 
 // Spoken-only names (icon-only buttons), kept apart from the display tables and their key lists.
 extern const std::array<TrEntry, 13> kArabicSpokenTable;

@@ -348,6 +348,27 @@ const QStringList kKeys{
     "tomorrow",
     "previousDay",
     "nextDay",
+    "record",
+    "stopRecording",
+    "recordings",
+    "recordProgramme",
+    "cancelRecording",
+    "recordingNow",
+    "recordingPart",
+    "recordingScheduledAt",
+    "recordingDone",
+    "recordingOneConnection",
+    "recordingConnections",
+    "recordAnyway",
+    "recordingDiskFull",
+    "recordingNoData",
+    "recordingNoAccount",
+    "recordingMissed",
+    "keepRecordingTitle",
+    "keepRecordingBody",
+    "keepRecording",
+    "recordingMarginBefore",
+    "recordingMarginAfter",
 };
 
 } // namespace
@@ -357,7 +378,7 @@ class TestTr : public QObject {
 
 private slots:
     void tablesHoldExactlyTheListedKeys() {
-        QCOMPARE(kKeys.size(), 336);
+        QCOMPARE(kKeys.size(), 357);
         QCOMPARE(Tr::keys("ar"), kKeys);
         QStringList english = kKeys;
         english.removeOne("engineHint_vlc");

@@ -8,8 +8,8 @@
 #include "services/guide/guide_store.h"
 #include "services/guide/playlist_guide_source.h"
 #include "services/guide/xtream_guide.h"
-#include "services/parental/locked_categories.h"
 #include "services/guide/xtream_guide_source.h"
+#include "services/parental/locked_categories.h"
 #include "services/reminders/reminders.h"
 #include "services/settings/settings.h"
 
@@ -268,6 +268,10 @@ QVariantMap GuideController::activate() const {
             {"stop", p.stop},
             {"channel", channel.name},
             {"streamId", channel.id},
+            // What a recording of it needs: the guide's channel and the live address.
+            {"guideId", p.channelId},
+            {"url",
+             _source->liveUrl(channel, _settings ? _settings->liveFormat() : QStringLiteral("ts"))},
             {"future", future},
             {"reminded", future && _reminders && _reminders->has(channel.id, p.start)}};
 }

@@ -308,5 +308,10 @@ QVariantMap ProgrammeListController::activate(int row) const {
             {"description", p.description},
             {"startText", index.data(ProgrammeListModel::StartTextRole)},
             {"stopText", index.data(ProgrammeListModel::StopTextRole)},
-            {"channel", _channelName}};
+            {"channel", _channelName},
+            // What a recording of it needs: the guide's channel, the times, the live address.
+            {"guideId", p.channelId},
+            {"start", p.start},
+            {"stop", p.stop},
+            {"url", _channelItem.value(QStringLiteral("url"))}};
 }

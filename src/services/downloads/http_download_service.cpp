@@ -79,7 +79,9 @@ void HttpDownloadService::start() {
 void HttpDownloadService::_requeue() {
     const QList<DownloadRecord> stored = _store->unfinished();
     for (const DownloadRecord& record : stored)
-        if (!_transfers.contains(record.task.taskId)) {
+        // Recordings keep their records here too, but their own service runs them.
+        if (!_transfers.contains(record.task.taskId) &&
+            record.task.group != QLatin1String("recordings")) {
             qCInfo(lcDownloadService) << "requeue" << record.task.taskId;
             _run(record.task);
         }

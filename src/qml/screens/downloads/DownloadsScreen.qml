@@ -16,6 +16,8 @@ Item {
     readonly property alias model: rows
 
     function focusInitial() {
+        if (list.headerItem && list.headerItem.focusFirst())
+            return;
         if (list.count > 0) {
             list.positionViewAtBeginning();
             const first = list.itemAtIndex(0);
@@ -34,11 +36,22 @@ Item {
         if (items.length > 0)
             routes.player(items, 0, false, rows.startOf(row));
     }
+    function playRecording(row) {
+        const items = recordingRows.playItems(row);
+        if (items.length > 0)
+            routes.player(items, 0, false, -1);
+    }
 
     DownloadListModel {
         id: rows
         downloads: Downloads
         session: AccountSession
+        translator: Translator
+    }
+
+    RecordingListModel {
+        id: recordingRows
+        recordings: Recordings
         translator: Translator
     }
 
@@ -86,7 +99,7 @@ Item {
     Text {
         objectName: "noDownloads"
         textFormat: Text.PlainText
-        visible: list.count === 0
+        visible: list.count === 0 && recordingRows.count === 0
         anchors.centerIn: parent
         width: Math.min(parent.width - 64, 700)
         horizontalAlignment: Text.AlignHCenter
@@ -109,13 +122,27 @@ Item {
         anchors.bottomMargin: 76
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width - (screen.phone ? 24 : 48), 900)
-        visible: count > 0
+        visible: count > 0 || recordingRows.count > 0
         clip: true
         spacing: 10
         model: rows
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.List
         Accessible.name: Tr.tr("downloads")
+
+        header: RecordingsGroup {
+            width: ListView.view.width
+            model: recordingRows
+            onPlayAsked: row => screen.playRecording(row)
+            onDeleteAsked: (id, title) => deleteRecordingDialog.ask(id, title)
+            onShown: (y, height) => {
+                const top = list.headerItem.y + y;
+                if (top < list.contentY)
+                    list.contentY = top;
+                else if (top + height > list.contentY + list.height)
+                    list.contentY = top + height - list.height;
+            }
+        }
 
         delegate: DownloadRow {
             width: ListView.view.width
@@ -144,6 +171,12 @@ Item {
     DeleteDownloadDialog {
         id: deleteDialog
         onConfirmed: taskId => rows.remove(taskId)
+        onClosed: Qt.callLater(screen.focusInitial)
+    }
+
+    DeleteDownloadDialog {
+        id: deleteRecordingDialog
+        onConfirmed: id => recordingRows.remove(id)
         onClosed: Qt.callLater(screen.focusInitial)
     }
 }

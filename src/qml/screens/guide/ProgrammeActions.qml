@@ -1,8 +1,8 @@
 import QtQuick
 import Ombrix
 
-// The buttons under a programme's details: "Remind me" (or its cancel) on a coming one, and
-// Close. Another action is one more DetailAction here.
+// The buttons under a programme's details: "Remind me" (or its cancel) on a coming one,
+// "Record", and Close. Another action is one more DetailAction here.
 Row {
     id: actions
     objectName: "programmeActions"
@@ -30,6 +30,14 @@ Row {
         checkable: true
         selected: actions.reminded
         action: () => actions.toggleReminder()
+    }
+    RecordProgrammeButton {
+        channelId: actions.programme.guideId || ""
+        channelName: actions.programme.channel || ""
+        url: actions.programme.url || ""
+        title: actions.programme.title || ""
+        start: new Date((actions.programme.start || 0) * 1000)
+        end: new Date((actions.programme.stop || 0) * 1000)
     }
     DetailAction {
         id: close

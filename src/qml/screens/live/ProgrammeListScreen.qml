@@ -279,6 +279,15 @@ BgScaffold {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
             }
+            RecordProgrammeButton {
+                focus: true
+                channelId: details.what.guideId || ""
+                channelName: details.what.channel || ""
+                url: details.what.url || ""
+                title: details.what.title || ""
+                start: new Date((details.what.start || 0) * 1000)
+                end: new Date((details.what.stop || 0) * 1000)
+            }
         }
     }
 }

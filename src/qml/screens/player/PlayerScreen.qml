@@ -41,6 +41,11 @@ FocusScope {
     }
     function back() {
         if (!_ready || overlay.back())
+            leave();
+    }
+    // Closes, unless the channel is being recorded: then it asks about the recording first.
+    function leave() {
+        if (!keepRecording.asks())
             close();
     }
     function openTracks() {
@@ -177,6 +182,13 @@ FocusScope {
         }
     }
 
+    KeepRecordingDialog {
+        id: keepRecording
+        item: screen.session ? screen.session.currentItem : ({})
+        live: screen.live
+        onLeave: screen.close()
+    }
+
     TrackChooserDialog {
         id: tracksDialog
         tracks: controller.tracks || null
@@ -210,7 +222,7 @@ FocusScope {
             tracksDialog.open();
             break;
         case OverlayController.Close:
-            screen.close();
+            screen.leave();
             break;
         }
         event.accepted = true;

@@ -138,6 +138,10 @@ Item {
                 font.bold: true
             }
         }
+        RecordButton {
+            item: top.item
+            live: top.overlay.live
+        }
         OverlayButton {
             objectName: "playerTracksTop"
             visible: top.tracks.hasChoice

@@ -191,6 +191,7 @@ Item {
                 }
                 SubtitleSizePicker { width: parent.width }
             }
+            RecordingMargins { width: parent.width }
         }
     }
     Component {
