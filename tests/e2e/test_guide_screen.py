@@ -170,7 +170,7 @@ class GuideScreenTest(OmbrixTestCase):
         _, start, duration = self._timeshift_after(mark)
         self._assert_asked_for(row.name.replace(" - ", " – "), start, duration)
         session.wait_for_moving_video()
-    def test_9_a_coming_programme_offers_a_reminder(self):
+    def test_3_a_coming_programme_offers_a_reminder(self):
         session = self.session
         # The steps before leave a programme playing over the guide: back closes it, and may
         # close the guide with it (then the live header's button, focused again, reopens it).
