@@ -39,6 +39,23 @@ Popup {
     padding: 28
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: padRepeater.itemAt(0).forceActiveFocus()
+
+    // A page that takes the focus as its opening transition ends (a key pressed quickly, a
+    // slow machine) must not leave the open dialog without it: the digits would go nowhere.
+    function _keepFocus() {
+        const window = body.Window.window;
+        let item = window ? window.activeFocusItem : null;
+        while (item && item !== body)
+            item = item.parent;
+        if (!item)
+            padRepeater.itemAt(0).forceActiveFocus();
+    }
+    Connections {
+        target: dialog.opened ? body.Window.window : null
+        function onActiveFocusItemChanged() {
+            Qt.callLater(() => { if (dialog.opened) dialog._keepFocus(); });
+        }
+    }
     onClosed: {
         entry.reset();
         if (!_accepted)
