@@ -17,6 +17,7 @@
 // A plain program printing its figures.
 
 #include "app/startup.h"
+#include "bench_window.h"
 #include "fakes/catalogue_generator.h"
 #include "fakes/fake_xtream_server.h"
 #include "models/account.h"
@@ -48,6 +49,9 @@
 #include <vector>
 
 namespace {
+
+using bench::find;
+using bench::waitFor;
 
 constexpr int kMovies = 60000;
 constexpr int kCategories = 500;
@@ -153,28 +157,6 @@ import QtQuick
 import Ombrix
 VodScreen {}
 )";
-
-bool waitFor(const std::function<bool()>& done, int ms = 30'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name && from->isVisible())
-        return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = find(child, name))
-            return found;
-    return nullptr;
-}
 
 int startBench(QGuiApplication&) {
     QElapsedTimer preparing;

@@ -13,6 +13,7 @@
 // usage: bench_guide_frames [seconds per case, default 4]
 
 #include "app/startup.h"
+#include "bench_window.h"
 #include "controllers/guide/guide_controller.h"
 #include "services/guide/guide_source.h"
 #include "services/guide/guide_store.h"
@@ -37,6 +38,9 @@
 #include <vector>
 
 namespace {
+
+using bench::percentile;
+using bench::waitFor;
 
 constexpr int kChannels = 2000;
 constexpr qint64 kLength = 45 * 60;
@@ -179,22 +183,6 @@ struct Frames {
     double p99 = 0;
     double max = 0;
 };
-
-double percentile(const std::vector<double>& sorted, double p) {
-    const size_t rank = size_t(std::ceil(p * double(sorted.size())));
-    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 struct Window {
     // Made in the view's engine after the view, but kept until the view (which points to it)

@@ -16,6 +16,7 @@
 // usage: bench_scroll_frames [seconds per case, default 4] [only the cases whose name has this]
 
 #include "app/startup.h"
+#include "bench_window.h"
 #include "controllers/browse/catalogue_model.h"
 #include "controllers/browse/category_list_model.h"
 #include "fakes/catalogue_generator.h"
@@ -42,6 +43,9 @@
 #include <vector>
 
 namespace {
+
+using bench::percentile;
+using bench::waitFor;
 
 constexpr int kMovies = 20000;
 constexpr int kCategories = 5000;
@@ -119,22 +123,6 @@ struct Result {
     double p99 = 0;
     double max = 0;
 };
-
-double percentile(const std::vector<double>& sorted, double p) {
-    const size_t rank = size_t(std::ceil(p * double(sorted.size())));
-    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Shows `scene` over `model`, gives the focus to its view and holds Down for `seconds`.
 Result run(const char* name, Startup& startup, const QByteArray& scene, QObject* model,

@@ -22,6 +22,7 @@
 // usage: bench_vod_open [runs per case, default 100]
 
 #include "app/startup.h"
+#include "bench_window.h"
 #include "controllers/browse/browse_controller.h"
 #include "fakes/catalogue_generator.h"
 #include "fakes/fake_xtream_server.h"
@@ -55,6 +56,10 @@
 
 namespace {
 
+using bench::find;
+using bench::percentile;
+using bench::waitFor;
+
 constexpr int kMovies = 60000;
 constexpr int kCategories = 500;
 
@@ -68,38 +73,11 @@ Item {
 }
 )";
 
-bool waitFor(const std::function<bool()>& done, int ms = 30'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void nextFrame(QQuickWindow& window) {
     QEventLoop loop;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
     window.update();
     loop.exec();
-}
-
-QQuickItem* find(QQuickItem* from, const QString& name) {
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name && from->isVisible())
-        return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = find(child, name))
-            return found;
-    return nullptr;
-}
-
-double percentile(const std::vector<double>& sorted, double p) {
-    const size_t rank = size_t(std::ceil(p * double(sorted.size())));
-    return sorted[std::min(sorted.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
 struct Figures {
