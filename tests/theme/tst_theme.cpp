@@ -293,6 +293,39 @@ Row {
                  QStringList{"Noto Sans Arabic"});
         QVERIFY(ThemeController::fontFamilies().endsWith("Noto Color Emoji"));
     }
+    // Before the first frame only the faces its screens draw with (regular, bold, black) load;
+    // the rest follow, and the two loads together add every face once.
+    void bundledFontsSplitAtTheFirstFrame_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("regular") << "Cairo_400Regular.ttf" << true;
+        QTest::newRow("bold") << "Cairo_700Bold.ttf" << true;
+        QTest::newRow("black, by a dash") << "Cairo-Black.otf" << true;
+        QTest::newRow("semi-bold") << "Cairo_600SemiBold.ttf" << false;
+        QTest::newRow("extra-bold") << "Cairo_800ExtraBold.ttf" << false;
+        QTest::newRow("light") << "Cairo_300Light.ttf" << false;
+        QTest::newRow("extra-light") << "Cairo_200ExtraLight.ttf" << false;
+        QTest::newRow("medium") << "Cairo_500Medium.ttf" << false;
+        QTest::newRow("bold italic") << "Sans-BoldItalic.ttf" << false;
+        QTest::newRow("no face named") << "a.ttf" << true;
+        QTest::newRow("a weight only") << "Sans_400.ttf" << true;
+    }
+    void bundledFontsSplitAtTheFirstFrame() {
+        QFETCH(QString, file);
+        QFETCH(bool, first);
+        QCOMPARE(BundledFonts::drawsFirstScreen(file), first);
+    }
+    void bundledFontsLoadInTwoSteps() {
+        QTemporaryDir dir;
+        const QString fonts = "/usr/share/fonts/truetype/noto/";
+        QVERIFY(
+            QFile::copy(fonts + "NotoSansArabic-Regular.ttf", dir.filePath("A_400Regular.ttf")));
+        QVERIFY(QFile::copy(fonts + "NotoSans-Regular.ttf", dir.filePath("B_300Light.ttf")));
+        QCOMPARE(BundledFonts::load({dir.path()}, BundledFonts::Faces::FirstScreen),
+                 QStringList{"Noto Sans Arabic"});
+        QCOMPARE(BundledFonts::load({dir.path()}, BundledFonts::Faces::Rest),
+                 QStringList{"Noto Sans"});
+    }
     // A palette swatch shows its own colour whether chosen or not; the choice is a ring on the
     // page, and the check mark reads on the swatch (3 : 1, as for any graphic).
     void swatchKeepsItsColour_data() {

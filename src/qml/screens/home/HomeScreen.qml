@@ -14,7 +14,9 @@ BgScaffold {
     // Handed to the pages that switch sections.
     readonly property HomeSections homeSections: sections
     readonly property bool phone: Browse.isPhone(width, height)
-    readonly property bool exitOpen: exitDialog.opened
+    readonly property bool exitOpen: _exitDialog?.opened ?? false
+    // Made the first time back is pressed on home.
+    property ExitDialog _exitDialog: null
 
     function go(id) {
         sections.go(id);
@@ -35,7 +37,9 @@ BgScaffold {
             Qt.callLater(home.focusInitial);
         else {
             rememberFocus();
-            exitDialog.ask();
+            if (!_exitDialog)
+                _exitDialog = exitDialogComponent.createObject(home);
+            _exitDialog.ask();
         }
     }
 
@@ -169,13 +173,15 @@ BgScaffold {
         onChosen: id => sections.go(id)
     }
 
-    ExitDialog {
-        id: exitDialog
-        onAnswered: yes => {
-            if (yes)
-                Qt.quit();
-            else
-                home.restoreFocus();
+    Component {
+        id: exitDialogComponent
+        ExitDialog {
+            onAnswered: yes => {
+                if (yes)
+                    Qt.quit();
+                else
+                    home.restoreFocus();
+            }
         }
     }
 }
