@@ -26,6 +26,7 @@
 #include "services/settings/preferences.h"
 #include "services/settings/settings.h"
 #include "services/update/update_gate.h"
+#include "ui/glow_image_provider.h"
 #include "ui/logo_image_provider.h"
 #include "ui/remote_key_filter.h"
 #include "ui/system_appearance.h"
@@ -225,6 +226,7 @@ void Startup::registerWith(QQmlEngine* engine) {
     // The QML singletons (service_singletons.h) find this start-up's instances through it.
     engine->setProperty(kStartupProperty, QVariant::fromValue<QObject*>(this));
     engine->addImageProvider(QStringLiteral("ombrix"), new LogoImageProvider);
+    engine->addImageProvider(QStringLiteral("glow"), new GlowImageProvider);
     engine->addImportPath(QStringLiteral("qrc:/")); // screens in sub-folders import Ombrix
     QGuiApplication::setFont(ThemeController::uiFont());
     engine->setNetworkAccessManagerFactory(new CachedNetworkFactory);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -105,8 +106,10 @@ int main(int argc, char* argv[]) {
     // As early as the data folder is known, so a crash of start-up itself is caught too.
     if (!CrashGuard::install(CrashFiles::defaultFolder()))
         qWarning("crashes of this run cannot be recorded: no application data folder");
-    // Before the theme picks its families.
-    BundledFonts::load(BundledFonts::defaultFolders());
+    // Before the theme picks its families: the faces the first screen draws with; the others
+    // wait for its first frame.
+    const QStringList fontFolders = BundledFonts::defaultFolders();
+    BundledFonts::load(fontFolders, BundledFonts::Faces::FirstScreen);
     parser.process(app);
 
     StartupOptions options;
@@ -116,6 +119,13 @@ int main(int argc, char* argv[]) {
     Startup startup(options);
     // The window is built once the accounts are known, so its first screen is the right one.
     std::unique_ptr<MainWindow> window;
+    bool restStarted = false;
+    const auto startRest = [&] {
+        if (std::exchange(restStarted, true))
+            return;
+        startup.startBackground();
+        BundledFonts::load(fontFolders, BundledFonts::Faces::Rest);
+    };
     QObject::connect(&startup, &Startup::ready, &app, [&] {
         window = std::make_unique<MainWindow>(startup);
         if (parser.isSet(gallery) && window->rootObject())
@@ -127,18 +137,18 @@ int main(int argc, char* argv[]) {
             new FirstFrameReport(
                 window.get(), [root = window->rootObject()] { return firstScreenShown(root); },
                 window.get());
-        // Once the first screen is up: the services it does not wait for, and the player's
-        // library, off the GUI thread, so neither the first frame nor the first playback waits
-        // for it.
+        // Once the first screen is up: the services and font faces it does not wait for, and
+        // the player's library, off the GUI thread, so neither the first frame nor the first
+        // playback waits for it.
         QObject::connect(
             window.get(), &QQuickWindow::frameSwapped, &app,
-            [&startup] {
-                startup.startBackground();
+            [&startRest] {
+                startRest();
                 QThreadPool::globalInstance()->start([] { MpvOnDemand::load(); });
             },
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
         // A window that is never exposed (minimised at once) swaps no frame.
-        QTimer::singleShot(kBackgroundLatest, &startup, &Startup::startBackground);
+        QTimer::singleShot(kBackgroundLatest, &startup, startRest);
         window->show();
         // Without a window manager (a TV box, a test display) nobody else gives the window the
         // keyboard: the remote would do nothing and no control would have the focus.

@@ -5,12 +5,14 @@
 #include "ui/colour_contrast.h"
 #include "ui/crown_tint.h"
 #include "ui/focus_tile_look.h"
+#include "ui/glow_art.h"
 #include "ui/logo_art.h"
 #include "ui/logo_image_provider.h"
 #include "ui/system_appearance.h"
 #include "ui/theme_colors.h"
 #include "ui/theme_controller.h"
 #include "ui/theme_data.h"
+#include "ui/word_mark_art.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -292,6 +294,82 @@ Row {
         QCOMPARE(BundledFonts::load({dir.path(), dir.filePath("missing")}),
                  QStringList{"Noto Sans Arabic"});
         QVERIFY(ThemeController::fontFamilies().endsWith("Noto Color Emoji"));
+    }
+    // Before the first frame only the faces its screens draw with (regular, bold, black) load;
+    // the rest follow, and the two loads together add every face once.
+    void bundledFontsSplitAtTheFirstFrame_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("regular") << "Cairo_400Regular.ttf" << true;
+        QTest::newRow("bold") << "Cairo_700Bold.ttf" << true;
+        QTest::newRow("black, by a dash") << "Cairo-Black.otf" << true;
+        QTest::newRow("semi-bold") << "Cairo_600SemiBold.ttf" << false;
+        QTest::newRow("extra-bold") << "Cairo_800ExtraBold.ttf" << false;
+        QTest::newRow("light") << "Cairo_300Light.ttf" << false;
+        QTest::newRow("extra-light") << "Cairo_200ExtraLight.ttf" << false;
+        QTest::newRow("medium") << "Cairo_500Medium.ttf" << false;
+        QTest::newRow("bold italic") << "Sans-BoldItalic.ttf" << false;
+        QTest::newRow("no face named") << "a.ttf" << true;
+        QTest::newRow("a weight only") << "Sans_400.ttf" << true;
+    }
+    void bundledFontsSplitAtTheFirstFrame() {
+        QFETCH(QString, file);
+        QFETCH(bool, first);
+        QCOMPARE(BundledFonts::drawsFirstScreen(file), first);
+    }
+    void bundledFontsLoadInTwoSteps() {
+        QTemporaryDir dir;
+        const QString fonts = "/usr/share/fonts/truetype/noto/";
+        QVERIFY(
+            QFile::copy(fonts + "NotoSansArabic-Regular.ttf", dir.filePath("A_400Regular.ttf")));
+        QVERIFY(QFile::copy(fonts + "NotoSans-Regular.ttf", dir.filePath("B_300Light.ttf")));
+        QCOMPARE(BundledFonts::load({dir.path()}, BundledFonts::Faces::FirstScreen),
+                 QStringList{"Noto Sans Arabic"});
+        QCOMPARE(BundledFonts::load({dir.path()}, BundledFonts::Faces::Rest),
+                 QStringList{"Noto Sans"});
+    }
+    // A tile's glow: whole inside the rectangle, fading to nothing at its reach, round at the
+    // corners; an address that names no glow gives no picture.
+    void glowFadesOutsideItsRectangle() {
+        const QColor shadow(0, 0, 0, 0x8A);
+        const QImage glow = GlowArt::fromId("10/6/8a000000");
+        QCOMPARE(glow.size(), QSize(33, 33));
+        const auto alphaAt = [&](int x, int y) { return qAlpha(glow.pixel(x, y)); };
+        QCOMPARE(alphaAt(16, 16), shadow.alpha()); // the middle, inside
+        QCOMPARE(alphaAt(6, 16), shadow.alpha());  // the straight edge
+        QVERIFY(alphaAt(3, 16) > 0 && alphaAt(3, 16) < shadow.alpha());
+        QVERIFY(alphaAt(0, 16) < 5); // its reach
+        QVERIFY(alphaAt(4, 16) > 0);
+        QCOMPARE(alphaAt(4, 4), 0); // as far in, past the rounded corner
+        QVERIFY(alphaAt(9, 9) > 0);
+        QCOMPARE(qRed(glow.pixel(16, 16)), 0);
+        for (const QString& id :
+             {"", "10/6", "a/6/8a000000", "10/-1/8a000000", "10/6/zz", "999/6/ff000000"})
+            QVERIFY2(GlowArt::fromId(id).isNull(), qPrintable(id));
+    }
+    // The logo's word runs from the light accent at its top to the dark accent at its bottom,
+    // at the height asked for; an address without both colours gives no picture.
+    void wordMarkShadesDownward() {
+        const QColor light(0xFF, 0xE0, 0x90), accent(0xD0, 0x90, 0x20);
+        const QImage word = WordMarkArt::fromId("ffe090/d09020", QSize(0, 112));
+        QCOMPARE(word.height(), 112);
+        QVERIFY(word.width() > word.height());
+        // The brightest fully inked pixel of each row; the letters' first and last rows.
+        std::vector<int> rows;
+        for (int y = 0; y < word.height(); ++y) {
+            int best = -1;
+            for (int x = 0; x < word.width(); ++x)
+                if (const QRgb pixel = word.pixel(x, y); qAlpha(pixel) == 255)
+                    best = std::max(best, qGray(pixel));
+            if (best >= 0)
+                rows.push_back(best);
+        }
+        QVERIFY(rows.size() > 20);
+        const int top = rows.front(), bottom = rows.back();
+        QVERIFY2(top > bottom && bottom > 0, qPrintable(QString("%1 %2").arg(top).arg(bottom)));
+        QVERIFY(top <= qGray(light.rgb()));
+        for (const QString& id : {"", "ffe090", "ffe090/zz", "a/b/c"})
+            QVERIFY2(WordMarkArt::fromId(id).isNull(), qPrintable(id));
     }
     // A palette swatch shows its own colour whether chosen or not; the choice is a ring on the
     // page, and the check mark reads on the swatch (3 : 1, as for any graphic).

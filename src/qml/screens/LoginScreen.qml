@@ -104,27 +104,29 @@ BgScaffold {
         height: screen.wide ? parent.height : 330
     }
 
-    FocusTile {
-        id: closeButton
-        objectName: "closeButton"
-        visible: screen.adding || (screen.StackView.view !== null && screen.StackView.view.depth > 1)
-        width: 44
-        height: 44
-        radius: 22
-        flat: true
-        color: Theme.chip
-        focusScale: 1.1
-        action: visible ? () => routes.back() : null
-        Accessible.name: Tr.tr("close")
+    // Only when the form was opened from another screen.
+    MadeWhenShown {
+        shown: screen.adding || (screen.StackView.view !== null && screen.StackView.view.depth > 1)
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
+        sourceComponent: FocusTile {
+            objectName: "closeButton"
+            width: 44
+            height: 44
+            radius: 22
+            flat: true
+            color: Theme.chip
+            focusScale: 1.1
+            action: visible ? () => routes.back() : null
+            Accessible.name: Tr.tr("close")
 
-        MaterialIcon {
-            anchors.centerIn: parent
-            name: "close"
-            size: 22
-            color: Theme.fg
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: "close"
+                size: 22
+                color: Theme.fg
+            }
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ombrix
 
 // The product logo: the emblem in the current palette over the word OMBRIX in an accent
@@ -35,19 +34,18 @@ Item {
                 font.weight: Font.Black
                 font.letterSpacing: 3
                 lineHeight: 1.0
+                // Only measured: the picture below draws it.
                 visible: false
             }
 
-            LinearGradient {
+            // The word in the accent gradient, drawn as a picture at the text's size.
+            Image {
                 anchors.fill: word
-                source: word
-                start: Qt.point(0, 0)
-                end: Qt.point(0, word.height)
-                gradient: Gradient {
-                    GradientStop { position: 0.0; color: Theme.accentLight }
-                    GradientStop { position: 0.5; color: Theme.accent }
-                    GradientStop { position: 1.0; color: Qt.rgba(Theme.accent.r * 0.65, Theme.accent.g * 0.65, Theme.accent.b * 0.65, 1) }
-                }
+                source: "image://ombrix/word/" + Theme.accentLight.toString().slice(1) + "/" +
+                        Theme.accent.toString().slice(1)
+                sourceSize.height: Math.max(1, Math.round(word.height * Screen.devicePixelRatio))
+                fillMode: Image.Stretch
+                smooth: true
             }
         }
     }

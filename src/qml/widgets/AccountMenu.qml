@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Ombrix
 
 // The account menu: a card that drops from the top-end corner with the current account, every
@@ -78,10 +77,10 @@ Popup {
     }
 
     background: Item {
-        RectangularGlow {
+        SoftGlow {
             anchors.fill: cardBackground
             glowRadius: 14
-            cornerRadius: 24 + glowRadius
+            radius: 24
             color: Theme.shadow
         }
         Rectangle {

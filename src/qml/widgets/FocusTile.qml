@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ombrix
 
 // The one focusable, clickable surface of every screen: buttons, list rows, cards, choices and
@@ -116,14 +115,13 @@ Item {
         swatch: tile.swatch
     }
 
-    RectangularGlow {
+    SoftGlow {
         visible: look.hasShadow
         y: 3
         width: tile.width
         height: tile.height
         glowRadius: look.shadowBlur * 0.6
-        spread: 0
-        cornerRadius: tile.radius + glowRadius
+        radius: tile.radius
         color: look.shadowColor
     }
 

@@ -14,7 +14,19 @@ BgScaffold {
     // Handed to the pages that switch sections.
     readonly property HomeSections homeSections: sections
     readonly property bool phone: Browse.isPhone(width, height)
-    readonly property bool exitOpen: exitDialog.opened
+    readonly property bool exitOpen: _exitDialog?.opened ?? false
+    // The screens of the sections past home, by id; any other id is a section still to come.
+    readonly property var _sectionFiles: ({
+        live: "../live/LiveScreen.qml",
+        settings: "../settings/SettingsScreen.qml",
+        movie: "../vod/VodScreen.qml",
+        series: "../vod/SeriesScreen.qml",
+        downloads: "../downloads/DownloadsScreen.qml"
+    })
+    // The ones that follow home's phone layout (the others work it out themselves).
+    readonly property var _phoneSections: ["settings", "downloads"]
+    // Made the first time back is pressed on home.
+    property ExitDialog _exitDialog: null
 
     function go(id) {
         sections.go(id);
@@ -35,7 +47,9 @@ BgScaffold {
             Qt.callLater(home.focusInitial);
         else {
             rememberFocus();
-            exitDialog.ask();
+            if (!_exitDialog)
+                _exitDialog = exitDialogComponent.createObject(home);
+            _exitDialog.ask();
         }
     }
 
@@ -86,65 +100,41 @@ BgScaffold {
                 id: page
                 required property int index
                 required property string modelData
+                readonly property bool visited: sections.visited[index]
+
+                // A section's screen is compiled and made on its first visit: home's first
+                // frame loads none of their files.
+                function _load() {
+                    if (!visited || status !== Loader.Null)
+                        return;
+                    if (index === 0) {
+                        sourceComponent = homeTab;
+                        return;
+                    }
+                    const file = home._sectionFiles[modelData];
+                    const initial = { navigator: home.navigator };
+                    if (!file || home._phoneSections.includes(modelData))
+                        initial.phone = home.phone;
+                    if (!file)
+                        initial.sectionId = modelData;
+                    setSource(Qt.resolvedUrl(file ?? "UnbuiltSection.qml"), initial);
+                }
 
                 objectName: "section_" + modelData
                 anchors.fill: parent
-                active: sections.visited[index]
                 visible: sections.current === index
                 // Hidden sections keep their state but take no focus and no keys.
                 enabled: visible
                 focus: visible
-                sourceComponent: index === 0 ? homeTab : modelData === "live" ? liveSection
-                                 : modelData === "settings" ? settingsSection
-                                 : modelData === "movie" ? movieSection
-                                 : modelData === "series" ? seriesSection
-                                 : modelData === "downloads" ? downloadsSection : unbuilt
-
-                Component {
-                    id: unbuilt
-                    UnbuiltSection {
-                        sectionId: page.modelData
-                        navigator: home.navigator
-                        phone: home.phone
-                    }
+                onVisitedChanged: _load()
+                Component.onCompleted: _load()
+                onLoaded: {
+                    if (index === 0)
+                        return;
+                    item.navigator = Qt.binding(() => home.navigator);
+                    if (!home._sectionFiles[modelData] || home._phoneSections.includes(modelData))
+                        item.phone = Qt.binding(() => home.phone);
                 }
-            }
-        }
-
-        Component {
-            id: liveSection
-            LiveScreen {
-                navigator: home.navigator
-            }
-        }
-
-        Component {
-            id: settingsSection
-            SettingsScreen {
-                navigator: home.navigator
-                phone: home.phone
-            }
-        }
-
-        Component {
-            id: movieSection
-            VodScreen {
-                navigator: home.navigator
-            }
-        }
-
-        Component {
-            id: seriesSection
-            SeriesScreen {
-                navigator: home.navigator
-            }
-        }
-
-        Component {
-            id: downloadsSection
-            DownloadsScreen {
-                navigator: home.navigator
-                phone: home.phone
             }
         }
 
@@ -169,13 +159,15 @@ BgScaffold {
         onChosen: id => sections.go(id)
     }
 
-    ExitDialog {
-        id: exitDialog
-        onAnswered: yes => {
-            if (yes)
-                Qt.quit();
-            else
-                home.restoreFocus();
+    Component {
+        id: exitDialogComponent
+        ExitDialog {
+            onAnswered: yes => {
+                if (yes)
+                    Qt.quit();
+                else
+                    home.restoreFocus();
+            }
         }
     }
 }

@@ -43,8 +43,16 @@ Item {
         options: ScreenOptions
     }
 
-    TileMenu {
-        id: tileMenu
+    // Made the first time a tile's menu opens.
+    property TileMenu _tileMenu: null
+    function _askMenu(tile, entries) {
+        if (!_tileMenu)
+            _tileMenu = tileMenuComponent.createObject(tab);
+        _tileMenu.ask(tile, entries);
+    }
+    Component {
+        id: tileMenuComponent
+        TileMenu {}
     }
 
     Flickable {
@@ -136,11 +144,13 @@ Item {
                 }
             }
 
-            HomeNotice {
-                visible: controller.hasNotice
+            MadeWhenShown {
+                shown: controller.hasNotice
                 width: parent.width
-                title: controller.noticeTitle
-                text: controller.noticeText
+                sourceComponent: HomeNotice {
+                    title: controller.noticeTitle
+                    text: controller.noticeText
+                }
             }
 
             HomeStrip {
@@ -153,7 +163,7 @@ Item {
                 posters: controller.lastWatched
                 removable: true
                 onOpened: (kind, row) => tab._open(kind, row, controller.lastWatched)
-                onMenuAsked: (kind, row, tile) => tileMenu.ask(tile, [{
+                onMenuAsked: (kind, row, tile) => tab._askMenu(tile, [{
                     name: "menuRemoveRecent", icon: "remove_circle_outline",
                     label: Tr.tr("removeFromList"),
                     action: () => controller.removeLastWatched(kind, row)

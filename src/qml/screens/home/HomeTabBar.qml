@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ombrix
 
 // The floating pill of section tiles: the current one shows its icon and name on the light
@@ -25,10 +24,10 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: pill
         glowRadius: 10
-        cornerRadius: pill.radius + glowRadius
+        radius: pill.radius
         color: "#55000000"
     }
 

@@ -24,9 +24,10 @@ Column {
     Connections {
         target: form.controller
         function onMissingChanged() {
-            for (const field of [serverField, usernameField, passwordField, manualServerField,
-                                 playlistField])
-                field.validate();
+            // The parts not shown yet are not made yet: nothing of theirs to check.
+            for (const field of [serverField, usernameField, passwordField, manualServerSlot.item,
+                                 playlistSlot.item])
+                field?.validate();
         }
     }
 
@@ -75,7 +76,7 @@ Column {
             selected: form.controller.playlistMode
             action: () => {
                 form.controller.playlistMode = true;
-                playlistField.input.forceActiveFocus();
+                playlistSlot.item.input.forceActiveFocus();
             }
         }
     }
@@ -99,35 +100,39 @@ Column {
         onTextChanged: form.controller.name = text
     }
 
-    TvTextField {
-        id: playlistField
-        objectName: "playlistField"
+    MadeWhenShown {
+        id: playlistSlot
         width: parent.width
-        visible: form.controller.playlistMode
-        label: Tr.tr("playlistLink")
-        hint: Tr.tr("playlistLinkHint")
-        icon: "playlist_play"
-        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-        textDirection: Qt.LeftToRight
-        validator: () => visible ? form._requiredError("playlist") : ""
-        submitAction: () => form.controller.submit()
-        text: form.controller.playlistLink
-        onTextChanged: form.controller.playlistLink = text
+        shown: form.controller.playlistMode
+        sourceComponent: TvTextField {
+            objectName: "playlistField"
+            label: Tr.tr("playlistLink")
+            hint: Tr.tr("playlistLinkHint")
+            icon: "playlist_play"
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            textDirection: Qt.LeftToRight
+            validator: () => visible ? form._requiredError("playlist") : ""
+            submitAction: () => form.controller.submit()
+            text: form.controller.playlistLink
+            onTextChanged: form.controller.playlistLink = text
+        }
     }
 
-    TvTextField {
-        id: guideField
-        objectName: "guideField"
+    MadeWhenShown {
+        id: guideSlot
         width: parent.width
-        visible: form.controller.playlistMode
-        label: Tr.tr("guideLink")
-        hint: Tr.tr("guideLinkHint")
-        icon: "event_note"
-        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-        textDirection: Qt.LeftToRight
-        submitAction: () => form.controller.submit()
-        text: form.controller.guideLink
-        onTextChanged: form.controller.guideLink = text
+        shown: form.controller.playlistMode
+        sourceComponent: TvTextField {
+            objectName: "guideField"
+            label: Tr.tr("guideLink")
+            hint: Tr.tr("guideLinkHint")
+            icon: "event_note"
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            textDirection: Qt.LeftToRight
+            submitAction: () => form.controller.submit()
+            text: form.controller.guideLink
+            onTextChanged: form.controller.guideLink = text
+        }
     }
 
     TvTextField {
@@ -175,66 +180,72 @@ Column {
     }
 
     // With a panel whose provider allows it: the server address in place of the code.
-    TvTextField {
-        id: manualServerField
-        objectName: "manualServerField"
+    MadeWhenShown {
+        id: manualServerSlot
         width: parent.width
-        visible: form.controller.codeMode && form.controller.serverSignIn &&
-                 !form.controller.playlistMode
-        label: Tr.tr("server")
-        hint: Tr.tr("serverHint")
-        icon: "link"
-        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-        textDirection: Qt.LeftToRight
-        validator: () => visible ? form._requiredError("server") : ""
-        submitAction: () => form.controller.submit()
-        text: form.controller.server
-        onTextChanged: form.controller.server = text
+        shown: form.controller.codeMode && form.controller.serverSignIn &&
+               !form.controller.playlistMode
+        sourceComponent: TvTextField {
+            objectName: "manualServerField"
+            label: Tr.tr("server")
+            hint: Tr.tr("serverHint")
+            icon: "link"
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            textDirection: Qt.LeftToRight
+            validator: () => visible ? form._requiredError("server") : ""
+            submitAction: () => form.controller.submit()
+            text: form.controller.server
+            onTextChanged: form.controller.server = text
+        }
     }
 
-    TvTextField {
-        id: codeField
-        objectName: "codeField"
+    MadeWhenShown {
+        id: codeSlot
         width: parent.width
-        visible: form.controller.codeMode && !form.controller.serverSignIn &&
-                 !form.controller.playlistMode
-        label: Tr.tr(form.controller.codeKey("resellerCode"))
-        icon: form.controller.apple ? "dns" : "vpn_key"
-        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-        textDirection: Qt.LeftToRight
-        submitAction: () => form.controller.submit()
-        text: form.controller.code
-        onTextChanged: form.controller.code = text
+        shown: form.controller.codeMode && !form.controller.serverSignIn &&
+               !form.controller.playlistMode
+        sourceComponent: TvTextField {
+            objectName: "codeField"
+            label: Tr.tr(form.controller.codeKey("resellerCode"))
+            icon: form.controller.apple ? "dns" : "vpn_key"
+            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            textDirection: Qt.LeftToRight
+            submitAction: () => form.controller.submit()
+            text: form.controller.code
+            onTextChanged: form.controller.code = text
+        }
     }
 
-    Item {
+    MadeWhenShown {
         width: parent.width
-        height: modeSwitch.height
-        visible: form.controller.codeMode && form.controller.manualHost &&
-                 !form.controller.playlistMode
+        shown: form.controller.codeMode && form.controller.manualHost &&
+               !form.controller.playlistMode
+        sourceComponent: Item {
+            height: modeSwitch.height
 
-        FocusTile {
-            id: modeSwitch
-            objectName: "modeSwitch"
-            anchors.right: parent.right
-            width: modeLabel.implicitWidth + 24
-            height: 36
-            radius: 18
-            flat: true
-            color: "transparent"
-            focusScale: 1.04
-            action: () => form.controller.serverMode = !form.controller.serverMode
-            Accessible.name: modeLabel.text
+            FocusTile {
+                id: modeSwitch
+                objectName: "modeSwitch"
+                anchors.right: parent.right
+                width: modeLabel.implicitWidth + 24
+                height: 36
+                radius: 18
+                flat: true
+                color: "transparent"
+                focusScale: 1.04
+                action: () => form.controller.serverMode = !form.controller.serverMode
+                Accessible.name: modeLabel.text
 
-            Text {
-                id: modeLabel
-                textFormat: Text.PlainText
-                anchors.centerIn: parent
-                text: Tr.tr(form.controller.serverMode ? form.controller.codeKey("useHostCode")
-                                                        : "useServerUrl")
-                color: Theme.current.accentText
-                font.pixelSize: 14
-                font.bold: true
+                Text {
+                    id: modeLabel
+                    textFormat: Text.PlainText
+                    anchors.centerIn: parent
+                    text: Tr.tr(form.controller.serverMode ? form.controller.codeKey("useHostCode")
+                                                            : "useServerUrl")
+                    color: Theme.current.accentText
+                    font.pixelSize: 14
+                    font.bold: true
+                }
             }
         }
     }
