@@ -2,6 +2,8 @@
 #include "controllers/guide/guide_grid_model.h"
 #include "controllers/guide/guide_navigator.h"
 #include "models/play_item.h"
+#include "services/guide/guide_store.h"
+#include "services/guide/guide_writer.h"
 #include "services/guide/playlist_guide_source.h"
 #include "services/playlist/playlist_client.h"
 
@@ -66,6 +68,50 @@ struct Grid {
         return model.cellAt(nav.row(), nav.time());
     }
 };
+
+// An account of `channels` channels whose guide is `store`'s: channel n is guide channel "gn".
+class StoreSource : public GuideSource {
+public:
+    StoreSource(GuideStore* store, int channels) : _store(store) {
+        for (int i = 0; i < channels; ++i) {
+            LiveStream s;
+            s.id = QString::number(i);
+            s.name = QStringLiteral("Channel %1").arg(i);
+            s.categoryId = "all";
+            s.num = i + 1;
+            _channels.append(s);
+        }
+    }
+    QFuture<QList<Category>> categories() override {
+        return QtFuture::makeReadyFuture(QList<Category>{Category{"all", "All", {}}});
+    }
+    QFuture<QList<LiveStream>> channels() override { return QtFuture::makeReadyFuture(_channels); }
+    GuideStore* store() const override { return _store; }
+    GuideLink link(const LiveStream& channel, const GuideChannelMatch&) const override {
+        return {"g" + channel.id, 0};
+    }
+    QString liveUrl(const LiveStream&, const QString&) const override { return {}; }
+    QString catchupUrl(const LiveStream&, qint64, qint64, qint64) const override { return {}; }
+
+private:
+    GuideStore* _store;
+    QList<LiveStream> _channels;
+};
+
+// Puts a guide in `folder`: every channel runs `title` for a day around kNow, in half hours.
+bool writeGuide(const QString& folder, int channels, const QString& title) {
+    GuideWriter writer(folder);
+    for (int c = 0; c < channels; ++c)
+        for (qint64 t = kNow - 12 * 3600; t < kNow + 12 * 3600; t += 30 * kMin) {
+            GuideProgramme p;
+            p.channelId = "g" + QString::number(c);
+            p.start = t;
+            p.stop = t + 30 * kMin;
+            p.title = title;
+            writer.add(p);
+        }
+    return writer.commit();
+}
 
 } // namespace
 
@@ -302,6 +348,39 @@ private slots:
         for (const QVariant& item : live.value("items").toList())
             urls << PlayItem::fromVariant(item.toMap()).url;
         QCOMPARE(urls, (QStringList{"http://s/n1.ts", "http://s/s2.ts", "http://s/n3.ts"}));
+    }
+
+    // Screens closed while their rows' programmes are being read, the guide replaced under the
+    // reads: nothing answers into a closed screen (the sanitizer build sees any that does), and
+    // the next screen reads the guide now in place.
+    void aClosedScreensReadsAnswerNowhere() {
+        constexpr int channels = 300;
+        QTemporaryDir dir;
+        QVERIFY(writeGuide(dir.path(), channels, "Old"));
+        GuideStore store(dir.path());
+        const auto open = [&] {
+            auto controller = std::make_unique<GuideController>();
+            controller->setClock([] { return kNow; });
+            controller->setSource(std::make_shared<StoreSource>(&store, channels));
+            return controller;
+        };
+        const auto title = [](GuideGridModel* grid, int row) {
+            grid->load(row);
+            return grid->cellAt(row, kNow) ? grid->cellAt(row, kNow)->programme.title : QString();
+        };
+        for (int round = 0; round < 6; ++round) {
+            auto controller = open();
+            GuideGridModel* grid = controller->grid();
+            QTRY_VERIFY(!title(grid, 0).isEmpty()); // the guide's channels are matched
+            grid->reload();
+            for (int row = 0; row < channels; ++row)
+                grid->load(row);
+            QVERIFY(writeGuide(dir.path(), channels, round % 2 ? "Old" : "New"));
+            controller.reset();
+            QCoreApplication::processEvents();
+        }
+        auto controller = open();
+        QTRY_COMPARE(title(controller->grid(), channels - 1), QString("Old"));
     }
 
     void timeStaysWithinTheGuidesWeekEitherSide() {

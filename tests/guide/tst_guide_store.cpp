@@ -8,8 +8,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -55,6 +59,38 @@ GuideImportResult import(const QString& folder, const QByteArray& bytes) {
 
 QString titleOf(const std::optional<GuideProgramme>& p) {
     return p ? p->title : QString();
+}
+
+// Channel "a" with `count` half-hour programmes from 4 January 2027.
+QByteArray longGuide(int count) {
+    QByteArray out = "<tv>";
+    const QDateTime first(QDate(2027, 1, 4), QTime(0, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i)
+        out +=
+            programme("a", first.addSecs(i * 1800).toString("yyyyMMddhhmmss").toLatin1(),
+                      first.addSecs(i * 1800 + 1800).toString("yyyyMMddhhmmss").toLatin1(), "Long");
+    return out + "</tv>";
+}
+
+// Counts what Qt SQL warns of, from any thread, while it lives.
+struct SqlWarnings {
+    static inline std::atomic<int> count = 0;
+    static inline QtMessageHandler previous = nullptr;
+
+    SqlWarnings() {
+        count = 0;
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (message.contains(QLatin1String("QSql")))
+                    ++count;
+                previous(type, context, message);
+            });
+    }
+    ~SqlWarnings() { qInstallMessageHandler(previous); }
+};
+
+QStringList guideConnections() {
+    return QSqlDatabase::connectionNames().filter(QRegularExpression("^guide-"));
 }
 
 } // namespace
@@ -200,6 +236,52 @@ private slots:
         QVERIFY(!store.replaceFrom(path + ".missing").result().replaced);
         QCoreApplication::processEvents();
         QCOMPARE(replaced.size(), 1);
+    }
+
+    // Readers while the guide is replaced again and again get the old guide or the new one,
+    // whole. A store that goes waits for its readers and stops its import: no connection of its
+    // may outlive it, since Qt SQL closes those left from the main thread as the application
+    // object goes, under a query still running.
+    void readersWhileTheGuideIsReplacedAndTheStoreGoes() {
+        QTemporaryDir downloads;
+        const auto file = [&](const QString& name, const QByteArray& bytes) {
+            QFile out(downloads.filePath(name));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+            return out.fileName();
+        };
+        const QString a = file("a.xml", guideA()), b = file("b.xml", guideB());
+        const QString big = file("big.xml", longGuide(60'000));
+        QVERIFY(import(_dir.path(), guideA()).replaced);
+        const SqlWarnings warnings;
+        auto store = std::make_unique<GuideStore>(_dir.path());
+        for (int round = 0; round < 20; ++round) {
+            const QFuture<GuideImportResult> replacing = store->replaceFrom(round % 2 ? a : b);
+            QList<QFuture<QHash<QString, NowNext>>> answers;
+            for (int i = 0; i < 30; ++i)
+                answers.append(store->nowNext({"a"}, utc(4, 10, 30)));
+            QVERIFY(replacing.result().replaced);
+            for (const auto& answer : answers) {
+                const QString title = titleOf(answer.result().value("a").now);
+                QVERIFY2(title == "A10" || title == "New A", qPrintable(title));
+            }
+        }
+
+        const QFuture<GuideImportResult> stopped = store->replaceFrom(big);
+        QList<QFuture<QList<GuideProgramme>>> queued;
+        for (int i = 0; i < 200; ++i)
+            queued.append(store->programmes("a", utc(4, 0), utc(5, 0)));
+        store.reset();
+        QVERIFY(stopped.isFinished());
+        QCOMPARE(stopped.result().reading.outcome, XmltvOutcome::Stopped);
+        QVERIFY(!stopped.result().replaced);
+        for (const auto& answer : queued)
+            QVERIFY(answer.isFinished());
+        QCOMPARE(guideConnections(), QStringList());
+        QCOMPARE(QDir(_dir.path()).entryList(QDir::Files), QStringList{"guide.sqlite"});
+        QCOMPARE(titleOf(GuideQueries(_dir.path()).nowNext({"a"}, utc(4, 10, 30)).value("a").now),
+                 "A10");
+        QCOMPARE(SqlWarnings::count.load(), 0);
     }
 
     void matchingPlaylistChannels() {

@@ -7,15 +7,16 @@
 
 namespace GuideImport {
 
-GuideImportResult run(const QString& folder, QIODevice& source) {
+GuideImportResult run(const QString& folder, QIODevice& source, const std::atomic<bool>* stop) {
     GuideImportResult out;
     GuideWriter writer(folder);
     if (!writer.isOpen()) {
         out.storeError = writer.error();
         return out;
     }
-    XmltvReader reader([&](GuideChannel&& c) { return writer.add(c); },
-                       [&](GuideProgramme&& p) { return writer.add(p); });
+    const auto going = [stop] { return !stop || !stop->load(std::memory_order_relaxed); };
+    XmltvReader reader([&](GuideChannel&& c) { return going() && writer.add(c); },
+                       [&](GuideProgramme&& p) { return going() && writer.add(p); });
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);
     for (;;) {
         const qint64 n = source.read(chunk.data(), kChunkBytes);
@@ -36,8 +37,9 @@ GuideImportResult run(const QString& folder, QIODevice& source) {
     return out;
 }
 
-QFuture<GuideImportResult> fromFile(const QString& folder, const QString& path) {
-    return QtConcurrent::run([folder, path] {
+QFuture<GuideImportResult> fromFile(const QString& folder, const QString& path, QThreadPool* pool,
+                                    std::shared_ptr<const std::atomic<bool>> stop) {
+    return QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(), [folder, path, stop] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             GuideImportResult out;
@@ -45,7 +47,7 @@ QFuture<GuideImportResult> fromFile(const QString& folder, const QString& path) 
             out.reading.detail = file.errorString();
             return out;
         }
-        return run(folder, file);
+        return run(folder, file, stop.get());
     });
 }
 

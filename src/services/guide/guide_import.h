@@ -5,6 +5,10 @@
 #include <QFuture>
 #include <QIODevice>
 #include <QString>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 // What replacing a guide came to.
 struct GuideImportResult {
@@ -20,10 +24,14 @@ namespace GuideImport {
 
 constexpr qsizetype kChunkBytes = 256 * 1024;
 
-// On the calling thread: `source` is read to its end.
-GuideImportResult run(const QString& folder, QIODevice& source);
-// A file, on a worker thread.
-QFuture<GuideImportResult> fromFile(const QString& folder, const QString& path);
+// On the calling thread: `source` is read to its end, or until `stop` is set (the read then
+// ends Stopped and the current guide stays).
+GuideImportResult run(const QString& folder, QIODevice& source,
+                      const std::atomic<bool>* stop = nullptr);
+// A file, on a thread of `pool` (the global one by default).
+QFuture<GuideImportResult> fromFile(const QString& folder, const QString& path,
+                                    QThreadPool* pool = nullptr,
+                                    std::shared_ptr<const std::atomic<bool>> stop = nullptr);
 
 } // namespace GuideImport
 

@@ -21,7 +21,9 @@ struct NowNext {
 
 // Reads the current guide of a store's folder, as it was when opened: a guide put in place
 // later is seen by the next GuideQueries. Uses its own connection: create, use and destroy it on
-// one thread (a worker's, for the UI's sake). Without a guide it is closed and answers nothing.
+// one thread (a worker's, for the UI's sake), gone before the application object is (Qt SQL then
+// closes every connection from the main thread). Without a guide it is closed and answers
+// nothing.
 //
 // `shiftSeconds` is the playlist's tvg-shift: the guide's times are moved by it, both the time
 // asked about and the times answered.

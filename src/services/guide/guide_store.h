@@ -9,14 +9,24 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 // The full TV guide of a playlist, kept in a folder (the app's data folder): replaced from a
 // downloaded guide file, asked what is on. All the work runs on worker threads; answers come
 // as futures, and `replaced` tells the UI thread a new guide is in place.
+//
+// That work runs on the store's own threads, and the store waits for it when it goes (an
+// import under way stops first): each step holds a database connection, and Qt SQL closes
+// every connection left from the main thread as the application object goes, under a query
+// still running on a worker. Destroy the store before the application object.
 class GuideStore : public QObject {
     Q_OBJECT
 public:
     explicit GuideStore(QString folder, QObject* parent = nullptr);
+    ~GuideStore() override;
 
     const QString& folder() const { return _folder; }
 
@@ -35,4 +45,6 @@ signals:
 
 private:
     QString _folder;
+    std::shared_ptr<std::atomic<bool>> _closing = std::make_shared<std::atomic<bool>>(false);
+    mutable QThreadPool _workers;
 };
