@@ -27,9 +27,14 @@ Chunk chunkOf(QStringView name, qsizetype offset) {
     return chunk;
 }
 
+// A row's name as the sort reads it: the chunk it is ordered by, the chunk after it and the
+// name's length, taken in row order once, so the first two rounds never reach into the names,
+// whose rows lie scattered across memory by then.
 struct NameKey {
     Chunk chunk;
+    Chunk next;
     int row;
+    int size;
 };
 
 bool chunkBefore(const NameKey& a, const NameKey& b) {
@@ -48,18 +53,16 @@ template <int Bits> void countingSort(NameKey* begin, NameKey* end, NameKey* spa
     NameKey* from = begin;
     NameKey* to = spare;
     for (int shift = 0; shift < 16 * int(kChunkUnits); shift += Bits) {
-        auto digit = [shift](const NameKey& k) {
-            return size_t(k.chunk >> shift) & (kBuckets - 1);
-        };
-        if (digit(NameKey{differing, 0}) == 0)
+        auto digit = [shift](Chunk chunk) { return size_t(chunk >> shift) & (kBuckets - 1); };
+        if (digit(differing) == 0)
             continue;
         std::fill(start.begin(), start.end(), 0);
         for (const NameKey* k = from; k != from + n; ++k)
-            ++start[digit(*k) + 1];
+            ++start[digit(k->chunk) + 1];
         for (size_t d = 1; d < start.size(); ++d)
             start[d] += start[d - 1];
         for (const NameKey* k = from; k != from + n; ++k)
-            to[start[digit(*k)]++] = *k;
+            to[start[digit(k->chunk)]++] = *k;
         std::swap(from, to);
     }
     if (from != begin)
@@ -86,15 +89,19 @@ void sortByChunk(NameKey* begin, NameKey* end, NameKey* spare) {
 // again at every comparison. The range comes in row order, and leaves ties in row order.
 void sortByChunks(NameKey* begin, NameKey* end, NameKey* spare, qsizetype offset,
                   const FoldedNames& names) {
-    if (offset > 0)
+    if (offset == kChunkUnits) {
+        for (NameKey* k = begin; k != end; ++k)
+            k->chunk = k->next;
+    } else if (offset > kChunkUnits) {
         for (NameKey* k = begin; k != end; ++k)
             k->chunk = chunkOf(names.at(k->row), offset);
+    }
     sortByChunk(begin, end, spare);
     for (NameKey* run = begin; run != end;) {
         NameKey* runEnd = run + 1;
-        qsizetype longest = names.at(run->row).size();
+        int longest = run->size;
         while (runEnd != end && runEnd->chunk == run->chunk) {
-            longest = std::max(longest, names.at(runEnd->row).size());
+            longest = std::max(longest, runEnd->size);
             ++runEnd;
         }
         if (runEnd - run > 1) {
@@ -203,7 +210,8 @@ QList<int> byRating(const QList<double>& ratings) {
 QList<int> byName(const FoldedNames& names, bool twoThreads) {
     std::vector<NameKey> keys(size_t(names.size()));
     for (qsizetype row = 0; row < names.size(); ++row)
-        keys[size_t(row)] = {chunkOf(names.at(row), 0), int(row)};
+        keys[size_t(row)] = {chunkOf(names.at(row), 0), chunkOf(names.at(row), kChunkUnits),
+                             int(row), int(names.at(row).size())};
     NameKey* const begin = keys.data();
     NameKey* const end = begin + keys.size();
     std::vector<NameKey> spare(keys.size());
