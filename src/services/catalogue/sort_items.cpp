@@ -28,13 +28,16 @@ Chunk chunkOf(QStringView name, qsizetype offset) {
 }
 
 // A row's name as the sort reads it: the chunk it is ordered by, the chunk after it and the
-// name's length, taken in row order once, so the first two rounds never reach into the names,
-// whose rows lie scattered across memory by then.
+// name's place, taken in row order once, so the first two rounds never reach into the names,
+// whose rows lie scattered across memory by then, and later ones reach them in one step.
 struct NameKey {
     Chunk chunk;
     Chunk next;
+    const QChar* units;
     int row;
     int size;
+
+    QStringView name() const { return QStringView(units, size); }
 };
 
 bool chunkBefore(const NameKey& a, const NameKey& b) {
@@ -87,14 +90,18 @@ void sortByChunk(NameKey* begin, NameKey* end, NameKey* spare) {
 // numbers, and only rows that tie on it go on to the next. Names in a catalogue share long
 // prefixes ("AR: ", "The Last ..."), where comparing whole texts would read the same prefix
 // again at every comparison. The range comes in row order, and leaves ties in row order.
-void sortByChunks(NameKey* begin, NameKey* end, NameKey* spare, qsizetype offset,
-                  const FoldedNames& names) {
+void sortByChunks(NameKey* begin, NameKey* end, NameKey* spare, qsizetype offset) {
     if (offset == kChunkUnits) {
         for (NameKey* k = begin; k != end; ++k)
             k->chunk = k->next;
     } else if (offset > kChunkUnits) {
-        for (NameKey* k = begin; k != end; ++k)
-            k->chunk = chunkOf(names.at(k->row), offset);
+        // Each name is a cache miss of its own: the next ones are asked for ahead.
+        constexpr ptrdiff_t kAhead = 8;
+        for (NameKey* k = begin; k != end; ++k) {
+            if (end - k > kAhead)
+                __builtin_prefetch(k[kAhead].units + offset);
+            k->chunk = chunkOf(k->name(), offset);
+        }
     }
     sortByChunk(begin, end, spare);
     for (NameKey* run = begin; run != end;) {
@@ -106,11 +113,11 @@ void sortByChunks(NameKey* begin, NameKey* end, NameKey* spare, qsizetype offset
         }
         if (runEnd - run > 1) {
             if (longest > offset + kChunkUnits) {
-                sortByChunks(run, runEnd, spare + (run - begin), offset + kChunkUnits, names);
+                sortByChunks(run, runEnd, spare + (run - begin), offset + kChunkUnits);
             } else {
                 // Every name ends here: equal but for a U+0000 padding cannot tell apart.
-                std::stable_sort(run, runEnd, [&names](const NameKey& a, const NameKey& b) {
-                    return names.at(a.row).compare(names.at(b.row)) < 0;
+                std::stable_sort(run, runEnd, [](const NameKey& a, const NameKey& b) {
+                    return a.name().compare(b.name()) < 0;
                 });
             }
         }
@@ -209,9 +216,11 @@ QList<int> byRating(const QList<double>& ratings) {
 
 QList<int> byName(const FoldedNames& names, bool twoThreads) {
     std::vector<NameKey> keys(size_t(names.size()));
-    for (qsizetype row = 0; row < names.size(); ++row)
-        keys[size_t(row)] = {chunkOf(names.at(row), 0), chunkOf(names.at(row), kChunkUnits),
-                             int(row), int(names.at(row).size())};
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        const QStringView name = names.at(row);
+        keys[size_t(row)] = {chunkOf(name, 0), chunkOf(name, kChunkUnits), name.constData(),
+                             int(row), int(name.size())};
+    }
     NameKey* const begin = keys.data();
     NameKey* const end = begin + keys.size();
     std::vector<NameKey> spare(keys.size());
@@ -235,8 +244,8 @@ QList<int> byName(const FoldedNames& names, bool twoThreads) {
         middle = begin + (low - spare.data());
     }
     NameKey* const spareMiddle = spare.data() + (middle - begin);
-    WorkAlongside::run([&] { sortByChunks(middle, end, spareMiddle, 0, names); },
-                       [&] { sortByChunks(begin, middle, spare.data(), 0, names); }, twoThreads);
+    WorkAlongside::run([&] { sortByChunks(middle, end, spareMiddle, 0); },
+                       [&] { sortByChunks(begin, middle, spare.data(), 0); }, twoThreads);
     QList<int> order;
     order.reserve(names.size());
     for (const NameKey& key : keys)
