@@ -99,7 +99,7 @@ void sortByChunks(NameKey* begin, NameKey* end, NameKey* spare, qsizetype offset
         constexpr ptrdiff_t kAhead = 8;
         for (NameKey* k = begin; k != end; ++k) {
             if (end - k > kAhead)
-                __builtin_prefetch(k[kAhead].units + offset);
+                __builtin_prefetch(k[kAhead].units + std::min<qsizetype>(offset, k[kAhead].size));
             k->chunk = chunkOf(k->name(), offset);
         }
     }
