@@ -13,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -136,6 +138,63 @@ private slots:
         QCOMPARE(folded.size(), names.size());
         for (qsizetype i = 0; i < names.size(); ++i)
             QCOMPARE(folded.at(i).toString(), names.at(i).toLower());
+    }
+
+    // The name order is that of comparing the folded names code unit by code unit, ties in row
+    // order, at every length a list takes a different route through the sort (comparisons, a
+    // byte at a time, a code unit at a time, on two threads).
+    void nameOrderComparesCodeUnits_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("twoThreads");
+        QTest::newRow("short list") << 60 << false;
+        QTest::newRow("some hundreds") << 700 << false;
+        QTest::newRow("tens of thousands") << 30000 << false;
+        QTest::newRow("tens of thousands, two threads") << 30000 << true;
+    }
+    void nameOrderComparesCodeUnits() {
+        QFETCH(int, count);
+        QFETCH(bool, twoThreads);
+        // Names sharing prefixes longer than one sort step, equal names, names that are a
+        // prefix of others, embedded U+0000, Arabic, digits, mixed case and pairs beyond the
+        // basic plane.
+        const QStringList heads{"",
+                                "The Last ",
+                                "the last of the ",
+                                "AR: ",
+                                "فيلم ",
+                                "مسلسل الحلقة ",
+                                "2",
+                                "10 ",
+                                QString(QChar(0)),
+                                "a" + QString(QChar(0)),
+                                "\U0001F3AC "};
+        const QStringList tails{"",       "a",       "A",          "Zulu",
+                                "zulu 2", "zulu 10", "Ärger",      "مرحبا",
+                                "ب",      "ﻻ",       "\U0001D400", "x" + QString(QChar(0)) + "y",
+                                " "};
+        FoldedNames names;
+        QStringList folded;
+        for (int i = 0; i < count; ++i) {
+            // A spread that repeats: equal names at far-apart rows.
+            const quint32 k = quint32(i) * 2654435761u;
+            QString name = heads.at(k % heads.size()) + tails.at((k >> 8) % tails.size());
+            if ((k >> 16) % 3 == 0)
+                name += QString::number((k >> 20) % 50);
+            names.append(name);
+            folded << names.at(i).toString();
+        }
+        QList<int> expected(count);
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return QStringView(folded.at(a)).compare(QStringView(folded.at(b))) < 0;
+        });
+        const QList<int> order = SortOrder::byName(names, twoThreads);
+        QCOMPARE(order, expected);
+        QList<int> descending = expected;
+        std::stable_sort(descending.begin(), descending.end(), [&](int a, int b) {
+            return QStringView(folded.at(a)).compare(QStringView(folded.at(b))) > 0;
+        });
+        QCOMPARE(SortOrder::byNameDescending(order, names), descending);
     }
 
     void sortModesInMenuOrder() {

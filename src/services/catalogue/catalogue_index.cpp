@@ -3,6 +3,7 @@
 #include "services/catalogue/work_alongside.h"
 
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -42,17 +43,21 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
     WorkAlongside::run(
         [&] {
             folded.reserve(n, units); // lower-casing rarely changes a length
-            added.reserve(n);
-            ratings.reserve(n);
+            // Written in place: QList's append checks for growth and aliasing at every item.
+            added.resize(n);
+            ratings.resize(n);
+            qint64* const addedOut = added.data();
+            double* const ratingOut = ratings.data();
             for (qsizetype row = 0; row < n; ++row) {
                 const auto keys = read(row);
                 folded.append(keys.name);
-                added.append(keys.added);
-                ratings.append(SortOrder::ratingKey(keys.rating));
+                addedOut[row] = keys.added;
+                ratingOut[row] = SortOrder::ratingKey(keys.rating);
             }
         },
         [&] {
-            index->_categoryOfRow.reserve(n);
+            index->_categoryOfRow.resize(n);
+            int* const categoryOut = index->_categoryOfRow.data();
             index->_searchKeys.reserve(n, units);
             // The decoder hands equal ids out as one shared text: the text's address finds its
             // category without hashing the text, and servers mostly list items category by
@@ -86,7 +91,7 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
                     lastPosition = position;
                 }
                 ++perCategory[position];
-                index->_categoryOfRow.append(position);
+                categoryOut[row] = position;
                 index->_searchKeys.append(keys.name);
             }
         },
@@ -98,10 +103,14 @@ std::shared_ptr<const CatalogueIndex> CatalogueIndex::_build(qsizetype n, Read r
     auto bucket = [&](SortMode mode) {
         auto& buckets = index->_byCategory[size_t(mode)];
         buckets.resize(perCategory.size());
-        for (qsizetype c = 0; c < perCategory.size(); ++c)
-            buckets[c].reserve(perCategory.at(c));
+        std::vector<int*> out(size_t(perCategory.size()));
+        for (qsizetype c = 0; c < perCategory.size(); ++c) {
+            buckets[c].resize(perCategory.at(c));
+            out[size_t(c)] = buckets[c].data();
+        }
+        const int* const categoryOf = index->_categoryOfRow.constData();
         for (int row : orders[size_t(mode)])
-            buckets[index->_categoryOfRow.at(row)].append(row);
+            *out[size_t(categoryOf[row])]++ = row;
     };
     orders[size_t(SortMode::Az)] = SortOrder::byName(index->_folded, together);
     WorkAlongside::run(

@@ -205,17 +205,16 @@ void FoldedNames::_appendLowerCase(const QString& name) {
     // knows every mapping, including those that change a text's length.
     const qsizetype n = name.size();
     const QChar* units = name.constData();
-    const bool simple =
-        std::all_of(units, units + n, [](QChar c) { return caseless(c.unicode()); });
-    if (!simple) {
-        _text.append(name.toLower());
-        return;
-    }
     const qsizetype start = _text.size();
     _text.resize(start + n);
     QChar* out = _text.data() + start;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = units[i].unicode();
+        if (!caseless(u)) {
+            _text.resize(start);
+            _text.append(name.toLower());
+            return;
+        }
         out[i] = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
     }
 }
