@@ -6,6 +6,7 @@
 #include "controllers/settings/hidden_categories_controller.h"
 #include "models/play_item.h"
 #include "services/accounts/personal_library.h"
+#include "services/catalogue/snapshot_catalogues.h"
 #include "services/parental/locked_categories.h"
 #include "services/parental/parental_lock.h"
 
@@ -276,6 +277,28 @@ private slots:
         QVERIFY(!ids(*browse.items(), CatalogueRowsModel::ItemIdRole).contains("204"));
         _open();
         QCOMPARE(ids(*home.lastWatched(), PosterStripModel::ItemId), (QStringList{"201", "209"}));
+    }
+
+    // Lists first answered from the copy kept on disk: when the server's differ, the lock
+    // reads the section again, so a new category opens (or locks) without a restart.
+    void theServersNewListsReplaceTheCopys() {
+        QTemporaryDir copies;
+        _session()->setCatalogueCopies(copies.path());
+        _close();
+        QSignalSpy written(_session()->snapshots().get(), &SnapshotCatalogues::copyWritten);
+        AppStateFixture::wait(_session()->catalogues()->vodCatalogue());
+        QTRY_VERIFY(!written.isEmpty());
+
+        FakeXtreamCatalogue more = catalogue();
+        more.vodCategories << category("14", "Late Show", true) << category("15", "Comedy");
+        _f->server.setCatalogue(more);
+        _session()->api()->clearCache();
+        _session()->setCatalogueCopies(QString());
+        _session()->setCatalogueCopies(copies.path());
+        _locked->reload();
+        QTRY_VERIFY(_locked->knows("movie"));
+        QTRY_VERIFY(!_locked->leavesOut("movie", "15"));
+        QCOMPARE(_locked->leftOut("movie"), (QSet<QString>{"11", "13", "14"}));
     }
 
     // Another account's lists are its own: from the switch until they arrive nothing of its
