@@ -179,7 +179,6 @@ void Startup::startBackground() {
     _backgroundStarted = true;
     // Runs for the whole life of the program; the first screen does not wait for it.
     _appState->panel()->syncWithPanel();
-    _lockedCategories->reload();
     // Restores the list and lets the service pick up what the last run left unfinished.
     _downloads->start();
     _recordings->start();

@@ -6,6 +6,7 @@
 #include "controllers/settings/hidden_categories_controller.h"
 #include "models/play_item.h"
 #include "services/accounts/personal_library.h"
+#include "services/catalogue/snapshot_catalogues.h"
 #include "services/parental/locked_categories.h"
 #include "services/parental/parental_lock.h"
 
@@ -98,6 +99,13 @@ class TestParentalLeaveOuts : public QObject {
         QTRY_VERIFY(!_locked->leftOut("movie").isEmpty());
     }
     void _open() { QVERIFY(_lock->verify(kPin).accepted()); }
+    // The titles' lists in the client's cache, so only the categories are left to arrive.
+    void _primeLists() {
+        const auto api = _session()->catalogues();
+        AppStateFixture::wait(api->liveCatalogue());
+        AppStateFixture::wait(api->vodCatalogue());
+        AppStateFixture::wait(api->seriesCatalogue());
+    }
 
 private slots:
     void init() {
@@ -142,6 +150,180 @@ private slots:
         QVERIFY(_lock->clear(kPin));
         QVERIFY(!_locked->inForce());
         QVERIFY(_locked->leftOut("live").isEmpty());
+    }
+
+    // With a PIN set and the categories not yet in, no title of any category shows anywhere,
+    // though the titles themselves are at hand; once they arrive only the locked ones stay out.
+    void nothingShowsBeforeTheCategoriesArrive() {
+        PersonalLibrary* library = _session()->library();
+        library->addRecent(savedLive("102", "2"));
+        library->addRecent(savedLive("101", "1"));
+        library->addRecent(savedMovie("201", "10"));
+        library->toggleFavorite(savedMovie("201", "10"));
+        library->toggleFavorite(savedMovie("202", "11"));
+        _primeLists();
+        _f->server.holdAnswers(0);
+        QVERIFY(_lock->set(kPin));
+        _lock->relock();
+        QVERIFY(!_locked->ready());
+
+        HomeTabController home;
+        QAbstractItemModelTester arrivalsTester(home.recentlyAdded());
+        home.setArrivalsDelay(std::chrono::milliseconds(0));
+        home.setSession(_session());
+        home.setLocked(_locked.get());
+        home.start();
+        SearchController search;
+        search.setRunner(
+            [](SearchJob job) { return QtFuture::makeReadyFuture(runSearchJob(job)); });
+        search.setDebounceInterval(0);
+        search.setSession(_session());
+        search.setLocked(_locked.get());
+        search.start();
+        search.setText("ocean");
+        BrowseController browse;
+        QAbstractItemModelTester itemsTester(browse.items());
+        browse.setSection("movie");
+        browse.setSession(_session());
+        browse.setLocked(_locked.get());
+        browse.start();
+        browse.selectCategory("fav");
+
+        // The search ran over the cached lists: it found nothing, as nothing is known open.
+        QTRY_COMPARE(search.phase(), SearchController::Empty);
+        QCOMPARE(search.channels()->count() + search.movies()->count(), 0);
+        QTRY_VERIFY(home.recentlyAdded()->count() == 0 && home.lastChannels()->count() == 0);
+        QCOMPARE(home.lastWatched()->count(), 0);
+        QCOMPARE(home.favoriteCount(), 0);
+        QCOMPARE(browse.items()->count(), 0);
+        QCOMPARE(_locked->leftOutAmong("movie", {"10", "11"}), (QSet<QString>{"10", "11"}));
+
+        _f->server.releaseAnswers(0);
+        QTRY_VERIFY(_locked->ready());
+        QTRY_COMPARE(search.movies()->count(), 2);
+        QCOMPARE(search.channels()->count(), 3);
+        QTRY_COMPARE(ids(*home.recentlyAdded(), PosterStripModel::ItemId),
+                     (QStringList{"201", "203"}));
+        QCOMPARE(ids(*home.lastChannels(), PosterStripModel::ItemId), QStringList{"101"});
+        QCOMPARE(ids(*home.lastWatched(), PosterStripModel::ItemId), QStringList{"201"});
+        QCOMPARE(home.favoriteCount(), 1);
+        QCOMPARE(ids(*browse.items(), CatalogueRowsModel::ItemIdRole), QStringList{"201"});
+        browse.selectCategory(BrowseController::kAll);
+        QTRY_COMPARE(ids(*browse.items(), CatalogueRowsModel::ItemIdRole).size(), 2);
+        QVERIFY(!ids(*browse.items(), CatalogueRowsModel::ItemIdRole).contains("202"));
+    }
+
+    // Without a PIN nothing waits for the categories and nothing asks for them.
+    void withoutAPinNothingWaits() {
+        _session()->library()->addRecent(savedLive("102", "2"));
+        _f->server.holdAnswers(0);
+        QVERIFY(_locked->ready());
+        QVERIFY(!_locked->leavesOut("live", "2") && !_locked->leavesOut("live", "unknown"));
+        HomeTabController home;
+        home.setSession(_session());
+        home.setLocked(_locked.get());
+        home.start();
+        QCOMPARE(ids(*home.lastChannels(), PosterStripModel::ItemId), QStringList{"102"});
+        QCOMPARE(categoryRequests(_f->server), 0);
+        _f->server.releaseAnswers(0);
+    }
+
+    // A device with a PIN asks for the categories as soon as the account is there, without
+    // waiting for anyone to ask it to.
+    void aPinSetDeviceAsksAtOnce() {
+        QVERIFY(_lock->set(kPin));
+        _lock->relock();
+        LockedCategories early(_lock.get(), _session());
+        QVERIFY(!early.ready());
+        QTRY_VERIFY(early.ready());
+        QCOMPARE(early.leftOut("movie"), (QSet<QString>{"11", "13"}));
+        QVERIFY(!early.leavesOut("movie", "10"));
+    }
+
+    // A title whose category the lock has not seen stays out while the lock is closed: one
+    // kept from a category the server no longer has, and one of a category new since the
+    // lists were read, which is locked from its first appearance when the catalogue is
+    // refreshed and its mark says adult.
+    void unknownCategoriesStayOut() {
+        _session()->library()->addRecent(savedMovie("209", "99"));
+        _session()->library()->addRecent(savedMovie("201", "10"));
+        _close();
+        HomeTabController home;
+        home.setSession(_session());
+        home.setLocked(_locked.get());
+        home.start();
+        QCOMPARE(ids(*home.lastWatched(), PosterStripModel::ItemId), QStringList{"201"});
+
+        FakeXtreamCatalogue more = catalogue();
+        more.vodCategories << category("14", "Late Show", true) << category("15", "Comedy");
+        more.vodStreams << movie(204, "Ocean Late Show", "14", 6000)
+                        << movie(205, "Ocean Laughs", "15", 7000);
+        _f->server.setCatalogue(more);
+        auto reloaded = _session()->reload();
+        // Asked again: until the new lists are in, nothing of the section is known open.
+        QVERIFY(!_locked->knows("movie") && _locked->leavesOut("movie", "10"));
+        AppStateFixture::wait(reloaded.future());
+        QTRY_VERIFY(_locked->ready());
+        QVERIFY(_locked->leavesOut("movie", "14") && !_locked->leavesOut("movie", "15"));
+        QVERIFY(_locked->leavesOut("movie", "99"));
+
+        BrowseController browse;
+        browse.setSection("movie");
+        browse.setSession(_session());
+        browse.setLocked(_locked.get());
+        browse.start();
+        browse.selectCategory(BrowseController::kAll);
+        QTRY_COMPARE(ids(*browse.items(), CatalogueRowsModel::ItemIdRole).size(), 3);
+        QVERIFY(!ids(*browse.items(), CatalogueRowsModel::ItemIdRole).contains("204"));
+        _open();
+        QCOMPARE(ids(*home.lastWatched(), PosterStripModel::ItemId), (QStringList{"201", "209"}));
+    }
+
+    // Lists first answered from the copy kept on disk: when the server's differ, the lock
+    // reads the section again, so a new category opens (or locks) without a restart.
+    void theServersNewListsReplaceTheCopys() {
+        QTemporaryDir copies;
+        _session()->setCatalogueCopies(copies.path());
+        _close();
+        QSignalSpy written(_session()->snapshots().get(), &SnapshotCatalogues::copyWritten);
+        AppStateFixture::wait(_session()->catalogues()->vodCatalogue());
+        QTRY_VERIFY(!written.isEmpty());
+
+        FakeXtreamCatalogue more = catalogue();
+        more.vodCategories << category("14", "Late Show", true) << category("15", "Comedy");
+        _f->server.setCatalogue(more);
+        _session()->api()->clearCache();
+        _session()->setCatalogueCopies(QString());
+        _session()->setCatalogueCopies(copies.path());
+        _locked->reload();
+        QTRY_VERIFY(_locked->knows("movie"));
+        QTRY_VERIFY(!_locked->leavesOut("movie", "15"));
+        QCOMPARE(_locked->leftOut("movie"), (QSet<QString>{"11", "13", "14"}));
+    }
+
+    // Another account's lists are its own: from the switch until they arrive nothing of its
+    // library shows, whatever the lists of the account before left open.
+    void anAccountSwitchWaitsForTheNewLists() {
+        const Account first = _session()->current().value();
+        AppStateFixture::wait(_session()->login(_f->account("a2", 1)).future());
+        const Account second = _session()->current().value();
+        _session()->library()->addRecent(savedLive("101", "1"));
+        _session()->library()->addRecent(savedLive("102", "2"));
+        AppStateFixture::wait(_session()->switchTo(first).future());
+        _close();
+        HomeTabController home;
+        home.setSession(_session());
+        home.setLocked(_locked.get());
+        home.start();
+
+        _f->server.holdAnswers(1);
+        AppStateFixture::wait(_session()->switchTo(second).future());
+        QVERIFY(!_locked->ready());
+        QTRY_COMPARE(home.lastChannels()->count(), 0);
+        QVERIFY(_locked->leavesOut("live", "1"));
+        _f->server.releaseAnswers(1);
+        QTRY_COMPARE(ids(*home.lastChannels(), PosterStripModel::ItemId), QStringList{"101"});
+        QCOMPARE(_locked->leftOut("live"), QSet<QString>{"2"});
     }
 
     // Zapping skips the channels of locked categories, but never the one the viewer chose.

@@ -427,7 +427,11 @@ void BrowseController::_showItems() {
     _items.show(&_listed);
     // "All" and a search keep only the visible categories, so they wait for those as well.
     const bool overVisible = searching || _selectedId == kAll;
-    const bool ready = _listing && (!overVisible || _categories.loaded());
+    // With the lock in force nothing shows before it can tell what to leave out.
+    const bool lockKnows =
+        !_locked || (overVisible ? _locked->knows(_section->key)
+                                 : !_locked->leavesOut(_section->key, _selectedId));
+    const bool ready = _listing && (!overVisible || _categories.loaded()) && lockKnows;
     if (!ready || (_selectedId.isEmpty() && !searching)) {
         _listed.setFilter(QString());
         _listed.select(QStringList(), QString());
@@ -440,8 +444,8 @@ void BrowseController::_showItems() {
     _listed.setFilter(searching ? _query : QString());
     if (overVisible) {
         QStringList ids = _categories.visibleIds();
-        if (const QSet<QString> leftOut = _leftOut(); !leftOut.isEmpty())
-            ids.removeIf([&](const QString& id) { return leftOut.contains(id); });
+        if (_locked && _locked->inForce())
+            ids.removeIf([&](const QString& id) { return _locked->leavesOut(_section->key, id); });
         _listed.select(ids, _sortMode());
     } else {
         _listed.select(_selectedId, _sortMode());

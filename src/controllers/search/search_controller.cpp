@@ -235,8 +235,9 @@ void SearchController::_runSearch() {
         // search is the viewer asking for a name anywhere. Locking keeps them out of it.
         if (_searched[k])
             job.indexes[k] = _searched[k];
-        if (_locked)
-            job.hiddenIds[k] = _locked->leftOut(_section(Kind(k)));
+        if (_locked && _searched[k])
+            job.hiddenIds[k] =
+                _locked->leftOutAmong(_section(Kind(k)), _searched[k]->categoryIds());
     }
     const int serial = ++_serial;
     emit searchStarted(_query.text);
