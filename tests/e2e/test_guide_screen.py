@@ -104,9 +104,19 @@ class GuideScreenTest(OmbrixTestCase):
             session.key("Escape")
             time.sleep(0.5)
         suffix = ", " + self.t["again"]
-        cell = wait_until(lambda: session.find_like(
-            pyatspi.ROLE_PUSH_BUTTON, lambda name: name and name.endswith(suffix)),
-            "a programme to watch again")
+
+        def watch_again():
+            return session.find_like(pyatspi.ROLE_PUSH_BUTTON,
+                                     lambda name: name and name.endswith(suffix))
+
+        try:
+            cell = wait_until(watch_again, "a programme to watch again", timeout=5)
+        except AssertionError:
+            # The steps before may have left the grid at the present: two hours back, the
+            # window shows the past of every row.
+            for _ in range(4):
+                session.key(self.t["earlier"])
+            cell = wait_until(watch_again, "a programme to watch again")
         channel, title = re.match(r"^([^,]+), (.+), \d\d:\d\d – \d\d:\d\d", cell.name).groups()
         mark = len(session.demo_lines)
         session.press(cell)
